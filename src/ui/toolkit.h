@@ -1,0 +1,63 @@
+// The immediate-mode UI toolkit: font loading, text, panels, buttons, one-line text fields with
+// their focus, the toast and the big message. Screens, the HUD and the keyboard layout are others'.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/main.h"  // fontUI, fontBold, fontMono (defined by the driver)
+#include "raylib.h"
+#include "ui/textedit.h"  // OSK_DELETE, OSK_DONE
+
+// A font to load: `files` holds candidate paths, each ended by '\0', the list ended by an
+// empty one ("a.ttf\0b.ttf\0"); `size` is the atlas base size in px.
+struct FontChoice {
+    const char *files;
+    int size;
+};
+
+struct ToastMsg {
+    std::string text;
+    float time = 0;  // s left; shown while > 0
+};
+
+inline constexpr Color C_DIM{154, 170, 170, 255};    // secondary text, placeholders
+inline constexpr Color C_GOLD{255, 213, 74, 255};    // titles, highlights, primary button
+inline constexpr Color C_VALUE{182, 255, 176, 255};  // numeric values
+inline constexpr Color C_LABEL{143, 211, 255, 255};  // captions and labels
+
+// Latin, Cyrillic and the 16 symbols every font atlas holds, in atlas order.
+inline constexpr int FONT_CODEPOINT_COUNT = 95 + 96 + 16;
+extern const std::array<int, FONT_CODEPOINT_COUNT> FONT_CODEPOINTS;
+extern const FontChoice FONT_UI, FONT_BOLD, FONT_MONO;
+
+extern int focusedField;           // id of the text field with keyboard focus, -1 for none
+extern std::vector<int> oskQueue;  // typed on the on-screen keyboard, not yet read by the field
+extern bool oskShift;              // on-screen keyboard shift (capital for the next letter)
+extern bool oskDigits;             // the focused field is an address field
+extern ToastMsg toastMsg;          // the short message line
+extern std::string msgTitle;       // big centred message over the flight; empty for none
+extern std::string msgText;        // its lines, separated by '\n'
+extern std::string menuError;      // error line of the main menu and the join screen
+
+// First readable candidate of `files` at `size` px; raylib's default font when none loads.
+Font loadFont(const char *files, int size);
+// fontUI, fontBold and fontMono from FONT_UI, FONT_BOLD and FONT_MONO (after the window opens).
+void loadFonts();
+
+void text(const std::string &s, float x, float y, float size, Color color, Font font = fontUI);
+void textC(const std::string &s, float cx, float y, float size, Color color, Font font = fontUI);
+void textShadowC(const std::string &s, float cx, float y, float size, Color color, Font font = fontUI);
+void panel(Rectangle r, float alpha);
+// True in the frame the left button is released over the button.
+bool button(Rectangle r, const std::string &label, bool primary = false, bool selected = false);
+// Draws and edits `s` (at most `maxBytes` UTF-8 bytes); true when the input is confirmed.
+bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder,
+               bool address = false);
+void toast(const std::string &s);
+
+// The on-screen keyboard's strip at the bottom of the screen (used while it is shown).
+Rectangle oskArea();
+// Focus rule of one field for one frame's pointer state (no window needed).
+void updateFieldFocus(int id, bool hovered, bool pressed, bool inKeyboard, bool empty, bool address);
