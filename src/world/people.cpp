@@ -1,0 +1,5 @@
+// Pedestrians of the city.
+#include "world/people.h"
+
+// The walkers arrive with the city's people.
+void updatePeople(float) {}
