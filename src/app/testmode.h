@@ -34,5 +34,5 @@ void applyTestOverrides();              // before the window opens
 void setupScenario();                   // after start-up, before the first frame
 void runTestScript(double now, float t, bool &takeShot);  // once a frame, before the input gate
 void overrideTestCamera(float t);       // after updateCamera
-void exportTestIcons();                 // scenario "icon": writes the program icons, then quits
+void selectTestPlaneFile();            // start-up: S.planefile from --plane 4 and up
 void closeTestLog();

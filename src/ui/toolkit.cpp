@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/settings.h"
+
 static constexpr std::array<int, 16> FONT_SYMBOLS = {
     0x00B0, 0x00B7, 0x00AB, 0x00BB, 0x00D7, 0x2014, 0x2013, 0x2011,
     0x2026, 0x2039, 0x203A, 0x2116, 0x2190, 0x2191, 0x2192, 0x2193,
@@ -132,4 +134,41 @@ void updateFieldFocus(int id, bool hovered, bool pressed, bool inKeyboard, bool 
     } else if (focusedField == id) {
         focusedField = -1;
     }
+}
+
+static FieldInput readFieldInput() {
+    FieldInput in;
+    for (int cp = GetCharPressed(); cp > 0; cp = GetCharPressed()) in.chars.push_back(cp);
+    in.backspace = IsKeyPressed(KEY_BACKSPACE) || IsKeyPressedRepeat(KEY_BACKSPACE);
+    in.enter = IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER);
+    in.osk.swap(oskQueue);
+    return in;
+}
+
+bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder,
+               bool address) {
+    Vector2 mouse = GetMousePosition();
+    bool hovered = CheckCollisionPointRec(mouse, r);
+    bool keyboardShown = S.touch != 0 && focusedField >= 0;
+    bool inKeyboard = keyboardShown && CheckCollisionPointRec(mouse, oskArea());
+    updateFieldFocus(id, hovered, IsMouseButtonPressed(MOUSE_BUTTON_LEFT), inKeyboard, s.empty(), address);
+
+    DrawRectangleRounded(r, 0.2f, 8, {27, 42, 58, 255});
+    float tx = r.x + 10, ty = r.y + (r.height - FIELD_TEXT_SIZE) / 2;
+    if (focusedField != id) {
+        DrawRectangleRoundedLinesEx(r, 0.2f, 8, 1, {140, 220, 255, 90});
+        if (s.empty())
+            text(placeholder, tx, ty, FIELD_TEXT_SIZE, C_DIM);
+        else
+            text(s, tx, ty, FIELD_TEXT_SIZE, WHITE);
+        return false;
+    }
+    DrawRectangleRoundedLinesEx(r, 0.2f, 8, 2, {127, 212, 255, 255});
+    FieldEdit edit = editField(s, maxBytes, address, readFieldInput());
+    if (edit.oskTyped) oskShift = false;
+    if (edit.done) focusedField = -1;
+    double now = GetTime();
+    bool caret = now - std::floor(now) < 0.5;
+    text(caret ? s + "|" : s, tx, ty, FIELD_TEXT_SIZE, WHITE);
+    return edit.confirmed;
 }
