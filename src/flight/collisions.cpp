@@ -1,0 +1,5 @@
+#include "flight/collisions.h"
+
+void afterMove(float, float) {}
+
+float nearestObstacle() { return 1e9f; }
