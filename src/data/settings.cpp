@@ -1,0 +1,178 @@
+#include "data/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "app/testmode.h"
+
+static constexpr Settings defaultSettings() {
+    Settings s;
+    for (int a = 0; a < ACTION_COUNT; a++)
+        for (int i = 0; i < 2; i++) s.keys[a][i] = ACTIONS[a].defaultKey[i];
+    return s;
+}
+
+constinit Settings S = defaultSettings();
+
+void copyName(char *dst, std::string_view src, size_t n) {
+    if (n == 0) return;
+    memset(dst, 0, n);
+    size_t cut = std::min(src.size(), n - 1);
+    if (cut < src.size())
+        while (cut > 0 && ((unsigned char)src[cut] & 0xC0) == 0x80) cut--;
+    memcpy(dst, src.data(), cut);
+}
+
+// atoi without its undefined overflow: out-of-range values saturate.
+static int toInt(const char *s) {
+    long v = strtol(s, nullptr, 10);
+    return (int)std::clamp(v, (long)INT_MIN, (long)INT_MAX);
+}
+
+// Clamp that also turns NaN into the lower bound.
+static float clampf(float v, float lo, float hi) {
+    if (!(v >= lo)) return lo;
+    return v > hi ? hi : v;
+}
+
+static bool storableKey(int code) { return code >= 1 && code <= 511 && code != KEY_ESCAPE; }
+
+static void readKeyLine(const char *actionId, const char *value) {
+    int k1 = 0, k2 = 0;
+    if (sscanf(value, "%d,%d", &k1, &k2) < 1) return;
+    for (int a = 0; a < ACTION_COUNT; a++) {
+        if (strcmp(actionId, ACTIONS[a].id) != 0) continue;
+        S.keys[a][0] = storableKey(k1) ? k1 : 0;
+        S.keys[a][1] = storableKey(k2) ? k2 : 0;
+    }
+}
+
+struct IntSetting {
+    const char *key;
+    int Settings::*field;
+    int lo, hi;
+};
+struct BoolSetting {
+    const char *key;
+    bool Settings::*field;
+};
+
+static const IntSetting INT_SETTINGS[] = {
+    {"plane", &Settings::plane, 0, 3},   {"tod", &Settings::tod, 0, 3},
+    {"quality", &Settings::quality, 0, 2}, {"units", &Settings::units, 0, 2},
+    {"touch", &Settings::touch, 0, 2},   {"weather", &Settings::weather, 0, 2},
+    {"fov", &Settings::fov, 55, 95},     {"volume", &Settings::volume, 0, 100},
+};
+static const BoolSetting BOOL_SETTINGS[] = {
+    {"autolevel", &Settings::autolevel}, {"autotrim", &Settings::autotrim},
+    {"invert", &Settings::invert},       {"shake", &Settings::shake},
+    {"help", &Settings::help},           {"fullscreen", &Settings::fullscreen},
+    {"shadows", &Settings::shadows},     {"bloom", &Settings::bloom},
+    {"post", &Settings::post},
+};
+
+static void readLine(char *line) {
+    char *eq = strchr(line, '=');
+    if (!eq) return;
+    *eq = 0;
+    const char *key = line;
+    char *value = eq + 1;
+    size_t n = strlen(value);
+    while (n > 0 && (value[n - 1] == '\r' || value[n - 1] == '\n')) value[--n] = 0;
+    const int number = toInt(value);
+    for (const IntSetting &s : INT_SETTINGS)
+        if (!strcmp(key, s.key)) S.*s.field = std::clamp(number, s.lo, s.hi);
+    for (const BoolSetting &s : BOOL_SETTINGS)
+        if (!strcmp(key, s.key)) S.*s.field = number != 0;
+    if (!strcmp(key, "sens")) S.sens = clampf((float)atof(value), 0.4f, 2.0f);
+    else if (!strcmp(key, "name")) {
+        if (n > 0) copyName(S.name, value, sizeof S.name);
+    } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);
+    else if (!strcmp(key, "planefile")) copyName(S.planefile, value, sizeof S.planefile);
+    else if (!strncmp(key, "key_", 4)) readKeyLine(key + 4, value);
+}
+
+void loadSettings(const std::string &path) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return;
+    char line[256];
+    while (fgets(line, sizeof line, f)) readLine(line);
+    fclose(f);
+}
+
+static bool writeSettings(FILE *f) {
+    bool ok = fprintf(f,
+                      "plane=%d\nquality=%d\ntod=%d\nweather=%d\nfov=%d\nsens=%.2f\nautolevel=%d\n"
+                      "autotrim=%d\ninvert=%d\nshake=%d\nhelp=%d\nfullscreen=%d\nvolume=%d\nunits=%d\n"
+                      "name=%s\nlastip=%s\nplanefile=%s\n",
+                      S.plane, S.quality, S.tod, S.weather, S.fov, S.sens, S.autolevel, S.autotrim,
+                      S.invert, S.shake, S.help, S.fullscreen, S.volume, S.units, S.name, S.lastip,
+                      S.planefile) >= 0;
+    ok = ok && fprintf(f, "shadows=%d\nbloom=%d\npost=%d\ntouch=%d\n", S.shadows, S.bloom, S.post,
+                       S.touch) >= 0;
+    for (int a = 0; a < ACTION_COUNT && ok; a++)
+        ok = fprintf(f, "key_%s=%d,%d\n", ACTIONS[a].id, S.keys[a][0], S.keys[a][1]) >= 0;
+    return ok && fflush(f) == 0;
+}
+
+static bool syncToDisk(FILE *f) {
+#ifdef _WIN32
+    return _commit(_fileno(f)) == 0;
+#else
+    return fsync(fileno(f)) == 0 || errno == EINVAL;  // EINVAL: a file that cannot be synced
+#endif
+}
+
+// The new text goes to a temporary file beside settings.ini, which replaces it only once the
+// whole file is on disk, so a crash or a full disk never leaves a truncated settings file.
+void saveSettings(const std::string &path) {
+    if (g_testMode) return;
+    const std::string tmp = path + ".tmp";
+    FILE *f = fopen(tmp.c_str(), "wb");
+    if (!f) return;
+    bool ok = writeSettings(f) && syncToDisk(f);
+    ok = (fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, path, ec);
+    if (!ok || ec) std::filesystem::remove(tmp, ec);
+}
+
+static std::string trimmed(const std::string &s) {
+    size_t end = s.size();
+    while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t' || s[end - 1] == '\r')) end--;
+    size_t begin = 0;
+    while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) begin++;
+    return s.substr(begin, end - begin);
+}
+
+std::map<std::string, std::string> readIni(const std::string &path) {
+    std::map<std::string, std::string> out;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return out;
+    std::string text;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    fclose(f);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        line = line.substr(0, line.find(';'));
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) out[trimmed(line.substr(0, eq))] = trimmed(line.substr(eq + 1));
+        start = end + 1;
+    }
+    return out;
+}
