@@ -1,0 +1,3 @@
+#include "world/city.h"
+
+std::vector<std::vector<Vector2>> mapRoads;
