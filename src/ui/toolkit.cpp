@@ -47,14 +47,26 @@ std::string menuError;
 static constexpr float TEXT_SPACING = 0.5f;
 static constexpr int FIELD_TEXT_SIZE = 20;
 
+// The sfnt signatures of TrueType, OpenType and collection files: anything else is not handed
+// to the font rasteriser, which trusts the offsets it reads.
+static bool looksLikeFont(const unsigned char *data, int bytes) {
+    static constexpr unsigned char TAGS[4][4] = {
+        {0, 1, 0, 0}, {'t', 'r', 'u', 'e'}, {'O', 'T', 'T', 'O'}, {'t', 't', 'c', 'f'}};
+    if (bytes < 12) return false;
+    for (const auto &tag : TAGS)
+        if (std::equal(tag, tag + 4, data)) return true;
+    return false;
+}
+
 static Font fontFromFirstReadable(const char *files, int size) {
     for (const char *path = files; *path; path += std::char_traits<char>::length(path) + 1) {
         int bytes = 0;
         unsigned char *data = LoadFileData(path, &bytes);
         if (!data) continue;
         std::array<int, FONT_CODEPOINT_COUNT> cps = FONT_CODEPOINTS;
-        Font font = bytes > 0 ? LoadFontFromMemory(".ttf", data, bytes, size, cps.data(), int(cps.size()))
-                              : Font{};
+        Font font = looksLikeFont(data, bytes)
+                        ? LoadFontFromMemory(".ttf", data, bytes, size, cps.data(), int(cps.size()))
+                        : Font{};
         UnloadFileData(data);
         return font;
     }
