@@ -228,6 +228,7 @@ void rlClearScreenBuffers(void);
 void rlCheckErrors(void);
 void rlSetBlendMode(int mode);
 void rlSetBlendFactors(int glSrcFactor, int glDstFactor, int glEquation);
+void rlSetBlendFactorsSeparate(int glSrcRGB, int glDstRGB, int glSrcAlpha, int glDstAlpha, int glEqRGB, int glEqAlpha);
 
 // Initialisation and state
 void rlglInit(int width, int height);
