@@ -97,7 +97,8 @@ const EffectDef EFFECTS[SFX_COUNT] = {
 };
 
 std::vector<float> synthSamples(float seconds, const SoundGen &gen) {
-    std::vector<float> samples(std::size_t(std::max(0.0f, seconds * AUDIO_RATE)));
+    // Truncated, after absorbing the float error of lengths such as 1.3 s (57329.998 samples).
+    std::vector<float> samples(std::size_t(std::max(0.0, std::floor(double(seconds) * AUDIO_RATE + 0.01))));
     for (std::size_t i = 0; i < samples.size(); i++)
         samples[i] = std::clamp(gen(float(i) / AUDIO_RATE, noiseSample()), -1.0f, 1.0f);
     return samples;

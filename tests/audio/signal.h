@@ -23,28 +23,42 @@ inline double peak(const std::vector<float> &x, std::size_t from, std::size_t co
     return p;
 }
 
-// Power of x at `hz` (Goertzel over a Hann-windowed buffer sampled at `rate`).
-inline double power(const std::vector<float> &x, double hz, double rate) {
+inline std::vector<double> hann(const std::vector<float> &x) {
     const double pi = 3.14159265358979323846;
-    double w = 2 * pi * hz / rate, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-    std::size_t n = x.size();
-    for (std::size_t i = 0; i < n; i++) {
-        double hann = 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1));
-        double s = x[i] * hann + c * s1 - s2;
+    std::vector<double> w(x.size());
+    for (std::size_t i = 0; i < x.size(); i++) w[i] = x[i] * (0.5 - 0.5 * std::cos(2 * pi * i / (x.size() - 1)));
+    return w;
+}
+
+// Power of an already windowed buffer at `hz` (Goertzel), sampled at `rate`.
+inline double goertzel(const std::vector<double> &w, double hz, double rate) {
+    const double pi = 3.14159265358979323846;
+    double c = 2 * std::cos(2 * pi * hz / rate), s1 = 0, s2 = 0;
+    for (double v : w) {
+        double s = v + c * s1 - s2;
         s2 = s1;
         s1 = s;
     }
     return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
+// Power of x at `hz` through a Hann window.
+inline double power(const std::vector<float> &x, double hz, double rate) { return goertzel(hann(x), hz, rate); }
+
+// Power through a Hann window at lo, lo + step, ... up to hi Hz.
+inline std::vector<double> spectrum(const std::vector<float> &x, double lo, double hi, double step, double rate) {
+    std::vector<double> w = hann(x), p;
+    for (double f = lo; f <= hi + 1e-9; f += step) p.push_back(goertzel(w, f, rate));
+    return p;
+}
+
 // The frequency with the most power between lo and hi Hz, searched in `step` Hz.
 inline double strongestFrequency(const std::vector<float> &x, double lo, double hi, double step, double rate) {
-    double best = lo, bestPower = -1;
-    for (double f = lo; f <= hi; f += step) {
-        double p = power(x, f, rate);
-        if (p > bestPower) bestPower = p, best = f;
-    }
-    return best;
+    std::vector<double> p = spectrum(x, lo, hi, step, rate);
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < p.size(); i++)
+        if (p[i] > p[best]) best = i;
+    return lo + best * step;
 }
 
 // Normalised autocorrelation of x at `lag`.
