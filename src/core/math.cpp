@@ -64,23 +64,6 @@ Matrix TRS(Vector3 t, Vector4 q, Vector3 s) {
     return MatrixMultiply(scaled, MatrixTranslate(t.x, t.y, t.z));
 }
 
-static float cornerValue(uint32_t a) {
-    uint32_t h = (a ^ (a >> 13)) * 0x4BF19F61u;
-    h ^= h >> 16;
-    return (float)h * (1.0f / 4294967296.0f);
-}
-
-float vnoise(float x, float z) {
-    const float flx = std::floor(x), flz = std::floor(z);
-    const int ix = (int)flx, iz = (int)flz;
-    const float fx = x - flx, fz = z - flz;
-    const float sx = fx * fx * (3 - 2 * fx), sz = fz * fz * (3 - 2 * fz);
-    const uint32_t a = (uint32_t)ix * 0x165667B1u + (uint32_t)iz * 0x27D4EB2Fu;
-    const float v00 = cornerValue(a), v10 = cornerValue(a + 0x165667B1u);
-    const float v01 = cornerValue(a + 0x27D4EB2Fu), v11 = cornerValue(a + 0x3E2B52E0u);
-    return v00 + (v10 - v00) * sx + (v01 - v00) * sz + (v00 - v10 - v01 + v11) * sx * sz;
-}
-
 float segDist2(Vector3 p, Vector3 a, Vector3 b) {
     const Vector3 d = {b.x - a.x, b.y - a.y, b.z - a.z};
     const float dd = d.x * d.x + d.y * d.y + d.z * d.z;

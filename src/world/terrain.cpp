@@ -33,8 +33,10 @@ float riverX(float z) {
 float cityMask(float x, float z) { return rectMask(x, z, -2700, 2500, 1500, 5400, 300); }
 
 float valleyBase(float x, float z) {
-    const float noise = fbm6(0.0008f * x + 11, 0.0008f * z - 5) - 0.5f;
-    return std::max(3.0f, 12 + 10 * z / 6000 + (1 - cityMask(x, z)) * 10 * noise);
+    const float open = 1 - cityMask(x, z);
+    // Deep in the city the noise term is multiplied by zero: skip computing it.
+    const float noise = open != 0 ? fbm6(0.0008f * x + 11, 0.0008f * z - 5) - 0.5f : 0.0f;
+    return std::max(3.0f, 12 + 10 * z / 6000 + open * 10 * noise);
 }
 
 float kermeH(float x, float z) {
