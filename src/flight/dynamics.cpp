@@ -72,8 +72,11 @@ static AoaWindow aoaWindow(const AircraftDef &d, float V, float upY)
     w.aMin = std::clamp((-0.5f * d.maxG * GRAVITY / L - d.cl0) / d.clAlpha, -0.2f, -0.02f);
     w.trim = 0;
     if (S.autotrim && !P.onGround) {
-        float a1 = (upY * GRAVITY / L - d.cl0) / d.clAlpha;
-        w.trim = a1 >= w.aMin ? std::min({0.85f * d.stallAoa, w.aMax, a1}) : w.aMin;
+        // The angle whose lift holds the aircraft up at its present bank: only the share up.y of
+        // the lift points up, so the lift must be g / up.y. Inverted, the window's floor holds it.
+        float cap = std::min(0.85f * d.stallAoa, w.aMax);
+        float a1 = upY == 0 ? cap : (GRAVITY / (upY * L) - d.cl0) / d.clAlpha;
+        w.trim = a1 >= w.aMin ? std::min(cap, a1) : w.aMin;
     }
     return w;
 }
