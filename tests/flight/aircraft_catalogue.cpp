@@ -1,0 +1,252 @@
+// The aircraft catalogue: derived user rows, the selected type, bomb loads and the aircraft switch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/main.h"
+#include "combat/guns.h"
+#include "core/math.h"
+#include "data/settings.h"
+#include "flight/aircraft.h"
+#include "flight/camera.h"
+#include "flight/controls.h"
+#include "flight/dynamics.h"
+#include "net/session.h"
+#include "raymath.h"
+#include "ui/toolkit.h"
+#include "world/terrain.h"
+
+namespace {
+
+const Settings kDefaults = S;
+
+class Catalogue : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (H.empty() || H[0] == 0) fillHeightCache();
+    }
+    void SetUp() override
+    {
+        S = kDefaults;
+        rebuildDefs();
+        screen = 3;
+        uiBlocked = false;
+        netMode = 0;
+        myId = 0;
+        autoKeys.clear();
+        bullets.clear();
+        toastMsg = {};
+        P = PlayerState{};
+    }
+};
+
+TEST_F(Catalogue, BuiltInRowsAndLoads)
+{
+    ASSERT_EQ(DEFS.size(), 4u);
+    const char *names[] = {"Стриж", "Беркут", "Сокол", "Дрон"};
+    const int bombs[] = {0, 4, 6, 2};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(DEFS[i].name, names[i]);
+        EXPECT_EQ(bombCapacity(i), bombs[i]);
+    }
+    EXPECT_EQ(bombCapacity(4), 0) << "no such user plane";
+    // Only the jet may use the afterburner; only the drone flies as a quadcopter.
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(AC[i].abMult > 1, i == 2);
+        EXPECT_EQ(AC[i].drone, i == 3);
+        EXPECT_EQ(AC[i].jet, i == 2);
+    }
+}
+
+TEST_F(Catalogue, CurrentRowIsClamped)
+{
+    struct {
+        int type;
+        const char *name;
+    } cases[] = {{-3, "Стриж"}, {0, "Стриж"}, {2, "Сокол"}, {3, "Дрон"}, {99, "Дрон"}};
+    for (auto c : cases) {
+        P.type = c.type;
+        EXPECT_EQ(D().name, c.name) << c.type;
+    }
+}
+
+TEST_F(Catalogue, SelectedTypeFallsBackToTheBuiltInChoice)
+{
+    struct {
+        int plane;
+        const char *file;
+        int type;
+    } cases[] = {{2, "", 2}, {2, "gone.obj", 2}, {7, "", 3}, {-1, "", 0}};
+    for (auto c : cases) {
+        S.plane = c.plane;
+        copyName(S.planefile, c.file, sizeof S.planefile);
+        EXPECT_EQ(selectedType(), c.type) << c.plane << " " << c.file;
+    }
+}
+
+TEST_F(Catalogue, DerivedUserRows)
+{
+    const Vector3 bmin = {-6, -1.2f, -5}, bmax = {6, 2, 4};  // span 12, length 9
+    struct {
+        int base;
+        Vector3 gun0, gun1;
+    } cases[] = {
+        {0, {0, 0, 0}, {0, 0, 0}},
+        {1, {-2.4f, 0, -2}, {2.4f, 0, -2}},
+        {2, {0, 0, -4.75f}, {0, 0, 0}},
+        {3, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.base);
+        AircraftDef d = deriveUserDef(AC[c.base], "Мой", "my.glb", bmin, bmax);
+        EXPECT_EQ(d.name, "Мой");
+        EXPECT_EQ(d.klass, "Своя модель");
+        EXPECT_EQ(d.desc, "my.glb");
+        EXPECT_FLOAT_EQ(d.gearH, 1.25f);
+        EXPECT_FLOAT_EQ(d.bellyH, 1.25f);
+        EXPECT_EQ(d.cdGear, 0);
+        EXPECT_FLOAT_EQ(d.tailPitch, 0.2f);
+        EXPECT_FLOAT_EQ(d.camDist, 15);
+        EXPECT_FLOAT_EQ(d.camHeight, 0.8f * 3.2f + 2);
+        EXPECT_FLOAT_EQ(d.eyeY, 1.4f);
+        EXPECT_FLOAT_EQ(d.eyeZ, -1.5f);
+        EXPECT_FLOAT_EQ(d.tipX, 6);
+        EXPECT_FLOAT_EQ(d.tipZ, -0.5f);
+        EXPECT_FLOAT_EQ(d.hitR, 4.8f);
+        EXPECT_EQ(d.thrust, AC[c.base].thrust);
+        EXPECT_EQ(d.guns, AC[c.base].guns);
+        EXPECT_EQ(d.drone, AC[c.base].drone);
+        EXPECT_FLOAT_EQ(d.gunPos[0].x, c.gun0.x);
+        EXPECT_FLOAT_EQ(d.gunPos[0].z, c.gun0.z);
+        EXPECT_FLOAT_EQ(d.gunPos[1].x, c.gun1.x);
+        EXPECT_FLOAT_EQ(d.gunPos[1].z, c.gun1.z);
+    }
+    AircraftDef tiny = deriveUserDef(AC[0], "a", "a.stl", {-1, 0, -1}, {1, 0.5f, 1});
+    EXPECT_EQ(tiny.camDist, 10);
+    EXPECT_EQ(tiny.hitR, 4);
+    EXPECT_FLOAT_EQ(tiny.gearH, 0.05f);
+}
+
+// An aircraft in flight at `height` above the ground at (100, -200).
+void flying(int type, float height, Vector3 vel, EulerYXZ att)
+{
+    P.type = type;
+    float g = groundHeight(100, -200);
+    P.pos = {100, g + height, -200};
+    P.vel = vel;
+    P.rot = quatFromEuler(att);
+    P.onGround = false;
+    P.gearDown = false;
+    P.throttle = 0.3f;
+    P.angVel = {0.3f, 0.2f, 0.1f};
+    P.ctlPitch = P.ctlRoll = P.ctlYaw = 0.5f;
+    P.stallWarn = true;
+    P.battery = 0.4f;
+    P.score = 777;
+}
+
+TEST_F(Catalogue, SwitchInTheAirLevelsAndKeepsFlying)
+{
+    const float yaw = 0.7f;
+    flying(0, 300, {0, 0, -50}, {0.3f, yaw, -0.5f});
+    bullets.push_back({});
+    switchAircraft(2);
+    EXPECT_EQ(P.type, 2);
+    EXPECT_EQ(S.plane, 2);
+    EulerYXZ e = eulerFromQuat(P.rot);
+    EXPECT_NEAR(e.x, 0, 1e-5);
+    EXPECT_NEAR(e.z, 0, 1e-5);
+    EXPECT_NEAR(e.y, yaw, 1e-5);
+    EXPECT_NEAR(len(P.vel), 112, 1e-3);
+    Vector3 f = Vector3RotateByQuaternion({0, 0, -1}, P.rot);
+    EXPECT_NEAR(P.vel.x, 112 * f.x, 1e-3);
+    EXPECT_NEAR(P.vel.y, 0, 1e-3);
+    EXPECT_NEAR(P.vel.z, 112 * f.z, 1e-3);
+    EXPECT_EQ(P.throttle, 0.75f);
+    EXPECT_FALSE(P.gearDown);
+    EXPECT_FALSE(P.onGround);
+    EXPECT_EQ(P.bombs, 6);
+    EXPECT_EQ(P.battery, 1);
+    EXPECT_FALSE(P.stallWarn);
+    EXPECT_EQ(P.angVel.x, 0);
+    EXPECT_EQ(P.ctlPitch, 0);
+    EXPECT_EQ(P.score, 777);
+    EXPECT_TRUE(bullets.empty());
+    EXPECT_EQ(toastMsg.text, "Пересадка: Сокол");
+    EXPECT_EQ(camQ.w, P.rot.w);
+    EXPECT_EQ(camQ.y, P.rot.y);
+    EXPECT_EQ(P.prevPos.y, P.pos.y);
+}
+
+TEST_F(Catalogue, SwitchHeightRules)
+{
+    struct {
+        const char *what;
+        int from, to;
+        float height, speed;
+        float wantHeight, wantSpeed;  // height above the ground afterwards
+        bool onGround, gearDown;
+    } cases[] = {
+        {"3 m up: parked on its gear", 0, 1, 3, 40, 1.9f, 0, true, true},
+        {"just under 4 m: parked", 2, 0, 3.99f, 60, 1.7f, 0, true, true},
+        {"10 m up: lifted to 25 m", 0, 1, 10, 40, 25, 72, false, false},
+        {"fast enough keeps its speed", 3, 0, 100, 130, 100, 130, false, false},
+        {"to the drone keeps the velocity", 1, 3, 300, 50, 300, 50, false, true},
+    };
+    for (auto &c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        flying(c.from, c.height, {0, 0, -c.speed}, {0, 0, 0});
+        float g = groundHeight(100, -200);
+        switchAircraft(c.to);
+        EXPECT_EQ(P.type, c.to);
+        EXPECT_NEAR(P.pos.y - g, c.wantHeight, 1e-3);
+        EXPECT_NEAR(len(P.vel), c.wantSpeed, 1e-3);
+        EXPECT_EQ(P.onGround, c.onGround);
+        EXPECT_EQ(P.gearDown, c.gearDown);
+        if (c.onGround) EXPECT_EQ(P.throttle, 0);
+    }
+}
+
+TEST_F(Catalogue, SwitchOutsideFlightOrAfterACrashResets)
+{
+    struct {
+        const char *what;
+        int screen, netMode;
+        bool crashed;
+        int scoreAfter;
+    } cases[] = {
+        {"in the hangar", 0, 0, false, 0},
+        {"crashed, single-player", 3, 0, true, 0},
+        {"crashed, network game", 3, 1, true, 777},
+    };
+    for (auto &c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        flying(0, 300, {0, 0, -50}, {0, 0, 0});
+        screen = c.screen;
+        netMode = c.netMode;
+        P.crashed = c.crashed;
+        switchAircraft(1);
+        EXPECT_EQ(S.plane, 1);
+        EXPECT_EQ(P.type, 1);
+        EXPECT_FALSE(P.crashed);
+        EXPECT_TRUE(P.onGround);
+        EXPECT_EQ(P.score, c.scoreAfter);
+        EXPECT_EQ(P.bombs, 4);
+        EXPECT_NEAR(P.pos.y, 12 + AC[1].gearH, 1e-4);
+    }
+}
+
+TEST_F(Catalogue, SwitchToABuiltInClearsTheUserPlaneChoice)
+{
+    copyName(S.planefile, "mine.obj", sizeof S.planefile);
+    flying(0, 300, {0, 0, -50}, {0, 0, 0});
+    switchAircraft(3);
+    EXPECT_EQ(S.planefile[0], 0);
+    EXPECT_EQ(S.plane, 3);
+}
+
+}  // namespace
