@@ -133,6 +133,7 @@ void initAudio() {
     InitAudioDevice();
     if (!IsAudioDeviceReady()) return;  // no output device: every sound stays an empty handle
     SetAudioStreamBufferSizeDefault(STREAM_BUFFER_FRAMES);
+    resetEngineVoice();  // the stream starts from silence, also after an earlier device was closed
     engineStream = LoadAudioStream(AUDIO_RATE, 32, 1);
     SetAudioStreamCallback(engineStream, audioCallback);
     PlayAudioStream(engineStream);
