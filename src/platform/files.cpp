@@ -395,7 +395,7 @@ void OpenURL(const char *url)
 {
     if (!url || url[0] == '\0') return;
     if (isUrl(url) && strchr(url, '\'')) {
-        TraceLog(LOG_WARNING, "SYSTEM: Provided URL could be potentially malicious, avoid [\\'] character");
+        TraceLog(LOG_WARNING, "SYSTEM: Provided URL could be potentially malicious, avoid ['] character");
         return;
     }
 #if defined(_WIN32)
