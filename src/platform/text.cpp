@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <SDL_video.h>
 #include <stb/stb_truetype.h>
 
 #include "raylib.h"
@@ -127,7 +128,8 @@ const unsigned char DEFAULT_GLYPHS[DEFAULT_FONT_COUNT][DEFAULT_GLYPH_ROWS] = {
 
 Font defaultFont = {};
 bool defaultFontBuilt = false;  // glyphs and recs exist (the texture needs the window as well)
-Image defaultAtlas = {};        // kept on the CPU until the window can take the texture
+Image defaultAtlas = {};        // kept on the CPU: the texture is made again for every new window
+SDL_GLContext defaultFontContext = nullptr;  // the GL context that owns defaultFont.texture
 int textLineSpacing = 2;        // px between lines, on top of the font size
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -147,6 +149,13 @@ void setGrayAlpha(Image &image, int x, int y, unsigned char alpha) {
     unsigned char *p = (unsigned char *)image.data + 2 * ((size_t)y * image.width + x);
     p[0] = 255;
     p[1] = alpha;
+}
+
+// Ink of a glyph pixel: the grey level of stb_truetype's bitmaps, the alpha of grey+alpha images.
+unsigned char coverage(const Image &glyph, int x, int y) {
+    const unsigned char *p = (const unsigned char *)glyph.data;
+    const size_t i = (size_t)y * glyph.width + x;
+    return glyph.format == PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA ? p[2 * i + 1] : p[i];
 }
 
 // Inked column span of a built-in glyph (bit 4 is column 0); empty glyphs give width 0.
@@ -209,13 +218,8 @@ Image packAtlas(Font &font) {
     for (int i = 0; i < font.glyphCount; i++) {
         Image &g = font.glyphs[i].image;
         const Rectangle r = font.recs[i];
-        Image gray = ImageCopy(g);
-        ImageFormat(&gray, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
         for (int gy = 0; gy < g.height; gy++)
-            for (int gx = 0; gx < g.width; gx++)
-                setGrayAlpha(atlas, (int)r.x + gx, (int)r.y + gy,
-                             ((unsigned char *)gray.data)[gy * g.width + gx]);
-        UnloadImage(gray);
+            for (int gx = 0; gx < g.width; gx++) setGrayAlpha(atlas, (int)r.x + gx, (int)r.y + gy, coverage(g, gx, gy));
     }
     for (int i = 0; i < font.glyphCount; i++) {
         UnloadImage(font.glyphs[i].image);
@@ -414,11 +418,23 @@ int TextLength(const char *text) { return text ? (int)strlen(text) : 0; }
 //----------------------------------------------------------------------------------
 Font GetFontDefault(void) {
     if (!defaultFontBuilt) buildDefaultFont();
+    // A texture of a closed window's context is gone with it (CloseWindow then InitWindow).
+    if (defaultFont.texture.id != 0 && SDL_GL_GetCurrentContext() != defaultFontContext) defaultFont.texture = {};
     if (defaultFont.texture.id == 0 && IsWindowReady()) {
         defaultFont.texture = uploadAtlas(defaultAtlas);
         SetTextureFilter(defaultFont.texture, TEXTURE_FILTER_POINT);
+        defaultFontContext = SDL_GL_GetCurrentContext();
     }
     return defaultFont;
+}
+
+// Frees the default font's texture while its window is still open; CloseWindow calls it (as
+// raylib's does). The glyphs stay, so the font comes back with the next window.
+void UnloadFontDefault(void) {
+    if (defaultFont.texture.id != 0 && SDL_GL_GetCurrentContext() == defaultFontContext)
+        UnloadTexture(defaultFont.texture);
+    defaultFont.texture = {};
+    defaultFontContext = nullptr;
 }
 
 Font LoadFontFromMemory(const char *fileType, const unsigned char *fileData, int dataSize, int fontSize,
