@@ -57,12 +57,7 @@ float fullThrust(const AircraftDef &d, float w, bool afterburner)
 
 static float input(Action plus, Action minus) { return uiBlocked ? 0.0f : axisVal(plus, minus); }
 
-// The angle-of-attack window the stick commands: [aMin, aMax] around the trim angle.
-struct AoaWindow {
-    float aMin, aMax, trim;
-};
-
-static AoaWindow aoaWindow(const AircraftDef &d, float V, float upY)
+AoaWindow aoaWindow(const AircraftDef &d, float V, float upY, bool airborne)
 {
     if (V <= 1) return {-0.2f, d.aoaCmdMax * d.stallAoa, 0};
     float L = V * V * d.liftK;
@@ -71,7 +66,7 @@ static AoaWindow aoaWindow(const AircraftDef &d, float V, float upY)
                       d.aoaCmdMax * d.stallAoa);
     w.aMin = std::clamp((-0.5f * d.maxG * GRAVITY / L - d.cl0) / d.clAlpha, -0.2f, -0.02f);
     w.trim = 0;
-    if (S.autotrim && !P.onGround) {
+    if (S.autotrim && airborne) {
         // The angle whose lift holds the aircraft up at its present bank: only the share up.y of
         // the lift points up, so the lift must be g / up.y. Inverted, the window's floor holds it.
         float cap = std::min(0.85f * d.stallAoa, w.aMax);
@@ -120,7 +115,7 @@ static void stepFixedWing(float dt)
     float authority = std::clamp(w / d.ctlSpeed, 0.0f, 1.0f);
     float slipGain = std::min(w / 25, 1.4f);
 
-    AoaWindow win = aoaWindow(d, V, u.y);
+    AoaWindow win = aoaWindow(d, V, u.y, !P.onGround);
     float target = P.ctlPitch >= 0 ? win.trim + P.ctlPitch * (win.aMax - win.trim)
                                    : win.trim + P.ctlPitch * (win.trim - win.aMin);
     float pitchCmd = std::clamp(4 * (target - alpha), -d.pitchRate, d.pitchRate) *

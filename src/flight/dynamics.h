@@ -39,6 +39,11 @@ struct PlayerState {
     int bombsDropped = 0;       // bombs dropped so far
 };
 
+// The angles of attack the stick commands: full forward, centred and full back, rad.
+struct AoaWindow {
+    float aMin, aMax, trim;
+};
+
 inline constexpr float GRAVITY = 9.81f;
 
 //
@@ -54,5 +59,8 @@ void resetPlayer(bool full);
 
 // Lift coefficient of a row at angle of attack alpha, with the soft stall.
 float liftCoefficient(const AircraftDef &d, float alpha);
+// The stick's angle-of-attack window at speed V with the body up axis's vertical part upY; the
+// trim (autotrim, airborne) is the angle that holds the aircraft up, at most 0.85 stallAoa.
+AoaWindow aoaWindow(const AircraftDef &d, float V, float upY, bool airborne);
 // Thrust acceleration at full throttle for forward speed w (afterburner applies abMult).
 float fullThrust(const AircraftDef &d, float w, bool afterburner);
