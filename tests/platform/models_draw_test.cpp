@@ -1,0 +1,212 @@
+// DrawMesh and DrawModel into a render target under a custom shader: uniforms, default vertex
+// attributes, material maps on their texture units, transforms, and one draw call per mesh.
+#include <gtest/gtest.h>
+
+#include "raymath.h"
+#include "support/gl_window.h"
+
+using namespace testsupport;
+
+namespace {
+
+const char *VS = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec3 vertexNormal;
+in vec4 vertexColor;
+uniform mat4 mvp;
+uniform mat4 matModel;
+uniform mat4 matView;
+uniform mat4 matProjection;
+uniform int useParts;
+out vec4 fragColor;
+out vec3 fragNormal;
+out vec2 fragUv;
+void main() {
+    fragColor = vertexColor;
+    fragNormal = vertexNormal;
+    fragUv = vertexTexCoord;
+    vec4 p = vec4(vertexPosition, 1.0);
+    gl_Position = useParts == 1 ? matProjection * matView * matModel * p : mvp * p;
+}
+)";
+
+const char *FS = R"(#version 330
+in vec4 fragColor;
+in vec3 fragNormal;
+in vec2 fragUv;
+uniform vec4 colDiffuse;
+uniform int mode;
+uniform sampler2D shadowMap;
+out vec4 finalColor;
+void main() {
+    if (mode == 0) finalColor = fragColor * colDiffuse;
+    else if (mode == 1) finalColor = vec4(fragNormal, 1.0);
+    else finalColor = texture(shadowMap, fragUv);
+}
+)";
+
+// A square of side s at (x, y) in the target's pixel coordinates, as two triangles.
+Mesh square(float x, float y, float s, bool indexed, const unsigned char *rgba)
+{
+    const float corners[4][2] = { { x, y }, { x + s, y }, { x + s, y + s }, { x, y + s } };
+    const int order[6] = { 0, 1, 2, 0, 2, 3 };
+    Mesh m = {};
+    m.vertexCount = indexed ? 4 : 6;
+    m.triangleCount = 2;
+    m.vertices = (float *)MemAlloc(m.vertexCount * 3 * sizeof(float));
+    m.texcoords = (float *)MemAlloc(m.vertexCount * 2 * sizeof(float));
+    if (rgba) m.colors = (unsigned char *)MemAlloc(m.vertexCount * 4);
+    for (int i = 0; i < m.vertexCount; i++) {
+        int c = indexed ? i : order[i];
+        m.vertices[i * 3 + 0] = corners[c][0];
+        m.vertices[i * 3 + 1] = corners[c][1];
+        m.texcoords[i * 2 + 0] = 0.5f;
+        m.texcoords[i * 2 + 1] = 0.5f;
+        if (rgba) memcpy(&m.colors[i * 4], rgba, 4);
+    }
+    if (indexed) {
+        m.indices = (unsigned short *)MemAlloc(6 * sizeof(unsigned short));
+        for (int k = 0; k < 6; k++) m.indices[k] = (unsigned short)order[k];
+    }
+    UploadMesh(&m, false);
+    return m;
+}
+
+class MeshDraw : public GlWindowTest {
+protected:
+    RenderTexture2D target = {};
+    Shader shader = {};
+    Material mat = {};
+    int modeLoc = -1, partsLoc = -1;
+
+    void SetUp() override
+    {
+        GlWindowTest::SetUp();
+        target = makeTarget(WIDTH, HEIGHT);
+        shader = LoadShaderFromMemory(VS, FS);
+        ASSERT_TRUE(IsShaderValid(shader));
+        shader.locs[SHADER_LOC_MAP_OCCLUSION] = GetShaderLocation(shader, "shadowMap");
+        modeLoc = GetShaderLocation(shader, "mode");
+        partsLoc = GetShaderLocation(shader, "useParts");
+        mat = LoadMaterialDefault();
+        mat.shader = shader;
+    }
+    void TearDown() override
+    {
+        freeTarget(target);
+        GlWindowTest::TearDown();
+    }
+    void setMode(int mode, int parts = 0)
+    {
+        SetShaderValue(shader, modeLoc, &mode, SHADER_UNIFORM_INT);
+        SetShaderValue(shader, partsLoc, &parts, SHADER_UNIFORM_INT);
+    }
+    void begin()
+    {
+        BeginTextureMode(target);
+        ClearBackground(BLACK);
+        rlDisableBackfaceCulling();
+        rlDrawRenderBatchActive();
+    }
+    Pixels end()
+    {
+        rlEnableBackfaceCulling();
+        EndTextureMode();
+        return readTexture(target.texture);
+    }
+};
+
+TEST_F(MeshDraw, VertexColourTimesAlbedoColourInOneDrawCall)
+{
+    const unsigned char rgba[4] = { 255, 128, 255, 255 };
+    Mesh indexed = square(20, 20, 40, true, rgba);
+    Mesh plain = square(90, 20, 40, false, nullptr);
+    mat.maps[MATERIAL_MAP_ALBEDO].color = Color{ 255, 255, 0, 255 };
+    setMode(0);
+    begin();
+    unsigned long long before = rlGetDrawCallCount();
+    DrawMesh(indexed, mat, MatrixIdentity());
+    EXPECT_EQ(rlGetDrawCallCount() - before, 1u);
+    DrawMesh(plain, mat, MatrixIdentity());
+    EXPECT_EQ(rlGetDrawCallCount() - before, 2u);
+    Pixels px = end();
+    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 255, 128, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(110, 40), Color{ 255, 255, 0, 255 }));  // no colours: white attribute
+    EXPECT_TRUE(colorNear(px.texel(75, 40), BLACK));
+    EXPECT_TRUE(colorNear(px.texel(40, 80), BLACK));
+    UnloadMesh(indexed);
+    UnloadMesh(plain);
+}
+
+TEST_F(MeshDraw, MissingNormalsReadAsOnes)
+{
+    Mesh m = square(20, 20, 40, true, nullptr);
+    setMode(1);
+    begin();
+    DrawMesh(m, mat, MatrixIdentity());
+    Pixels px = end();
+    EXPECT_TRUE(colorNear(px.texel(40, 40), WHITE));
+    UnloadMesh(m);
+}
+
+TEST_F(MeshDraw, OcclusionMapIsBoundAtTheShadersLocation)
+{
+    const unsigned char green[16] = { 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255 };
+    Texture2D tex = { rlLoadTexture(green, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+    SetMaterialTexture(&mat, MATERIAL_MAP_OCCLUSION, tex);
+    Mesh m = square(20, 20, 40, true, nullptr);
+    setMode(2);
+    begin();
+    DrawMesh(m, mat, MatrixIdentity());
+    Pixels px = end();
+    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 0, 255, 0, 255 }));
+    UnloadMesh(m);
+    rlUnloadTexture(tex.id);
+}
+
+TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree)
+{
+    Mesh m = square(10, 10, 20, true, nullptr);
+    mat.maps[MATERIAL_MAP_ALBEDO].color = WHITE;
+    for (int parts = 0; parts < 2; parts++) {
+        setMode(0, parts);
+        begin();
+        Matrix viewBefore = rlGetMatrixModelview(), projBefore = rlGetMatrixProjection();
+        DrawMesh(m, mat, MatrixTranslate(100, 0, 0));
+        rlPushMatrix();
+        rlTranslatef(0, 60, 0);  // rlgl's transform applies after the mesh's own
+        DrawMesh(m, mat, MatrixTranslate(40, 0, 0));
+        rlPopMatrix();
+        float16 a = MatrixToFloatV(viewBefore), b = MatrixToFloatV(rlGetMatrixModelview());
+        float16 c = MatrixToFloatV(projBefore), d = MatrixToFloatV(rlGetMatrixProjection());
+        for (int i = 0; i < 16; i++) {
+            EXPECT_EQ(a.v[i], b.v[i]);
+            EXPECT_EQ(c.v[i], d.v[i]);
+        }
+        Pixels px = end();
+        EXPECT_TRUE(colorNear(px.texel(120, 20), WHITE)) << "parts " << parts;
+        EXPECT_TRUE(colorNear(px.texel(60, 80), WHITE)) << "parts " << parts;
+        EXPECT_TRUE(colorNear(px.texel(20, 20), BLACK)) << "parts " << parts;
+        EXPECT_TRUE(colorNear(px.texel(60, 20), BLACK)) << "parts " << parts;
+    }
+    UnloadMesh(m);
+}
+
+TEST_F(MeshDraw, DrawModelTintsTheDefaultMaterialAndRestoresIt)
+{
+    Model model = LoadModelFromMesh(square(0, 0, 20, true, nullptr));
+    model.materials[0].maps[MATERIAL_MAP_ALBEDO].color = Color{ 200, 100, 255, 255 };
+    begin();
+    DrawModel(model, Vector3{ 30, 30, 0 }, 1.0f, Color{ 255, 255, 0, 255 });
+    DrawModelEx(model, Vector3{ 100, 30, 0 }, Vector3{ 0, 0, 1 }, 0.0f, Vector3{ 2, 2, 1 }, WHITE);
+    Pixels px = end();
+    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 200, 100, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(135, 65), Color{ 200, 100, 255, 255 }));  // scaled to 40 px
+    EXPECT_TRUE(colorNear(px.texel(145, 75), BLACK));
+    Color kept = model.materials[0].maps[MATERIAL_MAP_ALBEDO].color;
+    EXPECT_EQ(kept.b, 255);
+    UnloadModel(model);
+}
+
+}  // namespace
