@@ -65,6 +65,12 @@ public:
         return out;
     }
 
+    // Starts "xdotool <args>" in the background, for input the window must read while it runs.
+    void xdotoolInBackground(const std::string &args) const {
+        const std::string cmd = "DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1 &";
+        if (std::system(cmd.c_str()) != 0) return;
+    }
+
     const std::string &display() const { return display_; }
 
 private:
