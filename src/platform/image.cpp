@@ -55,7 +55,8 @@ unsigned short floatToHalf(float f) {
     return (unsigned short)(sign | (exponent << 10) | (mantissa >> 13));
 }
 
-unsigned char toByte(float v) { return (unsigned char)(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+// Rounded, so that 8-bit values survive a trip through the float formats unchanged.
+unsigned char toByte(float v) { return (unsigned char)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 float luminance(Vector4 c) { return c.x * 0.299f + c.y * 0.587f + c.z * 0.114f; }
 
