@@ -76,6 +76,27 @@ TEST_F(DummyDevice, FourQuickShotsOverlapOnFourAliasesAndTheFifthReusesTheFirst)
     }
 }
 
+TEST(SoundHandOff, PublishStoresEveryFieldAndKeepsTheMasterVolumeAtOne) {
+    struct Case {
+        float vol, thr, spd;
+        int kind;
+        bool on, ab, warn;
+    } cases[] = {{0.49f, 0.8f, 55, 1, true, true, false}, {0, 0.1f, 3, 2, false, false, true}, {0.7f, 1, 260, 0, true, false, true}};
+    for (const Case &c : cases) {
+        SetMasterVolume(0.3f);
+        publishSound(c.vol, c.thr, c.spd, c.kind, c.on, c.ab, c.warn);
+        EXPECT_EQ(SY.vol.load(), c.vol);
+        EXPECT_EQ(SY.thr.load(), c.thr);
+        EXPECT_EQ(SY.spd.load(), c.spd);
+        EXPECT_EQ(SY.kind.load(), c.kind);
+        EXPECT_EQ(SY.on.load(), c.on ? 1 : 0);
+        EXPECT_EQ(SY.ab.load(), c.ab ? 1 : 0);
+        EXPECT_EQ(SY.warn.load(), c.warn ? 1 : 0);
+        EXPECT_EQ(GetMasterVolume(), 1.0f);
+    }
+    silenceEngine();
+}
+
 // Records 0.4 s of the device's output to a raw float file through SDL's disk driver.
 std::vector<float> recordWithVolume(int volume, const std::string &file) {
     std::string path = std::string(ORL_WORK_DIR) + "/" + file;
