@@ -123,8 +123,12 @@ TEST_F(XInput, SetMousePositionMovesThePointer) {
     EXPECT_EQ(GetMouseX(), 150);
     EXPECT_EQ(GetMouseY(), 20);
     EXPECT_FLOAT_EQ(GetMouseDelta().x, 0) << "a warp is no movement of the player's";
-    const std::string where = x.xdotool("getmouselocation --shell");
-    EXPECT_NE(where.find("WINDOW=" ), std::string::npos) << where;
+    // The X pointer itself moved: a real nudge from there arrives 5 pixels further right.
+    x.xdotool("mousemove_relative -- 5 0");
+    ASSERT_GE(until([] { return GetMouseX() != 150; }), 0);
+    EXPECT_EQ(GetMouseX(), 155);
+    EXPECT_EQ(GetMouseY(), 20);
+    EXPECT_FLOAT_EQ(GetMouseDelta().x, 5);
 }
 
 }  // namespace
