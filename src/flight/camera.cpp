@@ -19,9 +19,6 @@ Vector4 camQ = {0, 0, 0, 1};
 
 static constexpr float MIN_CLEARANCE = 1.5f;   // the chase views stay this high above the ground
 
-static Vector3 add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-static Vector3 sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-static Vector3 mul(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 static Vector3 rotate(Vector4 q, Vector3 v) { return Vector3RotateByQuaternion(v, q); }
 static float groundAt(Vector3 p) { return std::max(groundHeight(p.x, p.z), -1000.0f); }
 static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
@@ -29,17 +26,17 @@ static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
 static void turntable(float t)
 {
     const AircraftDef &d = D();
-    Vector3 target = add(P.pos, {0, 0.3f, 0});
+    Vector3 target = P.pos + Vector3{0, 0.3f, 0};
     float a = 0.22f * t, dist = 1.15f * d.camDist;
     cam.position = {P.pos.x + std::sin(a) * dist, P.pos.y + 0.5f * d.camHeight + 1,
                     P.pos.z + std::cos(a) * dist};
     cam.target = target;
     cam.up = {0, 1, 0};
     if (GetScreenWidth() > 900) {
-        Vector3 right = norm(Vector3CrossProduct(sub(target, cam.position), cam.up));
-        Vector3 shift = mul(right, -0.62f * d.camDist);
-        cam.position = add(cam.position, shift);
-        cam.target = add(cam.target, shift);
+        Vector3 right = norm(Vector3CrossProduct(target - cam.position, cam.up));
+        Vector3 shift = right * (-0.62f * d.camDist);
+        cam.position += shift;
+        cam.target += shift;
     }
     cam.fovy = S.fov - 10.0f;
 }
@@ -47,10 +44,10 @@ static void turntable(float t)
 static void cockpitView(Vector4 look)
 {
     const AircraftDef &d = D();
-    Vector3 eye = add(P.pos, rotate(P.rot, {d.eyeX, d.eyeY, d.eyeZ}));
+    Vector3 eye = P.pos + rotate(P.rot, {d.eyeX, d.eyeY, d.eyeZ});
     Vector4 q = QuaternionMultiply(P.rot, look);
     cam.position = eye;
-    cam.target = add(eye, rotate(q, {0, 0, -10}));
+    cam.target = eye + rotate(q, {0, 0, -10});
     cam.up = rotate(q, {0, 1, 0});
 }
 
@@ -71,18 +68,18 @@ static void followView(float dt, Vector4 look)
     Vector4 base = camQ;
     if (P.crashed || camMode == 2) offset = {0, 3 * d.camHeight, 3.4f * d.camDist};
     if (P.crashed) base = {0, 0, 0, 1};
-    Vector3 wanted = add(P.pos, rotate(base, rotate(look, offset)));
+    Vector3 wanted = P.pos + rotate(base, rotate(look, offset));
     wanted.y = std::max(wanted.y, groundAt(wanted) + MIN_CLEARANCE);
 
-    cam.position = add(cam.position, mul(sub(wanted, cam.position), 1 - std::exp(-14 * dt)));
+    cam.position += (wanted - cam.position) * (1 - std::exp(-14 * dt));
     cam.position.y = std::max(cam.position.y, groundAt(cam.position) + MIN_CLEARANCE);
     if (P.crashed) {
         cam.up = {0, 1, 0};
     } else {
         Vector3 u = rotate(camQ, {0, 1, 0});
-        cam.up = norm(add(u, mul(sub({0, 1, 0}, u), 0.3f)));
+        cam.up = norm(u + (Vector3{0, 1, 0} - u) * 0.3f);
     }
-    cam.target = add(P.pos, rotate(camQ, {0, d.drone ? 0.3f : 1.2f, 0}));
+    cam.target = P.pos + rotate(camQ, {0, d.drone ? 0.3f : 1.2f, 0});
 }
 
 static void shake(float V)
@@ -94,8 +91,8 @@ static void shake(float V)
     j.x = (draw01() - 0.5f) * A;
     j.y = (draw01() - 0.5f) * A;
     j.z = (draw01() - 0.5f) * A;
-    cam.position = add(cam.position, j);
-    cam.target = add(cam.target, j);
+    cam.position += j;
+    cam.target += j;
 }
 
 void updateCamera(float dt, float t, bool menuView)

@@ -27,17 +27,6 @@ static constexpr float DRONE_LIFT_MAX = 22.563f;        // 2.3 g
 static constexpr float DRONE_LIFT_EMPTY = 9.4764595f;   // below 1 g: an empty battery cannot climb
 static constexpr float DRONE_DRAG = 0.009f;
 
-static Vector3 add(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-static Vector3 sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-static Vector3 mul(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-static float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-static Vector4 axisQuat(Vector3 axis, float angle)
-{
-    float s = std::sin(angle / 2);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2)};
-}
-
 static float groundUnder(Vector3 p) { return std::max(groundHeight(p.x, p.z), -1000.0f); }
 
 float liftCoefficient(const AircraftDef &d, float alpha)
@@ -137,33 +126,33 @@ static void stepFixedWing(float dt)
     P.angVel.x += (pitchCmd - P.angVel.x) * resp;
     P.angVel.y += (yawCmd - P.angVel.y) * resp;
     P.angVel.z += (rollCmd - P.angVel.z) * resp;
-    Vector4 q = QuaternionMultiply(P.rot, axisQuat({1, 0, 0}, P.angVel.x * dt));
-    q = QuaternionMultiply(q, axisQuat({0, 1, 0}, P.angVel.y * dt));
-    q = QuaternionMultiply(q, axisQuat({0, 0, 1}, P.angVel.z * dt));
+    Vector4 q = QuaternionMultiply(P.rot, QuaternionFromAxisAngle({1, 0, 0}, P.angVel.x * dt));
+    q = QuaternionMultiply(q, QuaternionFromAxisAngle({0, 1, 0}, P.angVel.y * dt));
+    q = QuaternionMultiply(q, QuaternionFromAxisAngle({0, 0, 1}, P.angVel.z * dt));
     P.rot = QuaternionNormalize(q);
 
-    Vector3 acc = mul(f, fullThrust(d, w, P.afterburner) * P.throttle);
+    Vector3 acc = f * (fullThrust(d, w, P.afterburner) * P.throttle);
     acc.y -= GRAVITY;
     float lift = 0;
     if (V > 0.5f) {
-        Vector3 vh = mul(P.vel, 1 / V);
+        Vector3 vh = P.vel / V;
         float CL = liftCoefficient(d, alpha);
         lift = V * V * CL * d.liftK;
-        Vector3 liftDir = sub(u, mul(vh, dot(u, vh)));
-        float ll = dot(liftDir, liftDir);
-        if (ll > 1e-6f) acc = add(acc, mul(liftDir, lift / std::sqrt(ll)));
+        Vector3 liftDir = u - vh * Vector3DotProduct(u, vh);
+        float ll = Vector3DotProduct(liftDir, liftDir);
+        if (ll > 1e-6f) acc += liftDir * (lift / std::sqrt(ll));
         float sa = std::sin(alpha);
         float Cd = 0.006f * sa * sa + (P.gearDown ? d.cdGear : 0) + d.cd0 + d.cdInduced * CL * CL +
                    0.004f * std::fabs(std::sin(beta));
-        acc = sub(acc, mul(vh, Cd * V * V));
-        acc = sub(acc, mul(r, 0.8f * l.x));
+        acc -= vh * (Cd * V * V);
+        acc -= r * (0.8f * l.x);
     }
     P.gLoad += (lift / GRAVITY - P.gLoad) * std::min(8 * dt, 1.0f);
     P.stallWarn = V > 3 && alpha > 0.95f * d.stallAoa;
 
     P.prevPos = P.pos;
-    P.vel = add(P.vel, mul(acc, dt));
-    P.pos = add(P.pos, mul(P.vel, dt));
+    P.vel += acc * dt;
+    P.pos += P.vel * dt;
     landOrFly(dt, P.gearDown ? d.gearH : d.bellyH);
 }
 
@@ -189,16 +178,16 @@ static void stepDrone(float dt, float t)
     Vector3 rightH = {std::cos(heading), 0, -std::sin(heading)};
 
     float vmax = sport ? DRONE_VMAX_SPORT : DRONE_VMAX, amax = sport ? DRONE_AMAX_SPORT : DRONE_AMAX;
-    Vector3 vd = mul(add(mul(rightH, side), mul(fwdH, forward)), vmax);
+    Vector3 vd = (rightH * side + fwdH * forward) * vmax;
     Vector3 vh = {P.vel.x, 0, P.vel.z};
-    Vector3 ac = add(mul(sub(vd, vh), 1.6f), mul(vh, DRONE_DRAG * len(vh)));
+    Vector3 ac = (vd - vh) * 1.6f + vh * (DRONE_DRAG * len(vh));
     float al = len(ac);
-    if (al > amax) ac = mul(ac, amax / al);
+    if (al > amax) ac *= amax / al;
 
     float pitchT = 0, rollT = 0;
     if (!P.onGround || vertical > 0) {
-        pitchT = -std::atan(dot(ac, fwdH) / GRAVITY);
-        rollT = -std::atan(dot(ac, rightH) / GRAVITY);
+        pitchT = -std::atan(Vector3DotProduct(ac, fwdH) / GRAVITY);
+        rollT = -std::atan(Vector3DotProduct(ac, rightH) / GRAVITY);
     }
     float tilt = 1 - std::exp(-7 * dt);
     float pitch = e.x + (pitchT - e.x) * tilt, roll = e.z + (rollT - e.z) * tilt;
@@ -219,11 +208,11 @@ static void stepDrone(float dt, float t)
 
     float q = DRONE_DRAG * len(P.vel);
     P.prevPos = P.pos;
-    Vector3 acc = sub(add(mul(u, A), wind), mul(P.vel, q));
+    Vector3 acc = u * A + wind - P.vel * q;
     acc.y -= GRAVITY;
-    P.vel = add(P.vel, mul(acc, dt));
+    P.vel += acc * dt;
     P.gLoad += (A / GRAVITY - P.gLoad) * std::min(8 * dt, 1.0f);
-    P.pos = add(P.pos, mul(P.vel, dt));
+    P.pos += P.vel * dt;
     landOrFly(dt, d.gearH);
 }
 
