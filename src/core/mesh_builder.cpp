@@ -64,10 +64,12 @@ const int ICO_FACES[20][3] = {
 MeshBuilder::MeshBuilder() : transform(MatrixIdentity()), normalMatrix(MatrixIdentity()) {}
 
 void MeshBuilder::vert(Vector3 p, Vector3 n, Color c, Vector2 uv) {
-    Vector3 wp = transformPoint(transform, p);
-    Vector3 wn = unit(transformDirection(normalMatrix, n));
-    positions.insert(positions.end(), {wp.x, wp.y, wp.z});
-    normals.insert(normals.end(), {wn.x, wn.y, wn.z});
+    push(transformPoint(transform, p), unit(transformDirection(normalMatrix, n)), c, uv);
+}
+
+void MeshBuilder::push(Vector3 worldPos, Vector3 worldNormal, Color c, Vector2 uv) {
+    positions.insert(positions.end(), {worldPos.x, worldPos.y, worldPos.z});
+    normals.insert(normals.end(), {worldNormal.x, worldNormal.y, worldNormal.z});
     texcoords.insert(texcoords.end(), {uv.x, uv.y});
     colors.push_back(c);
 }
@@ -75,18 +77,17 @@ void MeshBuilder::vert(Vector3 p, Vector3 n, Color c, Vector2 uv) {
 void MeshBuilder::orientedTri(Vector3 p0, Vector3 n0, Vector3 p1, Vector3 n1, Vector3 p2, Vector3 n2) {
     // The test runs on the emitted (transformed) triangle, so a mirroring transform cannot
     // turn a shape inside out.
-    Vector3 w0 = transformPoint(transform, p0);
-    Vector3 face = cross(sub(transformPoint(transform, p1), w0), sub(transformPoint(transform, p2), w0));
-    Vector3 nsum = add(add(unit(transformDirection(normalMatrix, n0)), unit(transformDirection(normalMatrix, n1))),
-                       unit(transformDirection(normalMatrix, n2)));
+    Vector3 w0 = transformPoint(transform, p0), w1 = transformPoint(transform, p1), w2 = transformPoint(transform, p2);
+    Vector3 m0 = unit(transformDirection(normalMatrix, n0)), m1 = unit(transformDirection(normalMatrix, n1)),
+            m2 = unit(transformDirection(normalMatrix, n2));
     const Vector2 uv = {0, 0};
-    vert(p0, n0, color, uv);
-    if (dot(face, nsum) < 0) {
-        vert(p2, n2, color, uv);
-        vert(p1, n1, color, uv);
+    push(w0, m0, color, uv);
+    if (dot(cross(sub(w1, w0), sub(w2, w0)), add(add(m0, m1), m2)) < 0) {
+        push(w2, m2, color, uv);
+        push(w1, m1, color, uv);
     } else {
-        vert(p1, n1, color, uv);
-        vert(p2, n2, color, uv);
+        push(w1, m1, color, uv);
+        push(w2, m2, color, uv);
     }
 }
 

@@ -41,4 +41,6 @@ private:
     // Emits one smooth triangle, swapping its last two vertices where the emitted face normal
     // points against the emitted vertex normals.
     void orientedTri(Vector3 p0, Vector3 n0, Vector3 p1, Vector3 n1, Vector3 p2, Vector3 n2);
+    // Appends one vertex already in world space.
+    void push(Vector3 worldPos, Vector3 worldNormal, Color c, Vector2 uv);
 };
