@@ -264,4 +264,62 @@ TEST_F(Shaders, LitQuadShowsEachLightingTerm) {
     UnloadMesh(back);
 }
 
+// The lit quad under a shadow map that is black (depth 0: everything inside the map is occluded),
+// with the light's view-projection moving the quad about the map.
+TEST_F(Shaders, ShadowOnlyInsideTheMapFadingAtItsBorder) {
+    Image black = GenImageColor(16, 16, BLACK);
+    Texture2D occluder = LoadTextureFromImage(black);
+    UnloadImage(black);
+    Texture2D saved = shadowDepthTex;
+    shadowDepthTex = occluder;
+    bindShadowTex(true);
+    Scene lit;
+    lit.sunDir = {0, 0, 1};
+    lit.sunColor = {0.5f, 0.5f, 0.5f};
+    lit.skyAmb = {0.1f, 0.1f, 0.1f};
+    lit.groundAmb = {0.1f, 0.1f, 0.1f};
+    struct ShadowCase {
+        const char* name;
+        float on;
+        Matrix lightVP;
+        int expected;
+    };
+    const Matrix small = MatrixScale(0.01f, 0.01f, 0.01f);
+    const ShadowCase cases[] = {
+        {"inside the map: shadowed", 1, small, 26},
+        {"shadows off: the map is ignored", 0, small, 153},
+        {"beside the map: fully lit", 1, MatrixMultiply(small, MatrixTranslate(5, 0, 0)), 153},
+        {"beyond the far plane: fully lit", 1, MatrixMultiply(small, MatrixTranslate(0, 0, 1.5f)), 153},
+        {"one per cent from the border: mostly lit", 1, MatrixMultiply(small, MatrixTranslate(-0.98f, 0, 0)), 143},
+    };
+    Mesh front = quad(true);
+    for (const ShadowCase& c : cases) {
+        Camera3D cam = {};
+        cam.position = {0, 0, 10};
+        cam.up = {0, 1, 0};
+        cam.fovy = 45;
+        cam.projection = CAMERA_PERSPECTIVE;
+        BeginTextureMode(target);
+        ClearBackground(Color{255, 0, 255, 255});
+        BeginMode3D(cam);
+        applyScene(lit, cam.position);
+        setFloat(locShadowOn, c.on);
+        SetShaderValueMatrix(litShader, locLightVP, c.lightVP);
+        setFloat(locShadowTexel, 1.0f / 16);
+        setFloat(locShadowRange, 2995);
+        drawLit(front, MatrixIdentity(), WHITE, 0, 0);
+        setFloat(locShadowOn, 0);
+        EndMode3D();
+        EndTextureMode();
+        Image img = LoadImageFromTexture(target.texture);
+        Color got = static_cast<const Color*>(img.data)[(RT / 2) * RT + RT / 2];
+        UnloadImage(img);
+        EXPECT_NEAR(got.r, c.expected, 4) << c.name;
+    }
+    bindShadowTex(false);
+    shadowDepthTex = saved;
+    UnloadTexture(occluder);
+    UnloadMesh(front);
+}
+
 }  // namespace
