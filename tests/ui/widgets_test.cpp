@@ -1,0 +1,384 @@
+// Buttons and text fields driven by real input events through the platform layer, and the
+// colours panels, buttons and fields paint, read back from a render texture.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "data/settings.h"
+#include "internal.h"
+#include "support/gl_window.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr int W = 320, H = 240;
+
+void openWindow() {
+    static bool open = false;
+    if (open) return;
+    testsupport::chooseVideoDriver();
+    SetTraceLogLevel(LOG_WARNING);
+    InitWindow(W, H, "ui test");
+    ASSERT_TRUE(IsWindowReady());
+    loadFonts();
+    std::atexit(CloseWindow);
+    open = true;
+}
+
+Uint32 windowId() { return SDL_GetWindowID(plat::window); }
+
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId();
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushButton(bool down, int x, int y) {
+    pushMotion(x, y);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = windowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushText(const char *utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = windowId();
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    SDL_PushEvent(&e);
+}
+
+void pushKey(bool down, SDL_Keycode sym, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = windowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+}
+
+void tapKey(SDL_Keycode sym, SDL_Scancode code) {
+    pushKey(true, sym, code);
+    pushKey(false, sym, code);
+}
+
+// One displayed frame; the events pushed before it become the input state the next frame sees.
+void frame(const std::function<void()> &draw = [] {}) {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    draw();
+    EndDrawing();
+}
+
+// The input pushed so far, delivered: after this, widgets drawn in the next frame see it.
+void deliver() { frame(); }
+
+struct Widgets : ::testing::Test {
+    void SetUp() override {
+        openWindow();
+        focusedField = -1;
+        oskQueue.clear();
+        oskShift = false;
+        oskDigits = false;
+        S.touch = 0;
+        pushMotion(300, 230);
+        deliver();
+        deliver();
+    }
+};
+
+const Rectangle BUTTON = {60, 40, 120, 40};
+const Rectangle FIELD_A = {20, 20, 200, 32};
+const Rectangle FIELD_B = {20, 70, 200, 32};
+
+// Runs one frame drawing the button; its result.
+bool buttonFrame() {
+    bool fired = false;
+    frame([&] { fired = button(BUTTON, "Старт", true); });
+    return fired;
+}
+
+}  // namespace
+
+TEST_F(Widgets, ButtonFiresOnReleaseOverIt) {
+    struct Case {
+        int downX, downY, upX, upY;
+        bool fires;
+    };
+    const Case cases[] = {
+        {100, 60, 110, 62, true},   // press and release over it
+        {100, 60, 250, 200, false},  // pressed over it, released outside
+        {250, 200, 100, 60, true},  // pressed outside, released over it
+        {250, 200, 260, 210, false},
+    };
+    for (const Case &c : cases) {
+        pushButton(true, c.downX, c.downY);
+        deliver();
+        EXPECT_FALSE(buttonFrame()) << "a press alone never fires";
+        pushButton(false, c.upX, c.upY);
+        deliver();
+        EXPECT_EQ(buttonFrame(), c.fires) << c.downX << "," << c.downY << " -> " << c.upX << "," << c.upY;
+        EXPECT_FALSE(buttonFrame()) << "fires in one frame only";
+    }
+}
+
+namespace {
+
+std::string nameA, nameB;
+
+// One frame with a name field and an address field; which of them confirmed.
+std::pair<bool, bool> fieldsFrame() {
+    std::pair<bool, bool> r;
+    frame([&] {
+        r.first = textField(1, FIELD_A, nameA, 30, "Имя", false);
+        r.second = textField(2, FIELD_B, nameB, 60, "Адрес", true);
+    });
+    return r;
+}
+
+void click(float x, float y) {
+    pushButton(true, int(x), int(y));
+    pushButton(false, int(x), int(y));
+    deliver();
+    fieldsFrame();
+}
+
+}  // namespace
+
+TEST_F(Widgets, TypingBackspaceAndEnterInFocusedField) {
+    nameA = "";
+    nameB = "";
+    click(40, 36);
+    ASSERT_EQ(focusedField, 1);
+    pushText("Пилот");
+    deliver();
+    fieldsFrame();
+    EXPECT_EQ(nameA, "Пилот");
+    EXPECT_EQ(nameB, "") << "only the focused field reads the keyboard";
+    tapKey(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    deliver();
+    fieldsFrame();
+    EXPECT_EQ(nameA, "Пило");
+    tapKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    deliver();
+    EXPECT_EQ(fieldsFrame(), std::make_pair(true, false));
+    EXPECT_EQ(focusedField, 1) << "Enter keeps the focus";
+    EXPECT_EQ(fieldsFrame(), std::make_pair(false, false));
+}
+
+TEST_F(Widgets, AddressFieldTakesAddressAndDropsOthers) {
+    nameA = "";
+    nameB = "";
+    click(40, 86);
+    ASSERT_EQ(focusedField, 2);
+    // Typed over several frames: the platform queues at most 16 characters a frame.
+    for (const char *part : {"192.168.1", ".5:27015", " ", "/"}) {
+        pushText(part);
+        deliver();
+        fieldsFrame();
+    }
+    EXPECT_EQ(nameB, "192.168.1.5:27015");
+    EXPECT_TRUE(oskDigits);
+}
+
+TEST_F(Widgets, ClickOnSecondFieldMovesFocusAndSetsShiftWhenEmpty) {
+    struct Case {
+        std::string second;
+        bool shift;
+    };
+    const Case cases[] = {{"", true}, {"10.0.0.1", false}};
+    for (const Case &c : cases) {
+        nameA = "Пилот";
+        nameB = c.second;
+        click(40, 36);
+        ASSERT_EQ(focusedField, 1);
+        oskShift = false;
+        click(40, 86);
+        EXPECT_EQ(focusedField, 2);
+        EXPECT_EQ(oskShift, c.shift) << "second field '" << c.second << "'";
+        click(300, 10);
+        EXPECT_EQ(focusedField, -1) << "a click elsewhere drops the focus";
+    }
+}
+
+TEST_F(Widgets, KeyboardStripKeepsFocusOnlyWhileTouchIsOn) {
+    // The strip is the bottom min(0.46 H, 260) px: y > 129.6 here.
+    struct Case {
+        int touch, y;
+        bool keepsFocus;
+    };
+    const Case cases[] = {{0, 200, false}, {1, 200, true}, {1, 134, true}, {1, 125, false}, {2, 230, true}};
+    for (const Case &c : cases) {
+        S.touch = c.touch;
+        nameA = "";
+        click(40, 36);
+        ASSERT_EQ(focusedField, 1);
+        click(160, float(c.y));
+        EXPECT_EQ(focusedField, c.keepsFocus ? 1 : -1) << "touch " << c.touch << ", y " << c.y;
+    }
+}
+
+TEST_F(Widgets, OnScreenKeyboardQueueReachesFocusedField) {
+    S.touch = 1;
+    nameA = "Пило";
+    nameB = "";
+    click(40, 36);
+    oskShift = true;
+    oskQueue = {0x442, OSK_DELETE, 0x422};  // т, delete, Т
+    EXPECT_EQ(fieldsFrame(), std::make_pair(false, false));
+    EXPECT_EQ(nameA, "ПилоТ");
+    EXPECT_FALSE(oskShift) << "a typed letter clears the shift";
+    EXPECT_TRUE(oskQueue.empty());
+    oskQueue = {OSK_DONE};
+    EXPECT_EQ(fieldsFrame(), std::make_pair(true, false));
+    EXPECT_EQ(focusedField, -1) << "done gives up the focus";
+    oskQueue = {'x'};
+    fieldsFrame();
+    EXPECT_EQ(nameA, "ПилоТ") << "without focus the queue is not read";
+}
+
+namespace {
+
+// Draws into a window-sized render texture and reads the pixel at (x, y) of the drawing.
+struct Canvas {
+    RenderTexture2D rt{};
+    Image img{};
+    explicit Canvas(const std::function<void()> &draw) {
+        rt = LoadRenderTexture(W, H);
+        BeginDrawing();
+        BeginTextureMode(rt);
+        ClearBackground(BLACK);
+        draw();
+        EndTextureMode();
+        EndDrawing();
+        img = LoadImageFromTexture(rt.texture);
+    }
+    ~Canvas() {
+        UnloadImage(img);
+        UnloadRenderTexture(rt);
+    }
+    // Render textures are stored bottom-up; the rectangles below are placed symmetrically
+    // about y = H/2, so rows taken at H/2 are the same either way.
+    Color at(int x) const { return GetImageColor(img, x, H / 2); }
+};
+
+void expectNear(Color got, Color want, const std::string &where) {
+    const int tol = 3;
+    EXPECT_NEAR(got.r, want.r, tol) << where;
+    EXPECT_NEAR(got.g, want.g, tol) << where;
+    EXPECT_NEAR(got.b, want.b, tol) << where;
+}
+
+// `c` at alpha a over black.
+Color overBlack(Color c) { return {Uint8(c.r * c.a / 255), Uint8(c.g * c.a / 255), Uint8(c.b * c.a / 255), 255}; }
+
+const Rectangle MID = {40, H / 2 - 30, 240, 60};
+
+}  // namespace
+
+TEST_F(Widgets, PanelFillsInsideAndOutlinesItsEdge) {
+    Canvas c([] { panel(MID, 1.0f); });
+    expectNear(c.at(160), {10, 18, 28, 255}, "inside");
+    expectNear(c.at(10), BLACK, "outside");
+    int edgeBlue = 0;
+    for (int x = 38; x <= 42; x++) edgeBlue = std::max(edgeBlue, int(c.at(x).b));
+    EXPECT_GT(edgeBlue, 45) << "the outline lies on the left edge";
+}
+
+TEST_F(Widgets, PanelAlphaScalesFill) {
+    Canvas c([] { panel(MID, 0.5f); });
+    expectNear(c.at(160), overBlack({10, 18, 28, 127}), "half alpha");
+}
+
+TEST_F(Widgets, ButtonFillByState) {
+    struct Case {
+        bool primary, selected, hovered;
+        Color fill;  // as it looks over black
+    };
+    const Case cases[] = {
+        {true, false, false, {255, 213, 74, 255}},
+        {true, false, true, {255, 224, 110, 255}},
+        {false, false, false, overBlack({255, 255, 255, 22})},
+        {false, false, true, overBlack({140, 220, 255, 60})},
+        {false, true, false, overBlack({255, 213, 74, 50})},
+        {true, true, true, overBlack({255, 213, 74, 50})},
+    };
+    for (const Case &k : cases) {
+        pushMotion(k.hovered ? 60 : 300, k.hovered ? H / 2 : 10);
+        deliver();
+        Canvas c([&] { button(MID, "Да", k.primary, k.selected); });
+        std::string where = std::string(k.primary ? "primary" : "normal") + (k.selected ? " selected" : "") +
+                            (k.hovered ? " hovered" : "");
+        expectNear(c.at(52), k.fill, where);
+        expectNear(c.at(20), BLACK, where + ", outside");
+    }
+}
+
+TEST_F(Widgets, PrimaryButtonLabelIsDarkOnGold) {
+    Canvas c([] { button(MID, "ЖЖЖЖ", true, false); });
+    int dark = 0;
+    for (int x = 120; x < 200; x++) {
+        Color p = c.at(x);
+        if (p.r < 80 && p.b < 80) dark++;
+    }
+    EXPECT_GT(dark, 3) << "the Cyrillic label is drawn across the centre";
+}
+
+TEST_F(Widgets, TextFieldBackgroundAndFocusOutline) {
+    nameA = "";
+    Canvas idle([] { textField(7, MID, nameA, 30, "", false); });
+    expectNear(idle.at(160), {27, 42, 58, 255}, "field background");
+    focusedField = 7;
+    Canvas focused([] { textField(7, MID, nameA, 30, "", false); });
+    int best = 0;
+    for (int x = 37; x <= 43; x++) best = std::max(best, int(focused.at(x).g));
+    EXPECT_GT(best, 150) << "the focused outline (127, 212, 255) on the left edge";
+    int idleBest = 0;
+    for (int x = 37; x <= 43; x++) idleBest = std::max(idleBest, int(idle.at(x).g));
+    EXPECT_LT(idleBest, best) << "the unfocused outline is fainter";
+}
+
+TEST(Fonts, MissingFilesFallBackToDefaultFont) {
+    openWindow();
+    Font def = GetFontDefault();
+    for (const char *files : {"", "/nonexistent/a.ttf\0/nonexistent/b.ttf\0"}) {
+        Font f = loadFont(files, 40);
+        EXPECT_EQ(f.texture.id, def.texture.id);
+        EXPECT_EQ(f.glyphCount, def.glyphCount);
+    }
+}
+
+TEST(Fonts, UnreadableFontFallsBackToDefaultFont) {
+    openWindow();
+    std::string junk = std::string(ORL_WORK_DIR) + "/not_a_font.ttf";
+    SaveFileText(junk.c_str(), const_cast<char *>("this is not a TrueType file"));
+    std::string files = junk + '\0' + "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" + '\0';
+    Font f = loadFont(files.c_str(), 40);
+    EXPECT_EQ(f.texture.id, GetFontDefault().texture.id) << "the first readable file decides";
+}
+
+TEST(Fonts, FirstReadableCandidateGivesFullAtlas) {
+    openWindow();
+    Font f = loadFont("/nonexistent/segoeui.ttf\0/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\0", 40);
+    ASSERT_NE(f.texture.id, GetFontDefault().texture.id);
+    ASSERT_EQ(f.glyphCount, FONT_CODEPOINT_COUNT);
+    for (int i = 0; i < FONT_CODEPOINT_COUNT; i++) EXPECT_EQ(f.glyphs[i].value, FONT_CODEPOINTS[i]);
+    EXPECT_EQ(f.baseSize, 40);
+    EXPECT_GT(f.texture.mipmaps, 1) << "the atlas gets mipmaps";
+    UnloadFont(f);
+}
