@@ -58,16 +58,21 @@ Rgb hillside(float above, float slope, float n1, float n2) {
     return col;
 }
 
+// Field crops by the patch's hash value: green, ripe, ploughed.
+struct Crop { double below; Color color; };
+constexpr Crop CROPS[3] = {{0.5, {96, 137, 56, 255}}, {0.68, {183, 160, 91, 255}}, {1.0, {127, 107, 76, 255}}};
+
 // Crop of the 140 x 90 m field patch under (x, z).
 Color fieldPatch(float x, float z) {
     uint32_t q = uint32_t(int32_t(std::floor(z / 90.0f))) * 668265263u + uint32_t(int32_t(std::floor(x / 140.0f))) * 374761393u;
     q ^= q >> 13;
     q *= 1274126177u;
     q ^= q >> 16;
-    double v = double(q) / 4294967296.0;
-    if (v < 0.5) return Color{96, 137, 56, 255};
-    if (v < 0.68) return Color{183, 160, 91, 255};
-    return Color{127, 107, 76, 255};
+    const double v = double(q) / 4294967296.0;
+    for (const Crop& crop : CROPS) {
+        if (v < crop.below) return crop.color;
+    }
+    return CROPS[2].color;
 }
 
 constexpr int kMapSize = 220;
