@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL_video.h>
@@ -25,6 +26,7 @@ constexpr int TTF_DEFAULT_SIZE = 32;       // LoadFont's pixel size for TrueType
 constexpr int TTF_GLYPH_PADDING = 4;       // px around every glyph in the atlas
 constexpr int TEXTFORMAT_BUFFERS = 4;
 constexpr int TEXTFORMAT_LENGTH = 1024;
+constexpr int GLYPH_LOOKUP_SLOTS = 8;      // fonts whose code point tables are kept
 
 // The built-in font: five columns per row (bit 4 is the leftmost), rows top to bottom. Rows 0..6
 // stand on the baseline, rows 7..8 hold descenders. Glyphs are trimmed to their inked columns.
@@ -297,6 +299,65 @@ bool hasExtension(const char *fileType, const char *ext) {
     return strcasecmp(name, ext) == 0;
 }
 
+// Code point to glyph index tables of recently used fonts, so text drawing does not search the
+// glyph list per character. A hit is checked against the glyph itself, so a table left from an
+// unloaded font whose memory was reused is never trusted.
+struct GlyphLookup {
+    const GlyphInfo *glyphs = nullptr;
+    int count = 0;
+    std::unordered_map<int, int> index;
+};
+GlyphLookup glyphLookups[GLYPH_LOOKUP_SLOTS];
+int nextLookupSlot = 0;
+
+int searchGlyphIndex(const Font &font, int codepoint) {
+    int fallback = 0;
+    for (int i = 0; i < font.glyphCount; i++) {
+        if (font.glyphs[i].value == codepoint) return i;
+        if (font.glyphs[i].value == '?') fallback = i;
+    }
+    return fallback;
+}
+
+GlyphLookup &lookupFor(const Font &font) {
+    for (GlyphLookup &l : glyphLookups)
+        if (l.glyphs == font.glyphs && l.count == font.glyphCount) return l;
+    GlyphLookup &l = glyphLookups[nextLookupSlot];
+    nextLookupSlot = (nextLookupSlot + 1) % GLYPH_LOOKUP_SLOTS;
+    l.glyphs = font.glyphs;
+    l.count = font.glyphCount;
+    l.index.clear();
+    for (int i = font.glyphCount - 1; i >= 0; i--) l.index[font.glyphs[i].value] = i;  // first one wins
+    return l;
+}
+
+void forgetLookup(const GlyphInfo *glyphs) {
+    for (GlyphLookup &l : glyphLookups)
+        if (l.glyphs == glyphs) l = GlyphLookup{};
+}
+
+int glyphIndex(const Font &font, int codepoint) {
+    if (!font.glyphs || font.glyphCount <= 0) return 0;
+    GlyphLookup &l = lookupFor(font);
+    const auto it = l.index.find(codepoint);
+    if (it != l.index.end() && it->second < font.glyphCount && font.glyphs[it->second].value == codepoint)
+        return it->second;
+    if (it != l.index.end()) l = GlyphLookup{};  // stale table
+    return searchGlyphIndex(font, codepoint);
+}
+
+// One glyph's quad: the atlas rectangle grown by the padding, placed by the glyph's offsets.
+void drawGlyph(const Font &font, int index, Vector2 position, float fontSize, Color tint) {
+    const float scale = fontSize / (float)font.baseSize;
+    const float pad = (float)font.glyphPadding;
+    const Rectangle rec = font.recs[index];
+    const Rectangle src = {rec.x - pad, rec.y - pad, rec.width + 2 * pad, rec.height + 2 * pad};
+    const Rectangle dst = {position.x + ((float)font.glyphs[index].offsetX - pad) * scale,
+                           position.y + ((float)font.glyphs[index].offsetY - pad) * scale, src.width * scale,
+                           src.height * scale};
+    DrawTexturePro(font.texture, src, dst, {0, 0}, 0.0f, tint);
+}
+
 // Advance of one glyph in font pixels (before scaling): advanceX, or the rectangle's width.
 float glyphAdvance(const Font &font, int index) {
     return font.glyphs[index].advanceX > 0 ? (float)font.glyphs[index].advanceX : font.recs[index].width;
@@ -476,20 +537,14 @@ bool IsFontValid(Font font) {
 
 void UnloadFont(Font font) {
     if (font.glyphs == defaultFont.glyphs) return;
+    forgetLookup(font.glyphs);
     for (int i = 0; font.glyphs && i < font.glyphCount; i++) UnloadImage(font.glyphs[i].image);
     if (font.texture.id != 0) UnloadTexture(font.texture);
     free(font.glyphs);
     free(font.recs);
 }
 
-int GetGlyphIndex(Font font, int codepoint) {
-    int fallback = 0;
-    for (int i = 0; i < font.glyphCount; i++) {
-        if (font.glyphs[i].value == codepoint) return i;
-        if (font.glyphs[i].value == '?') fallback = i;
-    }
-    return fallback;
-}
+int GetGlyphIndex(Font font, int codepoint) { return glyphIndex(font, codepoint); }
 
 GlyphInfo GetGlyphInfo(Font font, int codepoint) { return font.glyphs[GetGlyphIndex(font, codepoint)]; }
 
@@ -538,15 +593,7 @@ int MeasureText(const char *text, int fontSize) {
 }
 
 void DrawTextCodepoint(Font font, int codepoint, Vector2 position, float fontSize, Color tint) {
-    const int index = GetGlyphIndex(font, codepoint);
-    const float scale = fontSize / (float)font.baseSize;
-    const float pad = (float)font.glyphPadding;
-    const Rectangle rec = font.recs[index];
-    const Rectangle src = {rec.x - pad, rec.y - pad, rec.width + 2 * pad, rec.height + 2 * pad};
-    const Rectangle dst = {position.x + ((float)font.glyphs[index].offsetX - pad) * scale,
-                           position.y + ((float)font.glyphs[index].offsetY - pad) * scale, src.width * scale,
-                           src.height * scale};
-    DrawTexturePro(font.texture, src, dst, {0, 0}, 0.0f, tint);
+    drawGlyph(font, glyphIndex(font, codepoint), position, fontSize, tint);
 }
 
 void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing, Color tint) {
@@ -563,9 +610,8 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
             x = 0;
             continue;
         }
-        const int index = GetGlyphIndex(font, codepoint);
-        if (codepoint != ' ' && codepoint != '\t')
-            DrawTextCodepoint(font, codepoint, {position.x + x, position.y + y}, fontSize, tint);
+        const int index = glyphIndex(font, codepoint);
+        if (codepoint != ' ' && codepoint != '\t') drawGlyph(font, index, {position.x + x, position.y + y}, fontSize, tint);
         x += glyphAdvance(font, index) * scale + spacing;
     }
 }
