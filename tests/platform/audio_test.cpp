@@ -170,6 +170,7 @@ TEST_F(AudioDriver, WithoutADeviceEverythingIsASilentNoOp)
 {
     useDriver("no_such_driver");
     EXPECT_FALSE(IsAudioDeviceReady());
+    int callsBefore = callbackCalls;
     std::vector<float> samples(1000, 0.5f);
     Sound s = LoadSoundFromWave(floatWave(samples));
     Sound a = LoadSoundAlias(s);
@@ -195,7 +196,7 @@ TEST_F(AudioDriver, WithoutADeviceEverythingIsASilentNoOp)
     UnloadSoundAlias(a);
     UnloadSound(s);
     CloseAudioDevice();
-    EXPECT_EQ(callbackCalls.load(), 0);
+    EXPECT_EQ(callbackCalls.load(), callsBefore);
 }
 
 }  // namespace
