@@ -123,10 +123,11 @@ TEST_F(Window, ClosedWindowAsksToClose) {
 TEST_F(Window, TargetFpsPacesTheFrame) {
     SetTargetFPS(20);
     frame();
+    // Five paced frames span at least four periods, whatever the event poll before them cost.
     const double start = GetTime();
-    for (int i = 0; i < 4; i++) frame();
+    for (int i = 0; i < 5; i++) frame();
     const double elapsed = GetTime() - start;
-    EXPECT_GE(elapsed, 4 * 0.05 - 0.005);
+    EXPECT_GE(elapsed, 4 * 0.05);
     EXPECT_GE(GetFrameTime(), 0.049f);
     EXPECT_LE(GetFPS(), 21);
     SetTargetFPS(0);
