@@ -227,6 +227,22 @@ TEST(ImageBlending, ImageDrawScalesTintsAndBlendsOverTheDestination) {
     UnloadImage(dst);
 }
 
+TEST(ImageBlending, ColorTintMultipliesEveryChannelInAnyFormat) {
+    Image rgba = GenImageColor(3, 3, Color{200, 100, 50, 255});
+    ImageColorTint(&rgba, Color{255, 128, 0, 128});
+    EXPECT_NEAR(GetImageColor(rgba, 1, 1).r, 200, 1);
+    EXPECT_NEAR(GetImageColor(rgba, 1, 1).g, 50, 1);
+    EXPECT_EQ(GetImageColor(rgba, 1, 1).b, 0);
+    EXPECT_NEAR(GetImageColor(rgba, 1, 1).a, 128, 1);
+    Image rgb = GenImageColor(2, 2, WHITE);
+    ImageFormat(&rgb, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+    ImageColorTint(&rgb, Color{10, 20, 30, 255});
+    EXPECT_EQ(rgb.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+    EXPECT_TRUE(same(GetImageColor(rgb, 0, 0), Color{10, 20, 30, 255}));
+    UnloadImage(rgba);
+    UnloadImage(rgb);
+}
+
 TEST(ImageFormats, ConversionsKeepWhatTheTargetFormatCanHold) {
     const Color c = {200, 100, 50, 128};
     const int gray = (int)((200 * 0.299f + 100 * 0.587f + 50 * 0.114f));

@@ -167,6 +167,78 @@ TEST_F(Shapes, EachShapeCoversItsGeometryAndNothingElse) {
     for (const Case &c : cases) expectCoverage(c);
 }
 
+// Distance from (x, y) to the segment a-b.
+float segmentDistance(float x, float y, Vector2 a, Vector2 b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::fmax(0.0f, std::fmin(1.0f, ((x - a.x) * dx + (y - a.y) * dy) / l2)) : 0.0f;
+    return len(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+float polylineDistance(float x, float y, const std::vector<Vector2> &points, bool closed) {
+    float d = 1e9f;
+    for (size_t i = 0; i + 1 < points.size(); i++) d = std::fmin(d, segmentDistance(x, y, points[i], points[i + 1]));
+    if (closed) d = std::fmin(d, segmentDistance(x, y, points.back(), points.front()));
+    return d;
+}
+
+struct Outline {
+    std::string name;
+    std::function<void()> draw;
+    std::function<float(float x, float y)> distance;  // to the drawn curve
+    float length;                                      // of the curve, px
+};
+
+TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
+    const Vector2 c = {48, 36};
+    const std::vector<Vector2> strip = {{5, 60}, {30, 10}, {60, 50}, {90, 8}};
+    const std::vector<Vector2> tri = {{48, 6}, {10, 64}, {86, 64}};
+    const std::vector<Outline> cases = {
+        {"line", [] { DrawLine(4, 10, 90, 60, INK); },
+         [](float x, float y) { return segmentDistance(x, y, {4.5f, 10.5f}, {90.5f, 60.5f}); }, 99},
+        {"line strip", [&] { DrawLineStrip(strip.data(), (int)strip.size(), INK); },
+         [&](float x, float y) { return polylineDistance(x, y, strip, false); }, 56 + 50 + 58},
+        {"circle outline", [] { DrawCircleLines(48, 36, 25, INK); },
+         [c](float x, float y) { return std::fabs(len(x - c.x, y - c.y) - 25); }, 2 * PI * 25},
+        {"triangle outline", [&] { DrawTriangleLines(tri[0], tri[1], tri[2], INK); },
+         [&](float x, float y) { return polylineDistance(x, y, tri, true); }, 69 + 76 + 69},
+        {"hexagon outline", [c] { DrawPolyLines(c, 6, 25, 0, INK); },
+         [c](float x, float y) {
+             std::vector<Vector2> hex;
+             for (int k = 0; k < 6; k++) hex.push_back({c.x + 25 * std::cos(k * PI / 3), c.y + 25 * std::sin(k * PI / 3)});
+             return polylineDistance(x, y, hex, true);
+         },
+         150},
+        {"ring outline", [c] { DrawRingLines(c, 12, 26, 0, 360, 0, INK); },
+         [c](float x, float y) {
+             const float d = len(x - c.x, y - c.y);
+             return std::fmin(std::fabs(d - 12), std::fabs(d - 26));
+         },
+         2 * PI * 38},
+        {"sector outline 0..90", [c] { DrawCircleSectorLines(c, 28, 0, 90, 0, INK); },
+         [c](float x, float y) {
+             const float dx = x - c.x, dy = y - c.y;
+             const float arc = dx >= 0 && dy >= 0 ? std::fabs(len(dx, dy) - 28) : 1e9f;
+             return std::fmin(arc, std::fmin(segmentDistance(x, y, c, {c.x + 28, c.y}),
+                                             segmentDistance(x, y, c, {c.x, c.y + 28})));
+         },
+         PI * 14 + 56},
+    };
+    for (const Outline &o : cases) {
+        Image image = drawn(o.draw);
+        int inked = 0, stray = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                if (GetImageColor(image, x, y).a == 0) continue;
+                inked++;
+                if (o.distance(x + 0.5f, y + 0.5f) > 1.5f) stray++;
+            }
+        EXPECT_EQ(stray, 0) << o.name;
+        EXPECT_GE(inked, 0.8f * o.length) << o.name;   // a continuous curve, not a few dots
+        EXPECT_LE(inked, 1.6f * o.length) << o.name;   // and one pixel thin
+        UnloadImage(image);
+    }
+}
+
 TEST_F(Shapes, SinglePixelsAndOnePixelOutlinesLightExactPixels) {
     Image image = drawn([] {
         DrawPixel(3, 4, INK);

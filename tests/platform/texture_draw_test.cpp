@@ -1,5 +1,6 @@
 // Textures on the GPU: upload and read-back, render textures, DrawTexturePro's source, flip,
 // origin and rotation rules, and billboards facing the camera.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,6 +94,61 @@ TEST_F(Textures, MipmapsGrowTheLevelCount) {
     GenTextureMipmaps(&texture);
     EXPECT_EQ(texture.mipmaps, 7);  // 64 x 16 down to 1 x 1
     UnloadTexture(texture);
+}
+
+GLint texParameter(const Texture2D &t, GLenum name) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+TEST_F(Textures, FilterAndWrapModesReachTheTexture) {
+    Image image = GenImageColor(16, 16, C_TL);
+    Texture2D plain = LoadTextureFromImage(image);
+    Texture2D mipped = LoadTextureFromImage(image);
+    UnloadImage(image);
+    GenTextureMipmaps(&mipped);
+    struct Case {
+        int filter;
+        GLint minPlain, minMipped, mag;
+    };
+    const Case cases[] = {
+        {TEXTURE_FILTER_POINT, GL_NEAREST, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+        {TEXTURE_FILTER_BILINEAR, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+        {TEXTURE_FILTER_TRILINEAR, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+    };
+    for (const Case &c : cases) {
+        SetTextureFilter(plain, c.filter);
+        SetTextureFilter(mipped, c.filter);
+        EXPECT_EQ(texParameter(plain, GL_TEXTURE_MIN_FILTER), c.minPlain) << c.filter;
+        EXPECT_EQ(texParameter(mipped, GL_TEXTURE_MIN_FILTER), c.minMipped) << c.filter;
+        EXPECT_EQ(texParameter(mipped, GL_TEXTURE_MAG_FILTER), c.mag) << c.filter;
+    }
+    const GLint wraps[4] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT, GL_MIRROR_CLAMP_TO_EDGE};
+    for (int mode = TEXTURE_WRAP_REPEAT; mode <= TEXTURE_WRAP_MIRROR_CLAMP; mode++) {
+        SetTextureWrap(plain, mode);
+        EXPECT_EQ(texParameter(plain, GL_TEXTURE_WRAP_S), wraps[mode]) << mode;
+        EXPECT_EQ(texParameter(plain, GL_TEXTURE_WRAP_T), wraps[mode]) << mode;
+    }
+    UnloadTexture(plain);
+    UnloadTexture(mipped);
+}
+
+TEST_F(Textures, ScreenReadBackIsTopRowFirst) {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, WIDTH, 10, C_TR);  // a band along the top of the window
+    rlDrawRenderBatchActive();
+    Image screen = LoadImageFromScreen();
+    EndDrawing();
+    ASSERT_TRUE(IsImageValid(screen));
+    EXPECT_EQ(screen.width, GetRenderWidth());
+    EXPECT_EQ(screen.height, GetRenderHeight());
+    EXPECT_TRUE(colorNear(GetImageColor(screen, 5, 2), C_TR, 0));
+    EXPECT_TRUE(colorNear(GetImageColor(screen, 5, screen.height - 3), BLACK, 0));
+    UnloadImage(screen);
 }
 
 struct ProCase {
