@@ -322,4 +322,69 @@ TEST_F(Shaders, ShadowOnlyInsideTheMapFadingAtItsBorder) {
     UnloadMesh(front);
 }
 
+// A 40 m ground square at (x, 0, z) whose uv carries the field and city weights, seen from 10 m above.
+Color groundFromAbove(RenderTexture& target, Vector2 weights, float detail, float x, float z) {
+    MeshBuilder b;
+    for (Vector3 p : {Vector3{-20, 0, -20}, Vector3{-20, 0, 20}, Vector3{20, 0, 20}, Vector3{-20, 0, -20},
+                      Vector3{20, 0, 20}, Vector3{20, 0, -20}}) {
+        b.vert({p.x + x, 0, p.z + z}, {0, 1, 0}, WHITE, weights);
+    }
+    Mesh m = b.build();
+    Camera3D cam = {};
+    cam.position = {x, 10, z};
+    cam.target = {x, 0, z};
+    cam.up = {0, 0, -1};
+    cam.fovy = 45;
+    cam.projection = CAMERA_PERSPECTIVE;
+    Scene s;
+    s.sunDir = {0, 1, 0};
+    s.sunColor = {0.5f, 0.5f, 0.5f};
+    s.skyAmb = {0.1f, 0.1f, 0.1f};
+    s.groundAmb = {0.1f, 0.1f, 0.1f};
+    BeginTextureMode(target);
+    ClearBackground(Color{255, 0, 255, 255});
+    BeginMode3D(cam);
+    applyScene(s, cam.position);
+    setLit(0, 0, detail);
+    DrawMesh(m, litMat, MatrixIdentity());
+    setLit(0, 0, 0);
+    EndMode3D();
+    EndTextureMode();
+    UnloadMesh(m);
+    Image img = LoadImageFromTexture(target.texture);
+    Color c = static_cast<const Color*>(img.data)[(RT / 2) * RT + RT / 2];
+    UnloadImage(img);
+    return c;
+}
+
+TEST_F(Shaders, TerrainDetailPaintsFieldsAndCityGroundOnlyWhenOn) {
+    const float x = 1050, z = 2205;  // the middle of a 140 x 90 m field cell
+    // Detail off: the weights in the uv are ignored, the white ground is plainly lit.
+    Color off = groundFromAbove(target, {1, 1}, 0, x, z);
+    EXPECT_NEAR(off.r, 153, 3);
+    EXPECT_NEAR(off.g, 153, 3);
+    EXPECT_NEAR(off.b, 153, 3);
+    // Detail on without weights: only grain and broad patches, which scale all channels alike.
+    Color grain = groundFromAbove(target, {0, 0}, 1, x, z);
+    EXPECT_NEAR(grain.r, grain.g, 1);
+    EXPECT_NEAR(grain.g, grain.b, 1);
+    EXPECT_GE(grain.r, 153 * 0.78 * 0.9 - 2);
+    EXPECT_LE(grain.r, 153 * 1.2 * 1.1 + 2);
+    // Full field weight: a crop colour, greener than it is blue.
+    Color field = groundFromAbove(target, {1, 0}, 1, x, z);
+    EXPECT_GT(field.g, field.b + 5);
+    EXPECT_LT(field.r, 153);
+    // Full city weight: paving between sand and green, never blue.
+    Color city = groundFromAbove(target, {0, 1}, 1, x, z);
+    EXPECT_GT(city.g, city.b + 5);
+    EXPECT_GE(city.r, city.b);
+    // Different cells grow different crops somewhere along a row of ten.
+    std::set<int> crops;
+    for (int k = 0; k < 10; ++k) {
+        Color c = groundFromAbove(target, {1, 0}, 1, x + 140.0f * float(k), z);
+        crops.insert(c.r / 8 * 10000 + c.g / 8 * 100 + c.b / 8);
+    }
+    EXPECT_GT(crops.size(), 2u);
+}
+
 }  // namespace
