@@ -46,7 +46,13 @@ float fullThrust(const AircraftDef &d, float w, bool afterburner)
 
 static float input(Action plus, Action minus) { return uiBlocked ? 0.0f : axisVal(plus, minus); }
 
-AoaWindow aoaWindow(const AircraftDef &d, float V, float upY, bool airborne)
+float holdingLoad(EulerYXZ attitude)
+{
+    float c = std::cos(attitude.z);
+    return std::cos(attitude.x) / std::copysign(std::max(std::fabs(c), 1e-6f), c);
+}
+
+AoaWindow aoaWindow(const AircraftDef &d, float V, float holdLoad, bool airborne)
 {
     if (V <= 1) return {-0.2f, d.aoaCmdMax * d.stallAoa, 0};
     float L = V * V * d.liftK;
@@ -56,11 +62,8 @@ AoaWindow aoaWindow(const AircraftDef &d, float V, float upY, bool airborne)
     w.aMin = std::clamp((-0.5f * d.maxG * GRAVITY / L - d.cl0) / d.clAlpha, -0.2f, -0.02f);
     w.trim = 0;
     if (S.autotrim && airborne) {
-        // The angle whose lift holds the aircraft up at its present bank: only the share up.y of
-        // the lift points up, so the lift must be g / up.y. Inverted, the window's floor holds it.
-        float cap = std::min(0.85f * d.stallAoa, w.aMax);
-        float a1 = upY == 0 ? cap : (GRAVITY / (upY * L) - d.cl0) / d.clAlpha;
-        w.trim = a1 >= w.aMin ? std::min(cap, a1) : w.aMin;
+        float a1 = (holdLoad * GRAVITY / L - d.cl0) / d.clAlpha;
+        w.trim = a1 >= w.aMin ? std::min({0.85f * d.stallAoa, w.aMax, a1}) : w.aMin;
     }
     return w;
 }
@@ -104,14 +107,15 @@ static void stepFixedWing(float dt)
     float authority = std::clamp(w / d.ctlSpeed, 0.0f, 1.0f);
     float slipGain = std::min(w / 25, 1.4f);
 
-    AoaWindow win = aoaWindow(d, V, u.y, !P.onGround);
+    EulerYXZ attitude = eulerFromQuat(P.rot);
+    AoaWindow win = aoaWindow(d, V, holdingLoad(attitude), !P.onGround);
     float target = P.ctlPitch >= 0 ? win.trim + P.ctlPitch * (win.aMax - win.trim)
                                    : win.trim + P.ctlPitch * (win.trim - win.aMin);
     float pitchCmd = std::clamp(4 * (target - alpha), -d.pitchRate, d.pitchRate) *
                      std::clamp(V / 15, 0.0f, 1.0f);
     float rollCmd = -P.ctlRoll * d.rollRate * authority;
     if (S.autolevel && std::fabs(P.ctlRoll) < 0.05f) {
-        float bank = eulerFromQuat(P.rot).z;
+        float bank = attitude.z;
         if (std::fabs(bank) <= 1.45f) rollCmd -= 0.6f * bank * authority;
     }
     float yawCmd = -P.ctlYaw * d.yawRate * authority - slipGain * 2.5f * beta;

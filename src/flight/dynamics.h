@@ -2,6 +2,7 @@
 // reset onto the runway. Ground contact and crashes are in flight/ground, the camera elsewhere.
 #pragma once
 
+#include "core/math.h"
 #include "raylib.h"
 
 struct AircraftDef;
@@ -59,8 +60,11 @@ void resetPlayer(bool full);
 
 // Lift coefficient of a row at angle of attack alpha, with the soft stall.
 float liftCoefficient(const AircraftDef &d, float alpha);
-// The stick's angle-of-attack window at speed V with the body up axis's vertical part upY; the
-// trim (autotrim, airborne) is the angle that holds the aircraft up, at most 0.85 stallAoa.
-AoaWindow aoaWindow(const AircraftDef &d, float V, float upY, bool airborne);
+// Load factor (g) that holds the aircraft on its present climb at its present bank:
+// cos(pitch) / cos(bank); negative beyond 90° of bank, where pulling would drop the nose.
+float holdingLoad(EulerYXZ attitude);
+// The stick's angle-of-attack window at speed V. Airborne with autotrim, the trim is the angle
+// whose lift gives holdLoad g, at most 0.85 stallAoa; below the window it is the window's floor.
+AoaWindow aoaWindow(const AircraftDef &d, float V, float holdLoad, bool airborne);
 // Thrust acceleration at full throttle for forward speed w (afterburner applies abMult).
 float fullThrust(const AircraftDef &d, float w, bool afterburner);

@@ -107,30 +107,51 @@ TEST_F(Dynamics, NoAuthorityAtAStandstill)
     EXPECT_EQ(P.angVel.y, 0);
 }
 
+TEST_F(Dynamics, HoldingLoadFollowsBankAndClimb)
+{
+    const float deg = DEG2RAD;
+    struct {
+        EulerYXZ att;
+        float load;
+    } cases[] = {
+        {{0, 0.7f, 0}, 1},
+        {{0, 0, 60 * deg}, 2},
+        {{0, 0, -60 * deg}, 2},
+        {{60 * deg, 0, 0}, 0.5f},
+        {{30 * deg, 0, 45 * deg}, std::cos(30 * deg) / std::cos(45 * deg)},
+        {{0, 0, 120 * deg}, -2},
+    };
+    for (auto c : cases) EXPECT_NEAR(holdingLoad(c.att), c.load, 1e-5) << c.att.x << " " << c.att.z;
+    EXPECT_GT(holdingLoad({0, 0, 89 * deg}), 50) << "nearly on its side: more than any wing gives";
+    EXPECT_LT(holdingLoad({0, 0, 91 * deg}), -50);
+    EXPECT_TRUE(std::isfinite(holdingLoad({0, 0, 90 * deg})));
+}
+
 TEST_F(Dynamics, AutotrimCommandsTheAngleThatHoldsTheAircraftUp)
 {
     const AircraftDef &d = AC[0];
     const float cap = 0.85f * d.stallAoa;
-    auto holding = [&](float V, float upY) {
-        return (GRAVITY / (upY * V * V * d.liftK) - d.cl0) / d.clAlpha;
+    auto holding = [&](float V, float load) {
+        return (load * GRAVITY / (V * V * d.liftK) - d.cl0) / d.clAlpha;
     };
     struct {
         const char *what;
-        float V, upY;
+        float V, load;
         bool airborne, autotrim;
         float trim;
     } cases[] = {
         {"level at 45 m/s", 45, 1, true, true, holding(45, 1)},
-        {"60° bank at 45 m/s needs more", 45, 0.5f, true, true, holding(45, 0.5f)},
-        {"60° bank at 33 m/s is capped", 33, 0.5f, true, true, cap},
-        {"on its side: capped", 45, 0, true, true, cap},
+        {"60° bank at 45 m/s needs more", 45, 2, true, true, holding(45, 2)},
+        {"60° bank at 33 m/s is capped", 33, 2, true, true, cap},
+        {"steep climb needs less", 45, 0.5f, true, true, holding(45, 0.5f)},
+        {"nearly on its side: capped", 45, holdingLoad({0, 0, 89 * DEG2RAD}), true, true, cap},
         {"on the ground: none", 45, 1, false, true, 0},
         {"autotrim off: none", 45, 1, true, false, 0},
         {"at rest: none", 0.5f, 1, true, true, 0},
     };
     for (auto &c : cases) {
         S.autotrim = c.autotrim;
-        AoaWindow w = aoaWindow(d, c.V, c.upY, c.airborne);
+        AoaWindow w = aoaWindow(d, c.V, c.load, c.airborne);
         EXPECT_NEAR(w.trim, c.trim, 1e-4) << c.what;
         EXPECT_LE(w.trim, cap) << c.what;
     }
