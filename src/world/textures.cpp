@@ -27,7 +27,7 @@ Color toColor(Rgb c) { return Color{toByte(c.r), toByte(c.g), toByte(c.b), 255};
 
 Color* pixels(Image& img) { return static_cast<Color*>(img.data); }
 
-constexpr Rgb VALLEY_GREEN = {0.42f, 0.45f, 0.30f};
+constexpr Rgb FOOT_GRASS = {0.42f, 0.45f, 0.30f};
 constexpr Rgb SLOPE_GREEN = {0.44f, 0.47f, 0.29f};
 constexpr Rgb BARE_ROCK = {0.45f, 0.41f, 0.37f};
 constexpr Color SNOW = {237, 239, 247, 255};
@@ -42,7 +42,7 @@ Rgb sulaimanRock(float s, float n1, float x, float z) {
     float base = 0.47f + 0.1f * n1 + 0.06f * std::sin(0.05f * x + 0.08f * z);
     float t = std::min(1.0f, (s - 4.0f) / 21.0f);
     float w = 0.5f * (1.0f - smooth(t));
-    return mix(Rgb{base + 0.05f, base, base - 0.04f}, VALLEY_GREEN, w);
+    return mix(Rgb{base + 0.05f, base, base - 0.04f}, FOOT_GRASS, w);
 }
 
 Rgb valleyFloor(float n1, float n2) {
