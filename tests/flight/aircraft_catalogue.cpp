@@ -206,7 +206,9 @@ TEST_F(Catalogue, SwitchHeightRules)
         EXPECT_NEAR(len(P.vel), c.wantSpeed, 1e-3);
         EXPECT_EQ(P.onGround, c.onGround);
         EXPECT_EQ(P.gearDown, c.gearDown);
-        if (c.onGround) EXPECT_EQ(P.throttle, 0);
+        if (c.onGround) {
+            EXPECT_EQ(P.throttle, 0);
+        }
     }
 }
 

@@ -166,8 +166,11 @@ TEST_F(GroundContact, DroneTouchdownRules)
         touchDown(DRONE, c.x, c.z, {0, c.vy, 0}, c.att);
         SCOPED_TRACE(c.what);
         EXPECT_EQ(P.crashed, !c.reason.empty());
-        if (!c.reason.empty()) EXPECT_EQ(msgText.substr(0, msgText.find('\n')), c.reason);
-        else EXPECT_NEAR(P.pos.y, 12 + D().gearH, 1e-4);
+        if (!c.reason.empty()) {
+            EXPECT_EQ(msgText.substr(0, msgText.find('\n')), c.reason);
+        } else {
+            EXPECT_NEAR(P.pos.y, 12 + D().gearH, 1e-4);
+        }
     }
 }
 
