@@ -166,6 +166,43 @@ TEST_F(AudioDriver, DiskDriverRecordsSamplesScaledByVolume)
     for (size_t i = start + n; i < out.size(); i++) ASSERT_EQ(out[i], 0.0f) << "after the end, sample " << i;
 }
 
+// Reads the disk driver's file and returns its samples from the first non-zero one on.
+std::vector<float> recordedFrom(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> out;
+    for (float v; in.read(reinterpret_cast<char *>(&v), sizeof v);) out.push_back(v);
+    size_t start = 0;
+    while (start < out.size() && out[start] == 0.0f) start++;
+    return std::vector<float>(out.begin() + long(start), out.end());
+}
+
+TEST_F(AudioDriver, DiskDriverPitchAndMasterVolume)
+{
+    std::string file = std::string(ORL_WORK_DIR) + "/audio_disk_pitch.raw";
+    std::remove(file.c_str());
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    useDriver("disk");
+    ASSERT_TRUE(IsAudioDeviceReady());
+    const size_t n = 4000;
+    std::vector<float> ramp(n);
+    for (size_t i = 0; i < n; i++) ramp[i] = 0.8f * float(i + 1) / float(n);
+    Sound s = LoadSoundFromWave(floatWave(ramp));
+    SetSoundPitch(s, 2.0f);  // twice as fast: every other sample
+    SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 0.5f);
+    PlaySound(s);
+    ASSERT_TRUE(waitFor([&] { return !IsSoundPlaying(s); }, 10.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    CloseAudioDevice();
+    UnloadSound(s);
+    SetMasterVolume(1.0f);
+    std::vector<float> out = recordedFrom(file);
+    ASSERT_GE(out.size(), n / 2);
+    for (size_t i = 0; i < n / 2; i++) ASSERT_NEAR(out[i], 0.5f * ramp[2 * i], 1e-6f) << "sample " << i;
+    for (size_t i = n / 2; i < out.size(); i++) ASSERT_EQ(out[i], 0.0f) << "after the end, sample " << i;
+}
+
 TEST_F(AudioDriver, WithoutADeviceEverythingIsASilentNoOp)
 {
     useDriver("no_such_driver");

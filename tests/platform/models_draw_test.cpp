@@ -210,3 +210,51 @@ TEST_F(MeshDraw, DrawModelTintsTheDefaultMaterialAndRestoresIt)
 }
 
 }  // namespace
+
+namespace {
+
+class Shapes3D : public GlWindowTest {};
+
+// With back-face culling on, every shape shows its front to a camera outside it.
+TEST_F(Shapes3D, ImmediateShapesFaceOutwards)
+{
+    RenderTexture2D target = makeTarget(WIDTH, HEIGHT);
+    // 8 units of view height on 120 pixels: 15 pixels per unit, the origin at (80, 60).
+    Camera3D front = { { 0, 0, 10 }, { 0, 0, 0 }, { 0, 1, 0 }, 8, CAMERA_ORTHOGRAPHIC };
+    BeginTextureMode(target);
+    ClearBackground(BLACK);
+    BeginMode3D(front);
+    DrawCube({ -2, 0, 0 }, 1, 1, 1, RED);
+    DrawCubeV({ 0, 0, 0 }, { 0.6f, 0.6f, 0.6f }, BLUE);
+    DrawSphere({ 2, 0, 0 }, 0.5f, GREEN);
+    DrawTriangle3D({ -1, 2, 0 }, { 1, 2, 0 }, { 0, 3, 0 }, YELLOW);
+    DrawTriangle3D({ -1, -1.5f, 0 }, { 0, -0.5f, 0 }, { 1, -1.5f, 0 }, MAGENTA);  // clockwise: culled
+    DrawLine3D({ -3, -2.5f, 0 }, { 3, -2.5f, 0 }, WHITE);
+    EndMode3D();
+    EndTextureMode();
+    Pixels px = readTexture(target.texture);
+    EXPECT_TRUE(colorNear(px.texel(50, 60), RED));
+    EXPECT_TRUE(colorNear(px.texel(80, 60), BLUE));
+    EXPECT_TRUE(colorNear(px.texel(110, 60), GREEN));
+    EXPECT_TRUE(colorNear(px.texel(80, 25), YELLOW));  // y = 2.33 units up
+    EXPECT_TRUE(colorNear(px.texel(80, 80), BLACK));
+    bool line = false;
+    for (int y = 95; y <= 100; y++) line = line || colorNear(px.texel(80, y), WHITE);
+    EXPECT_TRUE(line);
+    EXPECT_TRUE(colorNear(px.texel(80, 110), BLACK));
+
+    // From above, with screen-up along -z: the plane shows its upper side.
+    Camera3D top = { { 0, 10, 0 }, { 0, 0, 0 }, { 0, 0, -1 }, 8, CAMERA_ORTHOGRAPHIC };
+    BeginTextureMode(target);
+    ClearBackground(BLACK);
+    BeginMode3D(top);
+    DrawPlane({ 1, 0, 0 }, { 2, 2 }, ORANGE);
+    EndMode3D();
+    EndTextureMode();
+    px = readTexture(target.texture);
+    EXPECT_TRUE(colorNear(px.texel(95, 60), ORANGE));
+    EXPECT_TRUE(colorNear(px.texel(60, 60), BLACK));
+    freeTarget(target);
+}
+
+}  // namespace
