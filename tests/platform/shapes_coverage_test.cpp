@@ -35,6 +35,8 @@ Image drawn(const std::function<void()> &draw) {
 
 using Inside = std::function<bool(float x, float y)>;
 
+bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 float len(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Angle of (x, y) around a centre in degrees 0..360, clockwise on screen (y runs down).
@@ -237,6 +239,25 @@ TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
         EXPECT_LE(inked, 1.6f * o.length) << o.name;   // and one pixel thin
         UnloadImage(image);
     }
+}
+
+TEST_F(Shapes, LinesDrawnRightAfterATextureKeepTheirColour) {
+    Image clear = GenImageColor(4, 4, BLANK);  // a texture that is transparent everywhere
+    Texture2D texture = LoadTextureFromImage(clear);
+    UnloadImage(clear);
+    Image image = drawn([&] {
+        DrawTexture(texture, 0, 0, WHITE);
+        DrawLine(10, 30, 80, 30, INK);
+        DrawTexture(texture, 0, 0, WHITE);
+        DrawCircleLines(48, 36, 20, INK);
+    });
+    EXPECT_TRUE(same(GetImageColor(image, 40, 30), INK));
+    int circle = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) circle += std::fabs(len(x + 0.5f - 48, y + 0.5f - 36) - 20) < 1.5f && GetImageColor(image, x, y).a;
+    EXPECT_GT(circle, 100);
+    UnloadImage(image);
+    UnloadTexture(texture);
 }
 
 TEST_F(Shapes, SinglePixelsAndOnePixelOutlinesLightExactPixels) {
