@@ -165,6 +165,38 @@ TEST_F(Shapes, EachShapeCoversItsGeometryAndNothingElse) {
              }
              return true;
          }},
+        {"triangle fan: a convex pentagon",
+         [] {
+             const Vector2 fan[5] = {{48, 6}, {14, 30}, {28, 66}, {68, 66}, {82, 30}};
+             DrawTriangleFan(fan, 5, INK);
+         },
+         [](float x, float y) {
+             const Vector2 p[5] = {{48, 6}, {14, 30}, {28, 66}, {68, 66}, {82, 30}};
+             for (int i = 0; i < 5; i++) {
+                 const Vector2 a = p[i], b = p[(i + 1) % 5];
+                 if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) > 0) return false;
+             }
+             return true;
+         }},
+        {"triangle strip: a band of two quads",
+         [] {
+             const Vector2 strip[6] = {{10, 20}, {10, 50}, {48, 20}, {48, 50}, {86, 20}, {86, 50}};
+             DrawTriangleStrip(strip, 6, INK);
+         },
+         [](float x, float y) { return x >= 10 && x <= 86 && y >= 20 && y <= 50; }},
+        {"polygon outline 5 px inside the hexagon",
+         [centre] { DrawPolyLinesEx(centre, 6, 28, 0, 5, INK); },
+         [centre](float x, float y) {
+             // Between the hexagon of circumradius 28 and the one of circumradius 23.
+             float outer = 0, inner = 0;
+             for (int k = 0; k < 6; k++) {
+                 const float a = (30 + 60 * k) * DEG2RAD;
+                 const float d = (x - centre.x) * std::cos(a) + (y - centre.y) * std::sin(a);
+                 outer = std::fmax(outer, d / (28 * std::cos(PI / 6)));
+                 inner = std::fmax(inner, d / (23 * std::cos(PI / 6)));
+             }
+             return outer <= 1 && inner >= 1;
+         }},
     };
     for (const Case &c : cases) expectCoverage(c);
 }
@@ -295,6 +327,15 @@ TEST_F(Shapes, GradientsBlendFromCornerToCorner) {
     EXPECT_NEAR(GetImageColor(h, W / 2, 5).b, 128, 8);
     UnloadImage(v);
     UnloadImage(h);
+
+    Image disc = drawn([&] { DrawCircleGradient(48, 36, 30, a, b); });
+    const Color mid = GetImageColor(disc, 48, 36), rim = GetImageColor(disc, 48 + 28, 36);
+    EXPECT_GT(mid.r, 235);
+    EXPECT_LT(mid.b, 20);
+    EXPECT_GT(rim.b, 200);
+    EXPECT_NEAR(GetImageColor(disc, 48 + 15, 36).r, 128, 12);
+    EXPECT_EQ(GetImageColor(disc, 48 + 32, 36).a, 0);
+    UnloadImage(disc);
 }
 
 // Draw calls one block of drawing costs once the batch is flushed.

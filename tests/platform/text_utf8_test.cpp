@@ -153,6 +153,7 @@ TEST(Measure, MeasureTextUsesTheDefaultFontWithSizeOverTenSpacing) {
         EXPECT_EQ(MeasureText("Hello", size), (int)MeasureTextEx(font, "Hello", (float)size, (float)spacing).x);
     }
     EXPECT_EQ(MeasureText("Hello", 4), MeasureText("Hello", 10));  // below 10 px counts as 10
+    EXPECT_EQ(MeasureText("Жук", 20), MeasureText("?" "?" "?", 20));  // the built-in font is ASCII only
     EXPECT_EQ(MeasureText("", 20), 0);
 }
 
