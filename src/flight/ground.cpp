@@ -64,7 +64,7 @@ static std::string fixedWingCrashReason(Vector3 v, EulerYXZ e, float h)
     if (e.x < -0.18f) return "Удар носом о землю";
     if (!P.gearDown) {
         if (h > 5 || v.y < -2) return "Посадка без шасси (" + key1(gear) + " — выпустить)";
-    } else if (slopeAt(P.pos.x, P.pos.z) > 0.3f && h > 5) {
+    } else if (h > 5 && slopeAt(P.pos.x, P.pos.z) > 0.3f) {
         return "Посадка на склон";
     }
     return "";
