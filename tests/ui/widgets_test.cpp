@@ -331,12 +331,18 @@ TEST_F(Widgets, ButtonFillByState) {
 
 TEST_F(Widgets, PrimaryButtonLabelIsDarkOnGold) {
     Canvas c([] { button(MID, "ЖЖЖЖ", true, false); });
-    int dark = 0;
-    for (int x = 120; x < 200; x++) {
+    // Strokes of four letters: dark runs separated by gold, never one dark block.
+    int dark = 0, edges = 0;
+    bool wasDark = false;
+    for (int x = MID.x + 8; x < MID.x + MID.width - 8; x++) {
         Color p = c.at(x);
-        if (p.r < 80 && p.b < 80) dark++;
+        bool isDark = p.r < 80 && p.g < 80;
+        dark += isDark;
+        edges += isDark != wasDark;
+        wasDark = isDark;
     }
     EXPECT_GT(dark, 3) << "the Cyrillic label is drawn across the centre";
+    EXPECT_GE(edges, 8) << "the label shows separate glyph strokes";
 }
 
 TEST_F(Widgets, TextFieldBackgroundAndFocusOutline) {
@@ -381,4 +387,88 @@ TEST(Fonts, FirstReadableCandidateGivesFullAtlas) {
     EXPECT_EQ(f.baseSize, 40);
     EXPECT_GT(f.texture.mipmaps, 1) << "the atlas gets mipmaps";
     UnloadFont(f);
+}
+
+namespace {
+
+// Columns and rows of the pixels brighter than `threshold` on a black canvas.
+struct Ink {
+    int left = W, right = -1, top = H, bottom = -1;
+};
+
+Ink inkOf(const std::function<void()> &draw, int threshold = 100) {
+    RenderTexture2D rt = LoadRenderTexture(W, H);
+    BeginDrawing();
+    BeginTextureMode(rt);
+    ClearBackground(BLACK);
+    draw();
+    EndTextureMode();
+    EndDrawing();
+    testsupport::Pixels px = testsupport::readTexture(rt.texture);
+    UnloadRenderTexture(rt);
+    Ink ink;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            Color c = px.texel(x, y);
+            if (c.r + c.g + c.b < 3 * threshold) continue;
+            ink = {std::min(ink.left, x), std::max(ink.right, x), std::min(ink.top, y), std::max(ink.bottom, y)};
+        }
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(Widgets, TextCentresOnGivenX) {
+    struct Case {
+        const char *s;
+        float cx, size;
+    };
+    const Case cases[] = {{"ЖЖЖ", 160, 40}, {"Орлиндар", 120, 24}, {"№ 12 — «Ош»", 170, 20}};
+    for (const Case &c : cases) {
+        Ink ink = inkOf([&] { textC(c.s, c.cx, 100, c.size, WHITE, fontBold); });
+        ASSERT_GE(ink.right, ink.left) << c.s << " drew nothing";
+        EXPECT_NEAR((ink.left + ink.right) / 2.0f, c.cx, 3.0f) << c.s;
+        float width = MeasureTextEx(fontBold, c.s, c.size, 0.5f).x;
+        EXPECT_NEAR(ink.right - ink.left + 1, width, 0.2f * width + 4) << c.s;
+        EXPECT_GE(ink.top, 100) << c.s << ": text hangs down from y";
+        EXPECT_LE(ink.bottom, 100 + c.size) << c.s;
+    }
+}
+
+TEST_F(Widgets, ShadowLiesDownRightOfText) {
+    // Dark text on grey: the shadow darkens the background only right of and below the glyphs.
+    auto draw = [](bool shadow) {
+        return [shadow] {
+            DrawRectangle(0, 0, W, H, {128, 128, 128, 255});
+            if (shadow)
+                textShadowC("Ж", 160, 100, 40, {250, 250, 250, 255}, fontBold);
+            else
+                textC("Ж", 160, 100, 40, {250, 250, 250, 255}, fontBold);
+        };
+    };
+    Ink plain = inkOf(draw(false), 200);
+    Ink shadowed = inkOf(draw(true), 200);
+    EXPECT_EQ(shadowed.left, plain.left) << "the bright text itself stays in place";
+    EXPECT_EQ(shadowed.top, plain.top);
+    // Darkness below 80 appears only where the shadow is.
+    RenderTexture2D rt = LoadRenderTexture(W, H);
+    BeginDrawing();
+    BeginTextureMode(rt);
+    draw(true)();
+    EndTextureMode();
+    EndDrawing();
+    testsupport::Pixels px = testsupport::readTexture(rt.texture);
+    UnloadRenderTexture(rt);
+    int darkLeft = W, darkRight = -1, darkTop = H;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            if (px.texel(x, y).r < 80) {
+                darkLeft = std::min(darkLeft, x);
+                darkRight = std::max(darkRight, x);
+                darkTop = std::min(darkTop, y);
+            }
+    ASSERT_GE(darkRight, darkLeft) << "no shadow drawn";
+    EXPECT_NEAR(darkLeft - plain.left, 2, 1);
+    EXPECT_NEAR(darkRight - plain.right, 2, 1);
+    EXPECT_NEAR(darkTop - plain.top, 2, 1);
 }
