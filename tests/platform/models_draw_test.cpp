@@ -94,6 +94,7 @@ protected:
     }
     void TearDown() override
     {
+        UnloadMaterial(mat);  // the shader and any map textures with it
         freeTarget(target);
         GlWindowTest::TearDown();
     }
@@ -162,7 +163,6 @@ TEST_F(MeshDraw, OcclusionMapIsBoundAtTheShadersLocation)
     Pixels px = end();
     EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 0, 255, 0, 255 }));
     UnloadMesh(m);
-    rlUnloadTexture(tex.id);
 }
 
 TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree)

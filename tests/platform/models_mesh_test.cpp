@@ -133,7 +133,9 @@ TEST_F(Meshes, UploadCreatesBuffersOnlyForPresentAttributes)
     Mesh empty = {};
     UploadMesh(&empty, false);
     EXPECT_EQ(empty.vaoId, 0u);
-    DrawMesh(empty, LoadMaterialDefault(), MatrixIdentity());  // nothing to draw, no crash
+    Material mat = LoadMaterialDefault();
+    DrawMesh(empty, mat, MatrixIdentity());  // nothing to draw, no crash
+    UnloadMaterial(mat);
 }
 
 TEST(Collisions3D, SpheresBoxesAndBoxSphere)
