@@ -68,6 +68,19 @@ TEST(Environment, NightOvercastDimsTheMoonAndStarsAndShortensTheView) {
     EXPECT_NEAR(overcastCloud.x, E.cloudColor.x * (1 - 0.3f * 0.55f), 1e-5f);
 }
 
+TEST(Environment, GreyWeatherDesaturatesEachColourByItsOwnShare) {
+    SettingsGuard guard;
+    // Worked by hand from the day row: luma = 0.3 r + 0.59 g + 0.11 b.
+    choose(1, 2, 2);  // overcast, grey 0.55
+    expectColour(E.topColor, 0.301106f, 0.414047f, 0.564052f, "zenith desaturated by 0.55");
+    expectColour(E.skyAmb, 0.709099f, 0.788880f, 0.879065f, "ambient desaturated by 0.275, times 1.22");
+    choose(1, 1, 2);  // cloudy, grey 0.15
+    expectColour(E.fogColor, 0.796362f, 0.872284f, 0.930950f, "fog desaturated by 0.12");
+    expectColour(E.bottomColor, 0.796362f, 0.872284f, 0.930950f, "horizon (same colour as the fog by day)");
+    expectColour(E.sunColor, 0.85f, 0.85f * 243 / 255, 0.85f * 221 / 255, "direct light times 0.85");
+    EXPECT_FLOAT_EQ(E.fogFar, 14000 * 0.85f);
+}
+
 TEST(Environment, ClearWeatherKeepsEveryPresetColourExactly) {
     SettingsGuard guard;
     for (int tod = 0; tod < 4; ++tod) {
