@@ -66,12 +66,13 @@ float sunShadow(vec3 n) {
     vec4 lp = lightVP * vec4(fragPosition, 1.0);
     vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // 0.35 m facing the sun up to 2.35 m at grazing light, in the map's depth units
+    // 0.35 m facing the sun up to 2.35 m at grazing light, in the map's depth units. The map is
+    // read at level 0: this runs in non-uniform control flow, where derivatives are undefined.
     float bias = (0.35 + 2.0 * (1.0 - clamp(dot(n, sunDir), 0.0, 1.0))) / shadowRange;
     float count = 0.0;
     for (int x = -1; x <= 1; x++)
         for (int y = -1; y <= 1; y++)
-            if (p.z - bias <= texture(shadowMap, p.xy + vec2(x, y) * shadowTexel).r) count += 1.0;
+            if (p.z - bias <= textureLod(shadowMap, p.xy + vec2(x, y) * shadowTexel, 0.0).r) count += 1.0;
     vec2 e = min(p.xy, 1.0 - p.xy);
     return mix(1.0, count / 9.0, smoothstep(0.0, 0.06, min(e.x, e.y)));
 }
@@ -235,7 +236,7 @@ void main() {
 
     vec2 uv = (p + worldSize / 2.0) / worldSize;
     bool inside = uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;
-    float depth = inside ? texture(depthMap, uv).r * 60.0 : 60.0;
+    float depth = inside ? textureLod(depthMap, uv, 0.0).r * 60.0 : 60.0;
 
     float fres = 0.03 + 0.97 * pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 5.0);
     vec3 base = mix(shallowColor, deepColor, smoothstep(0.5, 22.0, depth));
