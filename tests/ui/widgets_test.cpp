@@ -468,7 +468,7 @@ TEST_F(Widgets, ShadowLiesDownRightOfText) {
                 darkTop = std::min(darkTop, y);
             }
     ASSERT_GE(darkRight, darkLeft) << "no shadow drawn";
-    EXPECT_NEAR(darkLeft - plain.left, 2, 1);
-    EXPECT_NEAR(darkRight - plain.right, 2, 1);
-    EXPECT_NEAR(darkTop - plain.top, 2, 1);
+    EXPECT_EQ(darkLeft - plain.left, 2);
+    EXPECT_EQ(darkRight - plain.right, 2);
+    EXPECT_EQ(darkTop - plain.top, 2);
 }
