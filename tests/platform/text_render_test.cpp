@@ -149,6 +149,31 @@ TEST_F(Text, CyrillicGlyphsAreRealImagesInTheAtlas) {
     UnloadFont(font);
 }
 
+TEST_F(Text, AtlasPlacesGlyphsApartWithTheirPaddingInsideTheTexture) {
+    for (int size : {12, 40, 64}) {
+        Font font = loadDejaVu(size);
+        ASSERT_EQ(font.glyphCount, 95 + 96);
+        const float pad = (float)font.glyphPadding;
+        EXPECT_GE(pad, 1);
+        for (int i = 0; i < font.glyphCount; i++) {
+            const Rectangle a = font.recs[i];
+            EXPECT_GE(a.x - pad, 0) << size << " glyph " << i;
+            EXPECT_GE(a.y - pad, 0) << size << " glyph " << i;
+            EXPECT_LE(a.x + a.width + pad, font.texture.width) << size << " glyph " << i;
+            EXPECT_LE(a.y + a.height + pad, font.texture.height) << size << " glyph " << i;
+            EXPECT_EQ(a.width, font.glyphs[i].image.width);
+            EXPECT_EQ(a.height, font.glyphs[i].image.height);
+            for (int j = i + 1; j < font.glyphCount; j++) {
+                const Rectangle b = font.recs[j];
+                const bool apart = a.x + a.width + pad <= b.x - pad || b.x + b.width + pad <= a.x - pad ||
+                                   a.y + a.height + pad <= b.y - pad || b.y + b.height + pad <= a.y - pad;
+                EXPECT_TRUE(apart) << size << ": glyphs " << i << " and " << j << " overlap";
+            }
+        }
+        UnloadFont(font);
+    }
+}
+
 TEST_F(Text, CodepointMissingFromTheFileGetsTheFontsGlyphZero) {
     std::FILE *f = std::fopen(DEJAVU, "rb");
     ASSERT_NE(f, nullptr);
