@@ -193,6 +193,29 @@ TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree)
     UnloadMesh(m);
 }
 
+// Batched shapes drawn between meshes keep their own shader, texture and buffers.
+TEST_F(MeshDraw, BatchDrawsInterleaveWithMeshes)
+{
+    const unsigned char green[16] = { 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255 };
+    Texture2D tex = { rlLoadTexture(green, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+    SetMaterialTexture(&mat, MATERIAL_MAP_OCCLUSION, tex);
+    Mesh m = square(0, 0, 20, true, nullptr);
+    setMode(2);
+    begin();
+    DrawMesh(m, mat, MatrixTranslate(10, 10, 0));
+    DrawRectangle(50, 10, 20, 20, RED);
+    rlDrawRenderBatchActive();  // the batch draws right after the mesh
+    DrawMesh(m, mat, MatrixTranslate(90, 10, 0));
+    DrawRectangle(130, 10, 20, 20, BLUE);
+    rlDrawRenderBatchActive();
+    Pixels px = end();
+    EXPECT_TRUE(colorNear(px.texel(20, 20), Color{ 0, 255, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(60, 20), RED));
+    EXPECT_TRUE(colorNear(px.texel(100, 20), Color{ 0, 255, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(140, 20), BLUE));
+    UnloadMesh(m);
+}
+
 TEST_F(MeshDraw, DrawModelTintsTheDefaultMaterialAndRestoresIt)
 {
     Model model = LoadModelFromMesh(square(0, 0, 20, true, nullptr));
