@@ -324,6 +324,24 @@ TEST(ImageFiles, PngExportAndLoadRoundTrip) {
     }
 }
 
+TEST(ImageFiles, JpegLoadsAsRgbWithItsColours) {
+    Image image = GenImageColor(16, 8, Color{40, 160, 220, 255});
+    ImageDrawRectangle(&image, 8, 0, 8, 8, Color{250, 240, 10, 255});
+    const std::string path = std::string(ORL_WORK_DIR) + "/t_photo.jpg";
+    ASSERT_TRUE(ExportImage(image, path.c_str()));
+    Image back = LoadImage(path.c_str());
+    ASSERT_TRUE(IsImageValid(back));
+    EXPECT_EQ(back.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+    const Color left = GetImageColor(back, 2, 4), right = GetImageColor(back, 13, 4);
+    EXPECT_NEAR(left.r, 40, 8);
+    EXPECT_NEAR(left.b, 220, 8);
+    EXPECT_NEAR(right.r, 250, 8);
+    EXPECT_NEAR(right.b, 10, 12);
+    EXPECT_EQ(left.a, 255);
+    UnloadImage(back);
+    UnloadImage(image);
+}
+
 TEST(ImageFiles, FailuresAreReportedNotFatal) {
     Image image = GenImageColor(4, 4, RED_);
     EXPECT_FALSE(ExportImage(image, "/nonexistent-dir/x.png"));
