@@ -17,3 +17,5 @@ struct TouchBtn {
 // touch.cpp
 //
 std::vector<TouchBtn> touchButtons();   // the buttons shown this frame, in drawing order
+void drawTouch();   // the touch controls over the flight
+void drawOsk();     // the on-screen keyboard while a text field has focus

@@ -1,0 +1,201 @@
+// The automatic test mode: command line, scenario set-up, simulated keys, the status log and the
+// time limit.
+#include "app/testmode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "raylib.h"
+
+#include "app/main.h"
+#include "combat/guns.h"
+#include "core/math.h"
+#include "data/custom_models.h"
+#include "data/settings.h"
+#include "flight/aircraft.h"
+#include "flight/camera.h"
+#include "flight/collisions.h"
+#include "flight/controls.h"
+#include "flight/dynamics.h"
+#include "net/session.h"
+#include "ui/toolkit.h"
+
+TestArgs AT;
+bool g_testMode = false;
+
+static int switched = 0;      // "switch": aircraft changes done so far
+static double startTime = 0;  // wall clock at the end of start-up
+
+//----------------------------------------------------------------------------------
+// Command line
+//----------------------------------------------------------------------------------
+static bool parseFloat(const char *s, float &out) {
+    char *end = nullptr;
+    float v = strtof(s, &end);
+    if (end == s || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+static bool parseInt(const char *s, int &out) {
+    char *end = nullptr;
+    long v = strtol(s, &end, 10);
+    if (end == s || *end != '\0' || v < -1000000 || v > 1000000) return false;
+    out = (int)v;
+    return true;
+}
+
+// "%dx%d" with both parts whole numbers; anything else keeps the default size.
+static void parseSize(const char *s) {
+    const char *x = strchr(s, 'x');
+    if (!x) return;
+    std::string w(s, x - s);
+    int width = 0, height = 0;
+    if (!parseInt(w.c_str(), width) || !parseInt(x + 1, height)) return;
+    if (width < 0 || height < 0 || width > 16384 || height > 16384) return;
+    AT.width = width;
+    AT.height = height;
+}
+
+void parseCommandLine(int argc, char **argv) {
+    for (int i = 1; i < argc; i++) {
+        const char *opt = argv[i];
+        if (strncmp(opt, "--", 2) != 0 || i + 1 >= argc) continue;
+        const char *v = argv[i + 1];
+        bool known = true;
+        if (!strcmp(opt, "--test")) {
+            AT.scenario = v;
+            AT.enabled = true;
+        } else if (!strcmp(opt, "--time")) parseFloat(v, AT.time);
+        else if (!strcmp(opt, "--shot")) AT.shot = v;
+        else if (!strcmp(opt, "--name")) copyName(S.name, v, sizeof S.name);
+        else if (!strcmp(opt, "--size")) parseSize(v);
+        else if (!strcmp(opt, "--ip")) AT.arg = v;
+        else if (!strcmp(opt, "--cam")) parseInt(v, AT.startCam);
+        else if (!strcmp(opt, "--tod")) parseInt(v, AT.tod);
+        else if (!strcmp(opt, "--plane")) parseInt(v, AT.plane);
+        else if (!strcmp(opt, "--touch")) parseInt(v, AT.touch);
+        else known = false;
+        if (known) i++;
+    }
+}
+
+void applyTestOverrides() {
+    if (!AT.enabled) return;
+    g_testMode = true;
+    S.fullscreen = false;
+    S.plane = AT.plane < 4 ? std::clamp(AT.plane, 0, 3) : 0;
+    if (AT.tod >= 0) S.tod = std::min(AT.tod, 3);
+    if (AT.touch >= 0) S.touch = std::clamp(AT.touch, 0, 2);
+    AT.startCam = std::clamp(AT.startCam, 0, 2);
+    AT.log = fopen(("test_" + AT.scenario).append(".log").c_str(), "w");
+}
+
+void selectTestPlaneFile() {
+    copyName(S.planefile, AT.plane >= 4 ? userPlaneFile(AT.plane - 4).c_str() : "", sizeof S.planefile);
+}
+
+//----------------------------------------------------------------------------------
+// Scenarios
+//----------------------------------------------------------------------------------
+static bool isFlightScenario(const std::string &s) {
+    return s == "sp" || s == "view" || s == "switch";
+}
+
+void setupScenario() {
+    const std::string &s = AT.scenario;
+    if (isFlightScenario(s)) startGame();
+    else if (s == "settings") settingsOpen = true;
+    else if (s == "keys") {
+        settingsOpen = true;
+        keysOpen = true;
+        bindWait = 19;
+    }
+    camMode = AT.startCam;
+    startTime = GetTime();
+}
+
+static void setKey(int key, bool down) { autoKeys[key] = down; }
+
+static void takeOffAutopilot(float T) {
+    if (D().drone) {
+        setKey(KEY_R, T < 5);
+        setKey(KEY_W, T > 4);
+        setKey(KEY_E, T > 9 && T < 10.5f);
+        setKey(KEY_LEFT_SHIFT, T > 11);
+        return;
+    }
+    setKey(KEY_R, true);
+    setKey(KEY_S, T > 4 && T < 5.5f);
+    setKey(KEY_SPACE, T > 8 && fmodf(T, 3) < 1);
+    if (T > 9 && P.gearDown && !P.onGround) P.gearDown = false;
+    setKey(KEY_LEFT_SHIFT, T > 11 && T < 16);
+    setKey(KEY_D, T > 14 && T < 14.4f);
+}
+
+static void switchScript(float T) {
+    if (switched == 0 && T > 9) {
+        switchAircraft(3);
+        switched = 1;
+    }
+    if (switched == 1 && T > 13) {
+        switchAircraft(1);
+        switched = 2;
+    }
+}
+
+static void scriptKeys(float T) {
+    const std::string &s = AT.scenario;
+    if (s == "view" || s.rfind("obst", 0) == 0) {
+        setKey(KEY_R, false);
+        return;
+    }
+    if (s == "switch") switchScript(T);
+    takeOffAutopilot(T);
+}
+
+//----------------------------------------------------------------------------------
+// Status log and time limit
+//----------------------------------------------------------------------------------
+static void writeStatus(float T) {
+    if (!AT.log) return;
+    std::string first = msgText.substr(0, msgText.find('\n'));
+    fprintf(AT.log,
+            "type=%d score=%d z=%.0f t=%.1f screen=%d net=%d id=%d kmh=%.0f alt=%.0f gnd=%d crashed=%d "
+            "others=%d bullets=%d fps=%d obst=%.0f msg=[%s %s]\n",
+            P.type, P.score, P.pos.z, T, screen, netMode, myId,
+            len(P.vel) * 3.6f, P.pos.y, (int)P.onGround,
+            (int)P.crashed, countedOthers(), (int)bullets.size(), GetFPS(), nearestObstacle(), msgTitle.c_str(),
+            first.c_str());
+    fflush(AT.log);
+}
+
+void runTestScript(double now, float t, bool &takeShot) {
+    if (screen == 3) scriptKeys(t);
+    if (now >= AT.nextLog) {
+        AT.nextLog = now + 1;
+        writeStatus(t);
+    }
+    if (now - startTime > AT.time) {
+        if (!AT.shot.empty() && !AT.shotTaken) takeShot = true;
+        else quitRequested = true;
+    }
+}
+
+void overrideTestCamera(float t) {
+    (void)t;
+    if (AT.scenario != "view") return;
+    float v[6];
+    if (sscanf(AT.arg.c_str(), "%f,%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return;
+    cam.position = {v[0], v[1], v[2]};
+    cam.target = {v[3], v[4], v[5]};
+    cam.up = {0, 1, 0};
+    cam.fovy = 60;
+}
+
+void closeTestLog() {
+    if (AT.log) fclose(AT.log);
+    AT.log = nullptr;
+}

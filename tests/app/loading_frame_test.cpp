@@ -1,0 +1,84 @@
+// The loading frame: the title and the building line in Cyrillic, drawn where they belong.
+#include <gtest/gtest.h>
+
+#include "raylib.h"
+
+#include "app/main.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+const int W = 900, H = 600;
+
+bool near(Color a, Color b, int tol) {
+    return abs(a.r - b.r) <= tol && abs(a.g - b.g) <= tol && abs(a.b - b.b) <= tol;
+}
+
+// Counts the pixels of `c` (within a tolerance) inside r.
+int countColour(Image img, Rectangle r, Color c, int tol) {
+    int n = 0;
+    for (int y = (int)r.y; y < (int)(r.y + r.height); y++)
+        for (int x = (int)r.x; x < (int)(r.x + r.width); x++)
+            if (x >= 0 && y >= 0 && x < img.width && y < img.height && near(GetImageColor(img, x, y), c, tol)) n++;
+    return n;
+}
+
+class LoadingFrame : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetTraceLogLevel(LOG_WARNING);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(W, H, "loading");
+        loadFonts();
+    }
+    static void TearDownTestSuite() { CloseWindow(); }
+};
+
+TEST_F(LoadingFrame, FontsHoldTheCyrillicGlyphsOfBothLines) {
+    for (Font f : {fontUI, fontBold}) {
+        ASSERT_GT(f.texture.id, 0u);
+        int n = 0;
+        int *cps = LoadCodepoints("ОрлиндарСтроим остров…", &n);
+        for (int i = 0; i < n; i++) {
+            if (cps[i] == ' ') continue;
+            int g = GetGlyphIndex(f, cps[i]);
+            EXPECT_EQ(f.glyphs[g].value, cps[i]) << "code point " << cps[i] << " missing from the atlas";
+            EXPECT_GT(f.recs[g].width * f.recs[g].height, 0) << "code point " << cps[i] << " has no ink";
+        }
+        UnloadCodepoints(cps);
+    }
+}
+
+TEST_F(LoadingFrame, TitleAndLineAreDrawnCentredInTheirColours) {
+    RenderTexture2D rt = LoadRenderTexture(W, H);
+    BeginTextureMode(rt);
+    drawLoadingFrame(W, H);
+    EndTextureMode();
+    Image img = LoadImageFromTexture(rt.texture);
+    ImageFlipVertical(&img);  // render textures are stored bottom-up
+
+    Vector2 title = MeasureTextEx(fontBold, "Орлиндар", 48, 0.5f);
+    Vector2 line = MeasureTextEx(fontUI, "Строим остров…", 20, 0.5f);
+    Rectangle titleBox = {W / 2.0f - title.x / 2, H / 2.0f - 40, title.x, 48};
+    Rectangle lineBox = {W / 2.0f - line.x / 2, H / 2.0f + 20, line.x, 20};
+    const Color TITLE = {127, 212, 255, 255}, GREY = {154, 170, 170, 255}, BG = {3, 10, 22, 255};
+
+    EXPECT_GT(countColour(img, titleBox, TITLE, 8), (int)(title.x * 48 * 0.08f)) << "title ink";
+    EXPECT_GT(countColour(img, lineBox, GREY, 8), (int)(line.x * 20 * 0.05f)) << "line ink";
+    EXPECT_EQ(countColour(img, lineBox, TITLE, 8), 0) << "the line is grey, not the title colour";
+    // Everything away from the two lines is the background.
+    Rectangle top = {0, 0, (float)W, H / 2.0f - 60};
+    Rectangle bottom = {0, H / 2.0f + 60, (float)W, H / 2.0f - 60};
+    EXPECT_EQ(countColour(img, top, BG, 2), (int)(top.width * top.height));
+    EXPECT_EQ(countColour(img, bottom, BG, 2), (int)(bottom.width * bottom.height));
+    // Left and right of the title are background too: the title is centred.
+    Rectangle left = {0, titleBox.y, titleBox.x - 4, 48};
+    Rectangle right = {titleBox.x + titleBox.width + 4, titleBox.y, W - titleBox.x - titleBox.width - 4, 48};
+    EXPECT_EQ(countColour(img, left, BG, 2), (int)left.width * 48);
+    EXPECT_EQ(countColour(img, right, BG, 2), (int)right.width * 48);
+
+    UnloadImage(img);
+    UnloadRenderTexture(rt);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Runs the real orlindar binary in a scratch folder of its own and reads what it leaves behind:
+// the status log, screenshots and settings.ini.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace it {
+
+// A fresh folder under the test binary's working directory, named after the running test.
+inline std::string scratchDir() {
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char &c : name)
+        if (c == '/') c = '_';
+    std::filesystem::path dir = std::filesystem::path(ORL_WORK_DIR) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+inline void writeFile(const std::string &path, const std::string &text) {
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+}
+
+inline std::string readFile(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Small and cheap to draw, so runs hold on a 2-core machine with the software renderer.
+inline void writeLowQualitySettings(const std::string &dir) {
+    writeFile(dir + "/settings.ini", "quality=0\nshadows=0\nbloom=0\npost=0\n");
+}
+
+inline std::string shellQuote(const std::string &s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs orlindar with the given arguments inside dir; returns its exit status (-1 when it was
+// killed or timed out). Audio goes to SDL's dummy driver unless the caller sets another.
+inline int runGame(const std::string &dir, const std::vector<std::string> &args, int timeoutS = 180,
+                   const std::string &env = "SDL_AUDIODRIVER=dummy") {
+    std::string cmd = "cd " + shellQuote(dir) + " && env " + env + " timeout -s KILL " +
+                      std::to_string(timeoutS) + " " + shellQuote(ORL_BIN);
+    for (const std::string &a : args) cmd += " " + shellQuote(a);
+    cmd += " >stdout.txt 2>stderr.txt";
+    int status = std::system(cmd.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// One status line of the test log, as key → value text ("msg" holds the bracketed part).
+using Status = std::map<std::string, std::string>;
+
+inline Status parseStatus(const std::string &line) {
+    Status s;
+    size_t msg = line.find(" msg=[");
+    std::istringstream in(line.substr(0, msg));
+    std::string field;
+    while (in >> field) {
+        size_t eq = field.find('=');
+        if (eq != std::string::npos) s[field.substr(0, eq)] = field.substr(eq + 1);
+    }
+    if (msg != std::string::npos && line.back() == ']') s["msg"] = line.substr(msg + 6, line.size() - msg - 7);
+    return s;
+}
+
+inline std::vector<Status> readLog(const std::string &path) {
+    std::vector<Status> out;
+    std::istringstream in(readFile(path));
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(parseStatus(line));
+    return out;
+}
+
+inline float num(const Status &s, const std::string &key) {
+    auto it = s.find(key);
+    return it == s.end() ? NAN : std::strtof(it->second.c_str(), nullptr);
+}
+
+}  // namespace it
