@@ -164,17 +164,15 @@ unsigned char coverage(const Image &glyph, int x, int y) {
 void glyphColumns(const unsigned char *rows, int &first, int &width) {
     unsigned char all = 0;
     for (int r = 0; r < DEFAULT_GLYPH_ROWS; r++) all |= rows[r];
-    first = 0;
-    width = 0;
-    if (all == 0) return;
-    int last = 0;
-    for (int c = 0; c < 5; c++)
-        if (all & (0x10 >> c)) {
-            if (width == 0) first = c;
-            last = c;
-            width = 1;
-        }
-    width = last - first + 1;
+    int last = -1;
+    first = -1;
+    for (int c = 0; c < 5; c++) {
+        if (!(all & (0x10 >> c))) continue;
+        if (first < 0) first = c;
+        last = c;
+    }
+    width = first < 0 ? 0 : last - first + 1;
+    if (first < 0) first = 0;
 }
 
 Image defaultGlyphImage(int index) {
