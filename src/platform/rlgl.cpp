@@ -122,7 +122,17 @@ Matrix fromGl(const float f[16]) {
 // Post-multiplies the current matrix like glMultMatrix: the new matrix applies to vertices first.
 void applyToCurrent(const Matrix &m) { *R.current = plat::mul(m, *R.current); }
 
-DrawCall &currentDraw() { return B.draws.back(); }
+DrawCall &currentDraw() {
+    if (B.draws.empty()) B.draws.push_back({GL_TRIANGLES, (int)B.vertices.size(), 0, R.defaultTextureId});
+    return B.draws.back();
+}
+
+// GPU resources need the window's context; without it loaders log and return id 0.
+bool contextReady(const char *tag, const char *what) {
+    if (R.ready) return true;
+    TraceLog(LOG_WARNING, "%s Failed to %s: no OpenGL context (InitWindow first)", tag, what);
+    return false;
+}
 
 int glModeOf(int mode) { return mode == RL_LINES ? GL_LINES : GL_TRIANGLES; }
 
@@ -560,7 +570,10 @@ void rlColor4f(float x, float y, float z, float w) {
 // Render batch
 //----------------------------------------------------------------------------------
 void rlDrawRenderBatchActive(void) {
-    if (!R.ready) return;
+    if (!R.ready) {
+        resetBatch();
+        return;
+    }
     if (B.vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, B.vbo);
     glBufferData(GL_ARRAY_BUFFER, BATCH_VERTEX_CAPACITY * sizeof(BatchVertex), nullptr, GL_DYNAMIC_DRAW);
@@ -634,6 +647,7 @@ void rlEnableVertexAttribute(unsigned int index) { glEnableVertexAttribArray(ind
 void rlDisableVertexAttribute(unsigned int index) { glDisableVertexAttribArray(index); }
 
 unsigned int rlLoadVertexArray(void) {
+    if (!contextReady("VAO:", "create vertex array")) return 0;
     unsigned int id = 0;
     glGenVertexArrays(1, &id);
     glBindVertexArray(id);
@@ -641,6 +655,7 @@ unsigned int rlLoadVertexArray(void) {
 }
 
 unsigned int rlLoadVertexBuffer(const void *buffer, int size, bool dynamic) {
+    if (!contextReady("VBO:", "create vertex buffer")) return 0;
     unsigned int id = 0;
     glGenBuffers(1, &id);
     glBindBuffer(GL_ARRAY_BUFFER, id);
@@ -649,6 +664,7 @@ unsigned int rlLoadVertexBuffer(const void *buffer, int size, bool dynamic) {
 }
 
 unsigned int rlLoadVertexBufferElement(const void *buffer, int size, bool dynamic) {
+    if (!contextReady("VBO:", "create index buffer")) return 0;
     unsigned int id = 0;
     glGenBuffers(1, &id);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, id);
@@ -825,6 +841,8 @@ void rlglInit(int width, int height) {
     R.matrixMode = RL_MODELVIEW;
     R.transformRequired = false;
     R.stackCounter = 0;
+    for (unsigned int &id : R.activeTextureId) id = 0;
+    R.ready = true;  // the context is current: loaders below may run
 
     R.defaultTextureId = loadDefaultTexture();
     loadDefaultShader();
@@ -848,7 +866,6 @@ void rlglInit(int width, int height) {
     R.framebufferWidth = width;
     R.framebufferHeight = height;
     R.activeFramebuffer = 0;
-    R.ready = true;
     TraceLog(LOG_INFO, "RLGL: Default OpenGL state initialized successfully");
 }
 
@@ -863,6 +880,7 @@ void rlglClose(void) {
     B.vbo = B.vao = 0;
     R.defaultShaderId = R.defaultTextureId = 0;
     R.ready = false;
+    resetBatch();
 }
 
 void rlLoadExtensions(void *loader) { (void)loader; }
@@ -922,6 +940,7 @@ const char *rlGetPixelFormatName(unsigned int format) {
 }
 
 unsigned int rlLoadTexture(const void *data, int width, int height, int format, int mipmapCount) {
+    if (!contextReady("TEXTURE:", "load texture")) return 0;
     unsigned int glInternal, glFormat, glType;
     rlGetGlTextureFormats(format, &glInternal, &glFormat, &glType);
     if (glInternal == 0 || width <= 0 || height <= 0) {
@@ -959,6 +978,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
 }
 
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
+    if (!contextReady("TEXTURE:", "load depth texture")) return 0;
     unsigned int id = 0;
     if (!useRenderBuffer) {
         glGenTextures(1, &id);
@@ -993,7 +1013,9 @@ void rlUpdateTexture(unsigned int id, int offsetX, int offsetY, int width, int h
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void rlUnloadTexture(unsigned int id) { glDeleteTextures(1, &id); }
+void rlUnloadTexture(unsigned int id) {
+    if (R.ready && id != 0) glDeleteTextures(1, &id);
+}
 
 void rlGenTextureMipmaps(unsigned int id, int width, int height, int format, int *mipmaps) {
     (void)format;
@@ -1013,6 +1035,7 @@ void *rlReadTexturePixels(unsigned int id, int width, int height, int format) {
     unsigned int glInternal, glFormat, glType;
     rlGetGlTextureFormats(format, &glInternal, &glFormat, &glType);
     const int size = width * height * bytesPerPixel(format);
+    if (!contextReady("TEXTURE:", "read texture pixels")) return nullptr;
     if (glInternal == 0 || size <= 0) {
         TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Data retrieval not suported for pixel format (%i)", id, format);
         return nullptr;
@@ -1026,6 +1049,7 @@ void *rlReadTexturePixels(unsigned int id, int width, int height, int format) {
 }
 
 unsigned char *rlReadScreenPixels(int width, int height) {
+    if (!contextReady("TEXTURE:", "read screen pixels") || width <= 0 || height <= 0) return nullptr;
     const size_t row = (size_t)width * 4;
     unsigned char *bottomUp = (unsigned char *)std::malloc(row * height);
     unsigned char *topDown = (unsigned char *)std::malloc(row * height);
@@ -1044,6 +1068,7 @@ unsigned char *rlReadScreenPixels(int width, int height) {
 // Framebuffers
 //----------------------------------------------------------------------------------
 unsigned int rlLoadFramebuffer(void) {
+    if (!contextReady("FBO:", "create framebuffer")) return 0;
     unsigned int id = 0;
     glGenFramebuffers(1, &id);
     if (id == 0) TraceLog(LOG_WARNING, "FBO: Framebuffer object can not be created");
@@ -1067,6 +1092,7 @@ void rlFramebufferAttach(unsigned int fboId, unsigned int texId, int attachType,
 }
 
 bool rlFramebufferComplete(unsigned int id) {
+    if (!R.ready || id == 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, id);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, R.activeFramebuffer);
@@ -1083,7 +1109,7 @@ bool rlFramebufferComplete(unsigned int id) {
 // Deletes the framebuffer together with the depth texture or renderbuffer attached to it, as
 // raylib does; the colour texture stays with its owner.
 void rlUnloadFramebuffer(unsigned int id) {
-    if (id == 0) return;
+    if (!R.ready || id == 0) return;
     flushIfPending();
     glBindFramebuffer(GL_FRAMEBUFFER, id);
     GLint depthType = GL_NONE, depthId = 0;
@@ -1105,7 +1131,10 @@ void rlUnloadFramebuffer(unsigned int id) {
 //----------------------------------------------------------------------------------
 // Shaders
 //----------------------------------------------------------------------------------
-unsigned int rlCompileShader(const char *shaderCode, int type) { return compileOrLog(shaderCode, type); }
+unsigned int rlCompileShader(const char *shaderCode, int type) {
+    if (!contextReady("SHADER:", "compile shader") || shaderCode == nullptr) return 0;
+    return compileOrLog(shaderCode, type);
+}
 
 unsigned int rlLoadShaderProgram(unsigned int vShaderId, unsigned int fShaderId) {
     if (vShaderId == 0 || fShaderId == 0) return 0;
@@ -1134,6 +1163,7 @@ unsigned int rlLoadShaderProgram(unsigned int vShaderId, unsigned int fShaderId)
 
 // A null source stands for the default shader's stage.
 unsigned int rlLoadShaderCode(const char *vsCode, const char *fsCode) {
+    if (!contextReady("SHADER:", "load shader code")) return 0;
     if (vsCode == nullptr && fsCode == nullptr) return R.defaultShaderId;
     const unsigned int vs = vsCode ? rlCompileShader(vsCode, GL_VERTEX_SHADER) : R.defaultVShaderId;
     const unsigned int fs = fsCode ? rlCompileShader(fsCode, GL_FRAGMENT_SHADER) : R.defaultFShaderId;
@@ -1152,7 +1182,7 @@ unsigned int rlLoadShaderCode(const char *vsCode, const char *fsCode) {
 }
 
 void rlUnloadShaderProgram(unsigned int id) {
-    if (id == 0 || id == R.defaultShaderId) return;
+    if (!R.ready || id == 0 || id == R.defaultShaderId) return;
     if (R.currentShaderId == id) rlSetShader(R.defaultShaderId, R.defaultShaderLocs);
     glDeleteProgram(id);
     TraceLog(LOG_INFO, "SHADER: [ID %u] Unloaded shader program data from VRAM (GPU)", id);
