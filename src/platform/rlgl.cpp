@@ -1020,10 +1020,11 @@ void rlUnloadTexture(unsigned int id) {
 void rlGenTextureMipmaps(unsigned int id, int width, int height, int format, int *mipmaps) {
     (void)format;
     glBindTexture(GL_TEXTURE_2D, id);
-    glGenerateMipmap(GL_TEXTURE_2D);
     int levels = 1;
     for (int size = width > height ? width : height; size > 1; size /= 2) levels++;
+    // The level range must cover the chain before it is generated, or the texture stays incomplete.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
