@@ -176,7 +176,7 @@ void UnloadMesh(Mesh mesh)
 // (applied in that order); the view and projection stay as they were.
 void DrawMesh(Mesh mesh, Material material, Matrix transform)
 {
-    if (mesh.vaoId == 0 || !material.maps || !material.shader.locs) return;
+    if (mesh.vaoId == 0 || mesh.vertexCount <= 0 || !material.maps || material.shader.id == 0 || !material.shader.locs) return;
     const int *locs = material.shader.locs;
     rlEnableShader(material.shader.id);
     setColorUniform(locs[SHADER_LOC_COLOR_DIFFUSE], material.maps[MATERIAL_MAP_DIFFUSE].color);
