@@ -174,7 +174,7 @@ void crash(const std::string &reason)
         spawnParticles(at, 450, {255, 160, 51, 255}, 4.5f, true, 35, 10, 6, 2.2f);
         spawnParticles(at, 220, {255, 238, 136, 255}, 3, true, 55, 15, 9, 1.4f);
         spawnParticles(at, 200, {51, 51, 51, 255}, 12, false, 8, 18, -3, 8);
-        playSfx(sndExplosion, S.volume / 100.0f);
+        playSfx(sndExplosion, 1);
         msgTitle = "Авария!";
     }
     msgText = reason + "\n" + key1(restart) + " — снова в полёт, Esc — меню";
