@@ -179,11 +179,11 @@ static void stickAxes(const Stick &s, Action right, Action left, Action up, Acti
     touchAxis[down] = std::max(v.y, 0.0f);
 }
 
-void assignTouches(const std::vector<TouchPoint> &points, int width, int height) {
+void assignTouches(const std::vector<TouchPoint> &points, const std::vector<TouchBtn> &buttons, int width,
+                   int height) {
     stickL.home = {150.0f, height - 140.0f};
     stickR.home = {width - 170.0f, height - 140.0f};
     releaseVanished(points);
-    const std::vector<TouchBtn> buttons = touchButtons();
     for (const TouchPoint &p : points) {
         auto it = touchOwner.find(p.id);
         const int owner = it != touchOwner.end() ? it->second : claimTouch(p, buttons, width, height);
@@ -198,5 +198,5 @@ void assignTouches(const std::vector<TouchPoint> &points, int width, int height)
 void updateTouchInput() {
     std::vector<TouchPoint> points;
     if (IsMouseButtonDown(MOUSE_BUTTON_LEFT)) points.push_back({0, GetMousePosition()});
-    assignTouches(points, GetScreenWidth(), GetScreenHeight());
+    assignTouches(points, touchButtons(), GetScreenWidth(), GetScreenHeight());
 }

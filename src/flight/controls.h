@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raylib.h"
+#include "ui/touch.h"
 
 enum Action {
     pitchdown, pitchup, rollleft, rollright, yawleft, yawright, thrup, thrdown, boost, fire,
@@ -84,7 +85,8 @@ Vector2 stickValue(const Stick &s);     // deflection with dead zone, magnitude 
 
 void clearTouchInput();                 // touchHeld, touchPress, touchAxis to zero
 // Turns this frame's touch points into button presses, stick values and camera drag on a
-// width x height screen.
-void assignTouches(const std::vector<TouchPoint> &points, int width, int height);
-void updateTouchInput();                // assignTouches with the mouse as the single touch point
+// width x height screen showing `buttons`.
+void assignTouches(const std::vector<TouchPoint> &points, const std::vector<TouchBtn> &buttons, int width,
+                   int height);
+void updateTouchInput();                // the mouse as the single touch point, touchButtons() on screen
 void dropTouchInput();                  // frees every touch, both sticks and the camera drag

@@ -33,10 +33,11 @@ protected:
         paused = false;
         camYaw = camPitch = 0;
     }
+    std::vector<TouchBtn> buttons;  // on screen during frame()
     // One frame of touch input on a 1280 x 760 screen.
     void frame(std::vector<TouchPoint> points) {
         clearTouchInput();
-        assignTouches(points, 1280, 760);
+        assignTouches(points, buttons, 1280, 760);
     }
 };
 
@@ -234,14 +235,54 @@ TEST_F(Controls, LaterTouchesTakeTheNextFreeOwner) {
     EXPECT_EQ(touchOwner.size(), 2u);
 }
 
-TEST_F(Controls, TouchThatOwnsAButtonKeepsItOverAStickZone) {
-    touchOwner[0] = fire;  // the touch began on the fire button
-    frame({{0, {300, 600}}});
-    EXPECT_TRUE(touchHeld[fire]);
-    EXPECT_TRUE(keyDown(fire));
-    EXPECT_FALSE(touchPress[fire]);  // held, not pressed again
-    EXPECT_EQ(stickL.id, -1);
+TEST_F(Controls, ButtonPressThenHoldEvenOverAStickZone) {
+    // A fire button inside the left stick's zone, as a layout might put it.
+    buttons = {{fire, {300, 600}, 42, "ОГОНЬ"}};
+    frame({{0, {300 + 49, 600}}});  // within radius + 8
     EXPECT_EQ(touchOwner[0], int(fire));
+    EXPECT_TRUE(touchPress[fire]);
+    EXPECT_TRUE(keyPressed(fire));
+    EXPECT_TRUE(keyDown(fire));
+    frame({{0, {200, 650}}});  // slides off the button over the stick zone
+    EXPECT_FALSE(touchPress[fire]);
+    EXPECT_TRUE(touchHeld[fire]);
+    EXPECT_EQ(stickL.id, -1);
+    frame({});
+    EXPECT_FALSE(touchHeld[fire]);
+    EXPECT_TRUE(touchOwner.empty());
+}
+
+TEST_F(Controls, ButtonReachIsRadiusPlusEightPixels) {
+    buttons = {{bomb, {1100, 500}, 32, "БОМБА"}};
+    frame({{0, {1100, 500 + 40}}});  // exactly radius + 8 away: missed, the right stick takes it
+    EXPECT_EQ(touchOwner[0], OWNER_STICK_R);
+    EXPECT_FALSE(touchPress[bomb]);
+    frame({});
+    frame({{0, {1100, 500 + 39.9f}}});
+    EXPECT_EQ(touchOwner[0], int(bomb));
+    EXPECT_TRUE(touchPress[bomb]);
+}
+
+TEST_F(Controls, FirstListedButtonWinsAndSpecialButtonsClaimTheirTouch) {
+    buttons = {{19, {835, 42}, 27, "II"}, {camera, {840, 42}, 27, "Камера"}, {20, {1100, 42}, 27, "0°"}};
+    frame({{0, {838, 45}}});
+    EXPECT_EQ(touchOwner[0], 19);  // the pause button pauses and presses no action
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(touchPress[camera]);
+    frame({});
+    paused = false;
+    frame({{0, {1100, 42}}});  // the tilt zero button only claims the touch
+    EXPECT_EQ(touchOwner[0], 20);
+    EXPECT_EQ(camTouchId, -1);
+    EXPECT_FALSE(paused);
+    for (int a = 0; a < ACTION_COUNT; a++) EXPECT_FALSE(touchPress[a] || touchHeld[a]);
+}
+
+TEST_F(Controls, TouchThatOwnsAButtonKeepsItWhenTheButtonIsGone) {
+    touchOwner[0] = gear;  // the button vanished from this frame's list (gear raised in flight)
+    frame({{0, {300, 600}}});
+    EXPECT_TRUE(touchHeld[gear]);
+    EXPECT_EQ(stickL.id, -1);
 }
 
 TEST_F(Controls, DroppingTouchInputFreesEverything) {
