@@ -661,8 +661,11 @@ Image ImageTextEx(Font font, const char *text, float fontSize, float spacing, Co
         }
         x += (glyph.advanceX > 0 ? (float)glyph.advanceX : font.recs[index].width) + spacing * toBase;
     }
+    // The built-in pixel font keeps its hard edges when scaled; outline fonts are filtered.
     const int w = std::max(1, (int)size.x), h = std::max(1, (int)size.y);
-    if (w != out.width || h != out.height) ImageResize(&out, w, h);
+    if (w == out.width && h == out.height) return out;
+    if (font.glyphs == GetFontDefault().glyphs) ImageResizeNN(&out, w, h);
+    else ImageResize(&out, w, h);
     return out;
 }
 

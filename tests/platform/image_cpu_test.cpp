@@ -368,6 +368,14 @@ TEST(ImageText, TextImageHasTheMeasuredSizeAndInk) {
         EXPECT_GT(ink, image.width * image.height / 10) << size;
         UnloadImage(image);
     }
+    // The built-in font is scaled without filtering: only fully clear or fully inked pixels.
+    Image big = ImageText("A", 40, WHITE);
+    Color *px = LoadImageColors(big);
+    int partial = 0;
+    for (int i = 0; i < big.width * big.height; i++) partial += px[i].a != 0 && px[i].a != 255;
+    UnloadImageColors(px);
+    EXPECT_EQ(partial, 0);
+    UnloadImage(big);
     // Drawn text lands at its position and nowhere left of or above it.
     Image canvas = GenImageColor(120, 60, BLANK);
     ImageDrawText(&canvas, "18", 10, 5, 40, Color{245, 245, 245, 255});

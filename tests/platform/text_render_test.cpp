@@ -106,6 +106,29 @@ TEST_F(Text, TrueTypeInkLiesInsideTheMeasuredBox) {
     UnloadFont(font);
 }
 
+TEST_F(Text, MipmappedAtlasKeepsTheInkColourWhenScaledDown) {
+    Font font = loadDejaVu(40);
+    GenTextureMipmaps(&font.texture);
+    SetTextureFilter(font.texture, TEXTURE_FILTER_TRILINEAR);
+    const Color gold = {255, 213, 74, 255};
+    Image image = drawn([&] {
+        ClearBackground(Color{10, 18, 28, 255});
+        DrawTextEx(font, "Шары: 3/12  Очки: 300", {10, 10}, 26, 0.5f, gold);
+    });
+    int strong = 0, offColour = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const Color c = GetImageColor(image, x, y);
+            if (c.r < 240) continue;  // background and anti-aliased edges
+            strong++;
+            if (std::abs(c.g - gold.g) > 20 || std::abs(c.b - gold.b) > 30) offColour++;
+        }
+    EXPECT_GT(strong, 40);
+    EXPECT_EQ(offColour, 0);
+    UnloadImage(image);
+    UnloadFont(font);
+}
+
 TEST_F(Text, SecondLineStartsOneFontSizePlusLineSpacingLower) {
     Font font = loadDejaVu(32);
     SetTextLineSpacing(12);

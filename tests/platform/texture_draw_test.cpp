@@ -86,13 +86,18 @@ TEST_F(Textures, RenderTextureHasColourAndDepthAndTakesDrawing) {
     UnloadRenderTexture(target);
 }
 
-TEST_F(Textures, MipmapsGrowTheLevelCount) {
+TEST_F(Textures, MipmapsGrowTheLevelCountAndKeepTheColour) {
     Image image = GenImageColor(64, 16, C_TL);
     Texture2D texture = LoadTextureFromImage(image);
     UnloadImage(image);
     EXPECT_EQ(texture.mipmaps, 1);
     GenTextureMipmaps(&texture);
     EXPECT_EQ(texture.mipmaps, 7);  // 64 x 16 down to 1 x 1
+    // Drawn at a quarter of its size, trilinear filtering reads the smaller levels: same colour.
+    SetTextureFilter(texture, TEXTURE_FILTER_TRILINEAR);
+    image = drawn([&] { DrawTextureEx(texture, {4, 4}, 0, 0.25f, WHITE); });
+    EXPECT_TRUE(colorNear(GetImageColor(image, 10, 5), C_TL, 1));
+    UnloadImage(image);
     UnloadTexture(texture);
 }
 
