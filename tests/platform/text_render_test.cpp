@@ -98,6 +98,17 @@ TEST_F(Text, TrueTypeInkLiesInsideTheMeasuredBox) {
         EXPECT_GE(ink.y0, pos.y - 2) << c.text;
         EXPECT_LE(ink.x1, pos.x + box.x + 2) << c.text;
         EXPECT_LE(ink.y1, pos.y + box.y + 2) << c.text;
+        // Solid ink has the tint's colour (white), not the atlas background's.
+        int solid = 0, grey = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                const Color px = GetImageColor(image, x, y);
+                if (px.a < 250) continue;
+                solid++;
+                grey += px.r < 240 || px.g < 240 || px.b < 240;
+            }
+        EXPECT_GT(solid, 20) << c.text;
+        EXPECT_EQ(grey, 0) << c.text;
         // And the box is not much bigger than the ink: it spans the text.
         EXPECT_GE(ink.x1 - ink.x0 + 1, 0.85f * box.x) << c.text;
         EXPECT_GE(ink.y1 - ink.y0 + 1, 0.6f * box.y) << c.text;
