@@ -308,6 +308,46 @@ TEST(RaymathQuaternion, FromVector3ToVector3)
     EXPECT_TRUE(near4(q, QuaternionFromAxisAngle({ 0, 1, 0 }, HALF_PI)));
 }
 
+TEST(RaymathMisc, ClampsMinMaxSplinesAndFrustum)
+{
+    EXPECT_TRUE(near3(Vector3Clamp({ -5, 0.5f, 9 }, { 0, 0, 0 }, { 1, 1, 1 }), { 0, 0.5f, 1 }));
+    EXPECT_TRUE(near3(Vector3Min({ 1, -2, 3 }, { 0, 5, 3 }), { 0, -2, 3 }));
+    EXPECT_TRUE(near3(Vector3Max({ 1, -2, 3 }, { 0, 5, 3 }), { 1, 5, 3 }));
+    Vector3 clamped = Vector3ClampValue({ 0, 0, 10 }, 1, 4);
+    EXPECT_TRUE(near3(clamped, { 0, 0, 4 }));
+    EXPECT_TRUE(near3(Vector3ClampValue({ 0, 0, 0 }, 1, 4), { 0, 0, 0 }));
+    EXPECT_TRUE(near3(Vector3MoveTowards({ 0, 0, 0 }, { 0, 10, 0 }, 4), { 0, 4, 0 }));
+    Vector4 m4 = Vector4MoveTowards({ 0, 0, 0, 0 }, { 0, 0, 3, 4 }, 1);
+    EXPECT_TRUE(near4(m4, { 0, 0, 0.6f, 0.8f }));
+    EXPECT_TRUE(near4(Vector4Normalize({ 0, 3, 0, 4 }), { 0, 0.6f, 0, 0.8f }));
+    EXPECT_NEAR(Vector4Distance({ 1, 1, 1, 1 }, { 2, 2, 2, 2 }), 2.0f, TOL);
+
+    Quaternion a = QuaternionFromAxisAngle({ 0, 1, 0 }, 0.2f), b = QuaternionFromAxisAngle({ 1, 0, 0 }, 1.0f);
+    Quaternion zero = { 0, 0, 0, 0 };
+    EXPECT_TRUE(near4(QuaternionCubicHermiteSpline(a, zero, b, zero, 0.0f), a));
+    EXPECT_TRUE(near4(QuaternionCubicHermiteSpline(a, zero, b, zero, 1.0f), b));
+    EXPECT_NEAR(QuaternionLength(QuaternionCubicHermiteSpline(a, zero, b, zero, 0.4f)), 1.0f, TOL);
+
+    // Off-centre frustum: the window's corners map to the clip square's corners.
+    Matrix f = MatrixFrustum(1, 3, -1, 2, 1, 10);
+    auto ndc = [&](Vector3 p) {
+        Vector4 c = QuaternionTransform({ p.x, p.y, p.z, 1 }, f);
+        return Vector3{ c.x / c.w, c.y / c.w, c.z / c.w };
+    };
+    EXPECT_TRUE(near3(ndc({ 1, -1, -1 }), { -1, -1, -1 }));
+    EXPECT_TRUE(near3(ndc({ 3, 2, -1 }), { 1, 1, -1 }));
+    EXPECT_TRUE(near3(ndc({ 30, 20, -10 }), { 1, 1, 1 }, 1e-4f));
+
+    Matrix m = MatrixMultiply(MatrixRotateZ(0.5f), MatrixTranslate(2, 3, 0));
+    Vector2 v2 = Vector2Transform({ 1, 1 }, m);
+    Vector3 v3 = Vector3Transform({ 1, 1, 0 }, m);
+    EXPECT_NEAR(v2.x, v3.x, TOL);
+    EXPECT_NEAR(v2.y, v3.y, TOL);
+    Matrix sum = MatrixAdd(MatrixIdentity(), MatrixIdentity());
+    EXPECT_FLOAT_EQ(MatrixTrace(sum), 8.0f);
+    EXPECT_TRUE(nearMatrix(MatrixSubtract(sum, MatrixIdentity()), MatrixIdentity()));
+}
+
 TEST(RaymathOperators, ArithmeticAndTolerantEquality)
 {
     Vector3 a = { 1, 2, 3 }, b = { 4, 5, 6 };
