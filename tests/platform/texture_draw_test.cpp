@@ -241,4 +241,21 @@ TEST_F(Textures, BillboardFacesTheCameraAtItsPosition) {
     UnloadTexture(texture);
 }
 
+TEST_F(Textures, BillboardShowsThePictureUprightAndUnmirrored) {
+    Texture2D texture = quadrantTexture();
+    Camera camera = {{3, 1, 10}, {3, 1, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE};
+    Image image = drawn([&] {
+        BeginMode3D(camera);
+        DrawBillboard(camera, texture, {3, 1, 0}, 6.0f, WHITE);
+        EndMode3D();
+    });
+    const int dx = 8, dy = 8;  // well inside each quarter of the ~43 px picture
+    EXPECT_TRUE(colorNear(GetImageColor(image, W / 2 - dx, H / 2 - dy), C_TL, 0));
+    EXPECT_TRUE(colorNear(GetImageColor(image, W / 2 + dx, H / 2 - dy), C_TR, 0));
+    EXPECT_TRUE(colorNear(GetImageColor(image, W / 2 - dx, H / 2 + dy), C_BL, 0));
+    EXPECT_TRUE(colorNear(GetImageColor(image, W / 2 + dx, H / 2 + dy), C_BR, 0));
+    UnloadImage(image);
+    UnloadTexture(texture);
+}
+
 }  // namespace
