@@ -42,6 +42,7 @@ struct Window {
     unsigned int flags = 0;
     int screenWidth = 0, screenHeight = 0;   // window size
     int renderWidth = 0, renderHeight = 0;   // drawable size
+    int minWidth = 0, minHeight = 0;         // requested minimum size, 0 for none
     bool ready = false;
 };
 
@@ -81,6 +82,15 @@ void useWindowFramebufferSize() {
 void readSizes() {
     SDL_GetWindowSize(plat::window, &W.screenWidth, &W.screenHeight);
     SDL_GL_GetDrawableSize(plat::window, &W.renderWidth, &W.renderHeight);
+}
+
+// SDL enforces a minimum size by growing the window, which raylib's desktop build leaves to the
+// window manager; a window opened smaller on purpose (a test run's fixed size) keeps its size, and
+// the limit applies once the window is at least that big.
+void applyMinSize() {
+    if (W.minWidth == 0 && W.minHeight == 0) return;
+    if (W.screenWidth < W.minWidth || W.screenHeight < W.minHeight) return;
+    SDL_SetWindowMinimumSize(plat::window, W.minWidth, W.minHeight);
 }
 
 void setGlAttributes(bool multisample) {
@@ -228,6 +238,7 @@ void plat::onWindowSize(int width, int height) {
     (void)width;
     (void)height;
     readSizes();
+    applyMinSize();
     if (rlGetActiveFramebuffer() == 0) {
         rlDrawRenderBatchActive();
         setupViewport(W.renderWidth, W.renderHeight);
@@ -282,6 +293,7 @@ void CloseWindow(void) {
     W.context = nullptr;
     plat::window = nullptr;
     W.ready = false;
+    W.minWidth = W.minHeight = 0;
     W.flags &= ~(FLAG_BORDERLESS_WINDOWED_MODE | FLAG_FULLSCREEN_MODE);
     TraceLog(LOG_INFO, "Window closed successfully");
 }
@@ -325,7 +337,9 @@ void SetWindowTitle(const char *title) {
 }
 
 void SetWindowMinSize(int width, int height) {
-    if (W.ready) SDL_SetWindowMinimumSize(plat::window, width, height);
+    W.minWidth = width;
+    W.minHeight = height;
+    if (W.ready) applyMinSize();
 }
 
 void SetWindowSize(int width, int height) {

@@ -80,6 +80,27 @@ TEST_F(Modes, OrthographicViewIsFovyHigh) {
     EXPECT_NEAR(right.y, 50, 1e-3);
 }
 
+TEST_F(Modes, ScreenToWorldRayPassesThroughTheProjectedPoint) {
+    struct Case { Camera cam; Vector3 point; };
+    const Case cases[] = {
+        {{{0, 2, 12}, {0, 1, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE}, {2.5f, 2, 0}},
+        {{{-30, 40, 5}, {10, 0, -20}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE}, {0, 5, -10}},
+        {{{0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 8, CAMERA_ORTHOGRAPHIC}, {1.5f, -2, 3}},
+    };
+    for (const Case &c : cases) {
+        const Vector2 pixel = GetWorldToScreen(c.point, c.cam);
+        const Ray ray = GetScreenToWorldRay(pixel, c.cam);
+        const Vector3 d = ray.direction;
+        EXPECT_NEAR(d.x * d.x + d.y * d.y + d.z * d.z, 1.0, 1e-4);
+        const Vector3 v = {c.point.x - ray.position.x, c.point.y - ray.position.y, c.point.z - ray.position.z};
+        const float along = v.x * d.x + v.y * d.y + v.z * d.z;
+        const Vector3 off = {v.x - along * d.x, v.y - along * d.y, v.z - along * d.z};
+        EXPECT_GT(along, 0) << "the point lies ahead of the camera";
+        // float unprojection between near 0.01 and far 1000: about a millimetre per metre
+        EXPECT_NEAR(std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z), 0, 1e-3 * along + 1e-3) << c.point.x;
+    }
+}
+
 TEST_F(Modes, ClipPlanesBoundWhatMode3DDraws) {
     const Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE};
     RenderTexture2D t = makeTarget(32, 32);

@@ -88,6 +88,23 @@ TEST_F(Window, MinimumSizeIsPassedOn) {
     EXPECT_EQ(h, 80);
 }
 
+TEST_F(Window, MinimumSizeDoesNotGrowASmallerWindow) {
+    // A run with a fixed small size keeps it, as under raylib without a window manager.
+    SetWindowMinSize(300, 200);
+    for (int i = 0; i < 5; i++) frame();
+    EXPECT_EQ(GetScreenWidth(), WIDTH);
+    EXPECT_EQ(GetScreenHeight(), HEIGHT);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    EXPECT_EQ(w, WIDTH);
+    // Once the window is big enough the limit holds.
+    SetWindowSize(320, 240);
+    for (int i = 0; i < 5; i++) frame();
+    SDL_GetWindowMinimumSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+}
+
 TEST_F(Window, BorderlessToggleSwitchesDesktopFullscreenBothWays) {
     SDL_Window *win = SDL_GL_GetCurrentWindow();
     EXPECT_FALSE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
