@@ -231,6 +231,7 @@ static void vapourTrails() {
               (P.afterburner ? 0.15f : 0.0f) * Clamp(len(P.vel) / 250 - 0.6f, 0, 1);
     if (v <= 0.02f) return;
     for (float side : {-1.0f, 1.0f}) {
+        if (particles.size() >= MAX_PARTICLES) return;
         Particle p = {};
         p.pos = Vector3Add(P.pos, Vector3RotateByQuaternion({side * d.tipX, d.tipY, d.tipZ}, P.rot));
         p.life = p.maxLife = 1.6f;
@@ -286,8 +287,8 @@ static void bobBalloons(float t) {
     }
 }
 
-static void runTimers(float dt, bool frozen) {
-    if (screen == 3 && !P.crashed && !frozen) propAngle += (55 * P.throttle + 3) * dt;
+static void runTimers(float dt) {
+    if (screen == 3 && !P.crashed && !paused) propAngle += (55 * P.throttle + 3) * dt;
     flashT -= dt;
     hitMarker -= dt;
     damageFlash -= dt;
@@ -409,7 +410,7 @@ static void frame(float &t) {
         updateParticles(dt);
         bobBalloons(t);
     }
-    runTimers(dt, frozen);
+    runTimers(dt);
     updateCamera(dt, t, screen != 3);
     if (g_testMode) overrideTestCamera(t);
     handOffSound();
