@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr int DEPTH_RENDERBUFFER_FORMAT = 19;  // raylib marks a depth attachment's format so
+constexpr int DEPTH_RENDERBUFFER_FORMAT = 19;  // the format number raylib records for a depth attachment
 
+// Colour helpers truncate to bytes, as raylib does.
 unsigned char channel(float v) { return (unsigned char)v; }
 
 // The four corners of dest after moving origin to dest's position and rotating about it.
