@@ -83,7 +83,12 @@ TEST_F(Textures, RenderTextureHasColourAndDepthAndTakesDrawing) {
     Image image = LoadImageFromTexture(target.texture);
     EXPECT_TRUE(colorNear(GetImageColor(image, W / 2, H / 2), C_TR, 0));
     UnloadImage(image);
+    EXPECT_TRUE(glIsRenderbuffer(target.depth.id));
     UnloadRenderTexture(target);
+    // Unloading frees all three GL objects.
+    EXPECT_FALSE(glIsFramebuffer(target.id));
+    EXPECT_FALSE(glIsTexture(target.texture.id));
+    EXPECT_FALSE(glIsRenderbuffer(target.depth.id));
 }
 
 TEST_F(Textures, MipmapsGrowTheLevelCountAndKeepTheColour) {
