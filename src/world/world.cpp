@@ -1,10 +1,175 @@
-// The valley's construction.
+// The valley's construction: ground meshes, then the objects on them, then the city.
 #include "world/world.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/mesh_builder.h"
+#include "raymath.h"
 #include "world/terrain.h"
+#include "world/textures.h"
 
-std::vector<Balloon> balloons;
+std::vector<Chunk> terrainChunks;
+std::vector<Capsule> staticCaps;
+Mesh skirtMesh = {};
+Mesh riverMesh = {};
+Mesh staticMesh = {};
+Mesh tracerMesh = {};
+Mesh discMesh = {};
 
-// The height cache comes first: everything placed on the ground reads it. The meshes, objects
-// and the city are added by the rest of the world build.
-void buildWorld() { fillHeightCache(); }
+namespace {
+
+constexpr int GRID_VERTS = CHUNK_CELLS + 1;  // vertices per chunk side
+constexpr float SKIRT_HALF = 18000, SKIRT_CELL = 300, SKIRT_HOLE = 5800, SKIRT_SINK = 1.5f;
+constexpr float RIVER_Z0 = -8000, RIVER_STEP = 25, RIVER_HALF_WIDTH = 20, RIVER_SINK = 3.5f;
+constexpr int RIVER_SEGMENTS = 546;
+
+float cacheAt(int c, int r) {
+    c = std::clamp(c, 0, HEIGHT_GRID_N - 1);
+    r = std::clamp(r, 0, HEIGHT_GRID_N - 1);
+    return H[size_t(r) * HEIGHT_GRID_N + c];
+}
+
+template <typename T>
+T *allocArray(int count) {
+    return static_cast<T *>(MemAlloc(unsigned(count) * unsigned(sizeof(T))));
+}
+
+// One 61 x 61 vertex chunk whose lower corner is the cache node (c0, r0).
+Mesh chunkMesh(int c0, int r0) {
+    Mesh m = {};
+    m.vertexCount = GRID_VERTS * GRID_VERTS;
+    m.triangleCount = 2 * CHUNK_CELLS * CHUNK_CELLS;
+    m.vertices = allocArray<float>(3 * m.vertexCount);
+    m.normals = allocArray<float>(3 * m.vertexCount);
+    m.texcoords = allocArray<float>(2 * m.vertexCount);
+    m.colors = allocArray<unsigned char>(4 * m.vertexCount);
+    m.indices = allocArray<unsigned short>(3 * m.triangleCount);
+    for (int lr = 0; lr < GRID_VERTS; ++lr) {
+        for (int lc = 0; lc < GRID_VERTS; ++lc) {
+            const int c = c0 + lc, r = r0 + lr, v = lr * GRID_VERTS + lc;
+            const float x = HEIGHT_GRID_STEP * float(c) - WORLD_HALF, z = HEIGHT_GRID_STEP * float(r) - WORLD_HALF;
+            const float h = cacheAt(c, r);
+            const float hl = cacheAt(c - 1, r), hr = cacheAt(c + 1, r), hd = cacheAt(c, r - 1), hu = cacheAt(c, r + 1);
+            const Vector3 n = Vector3Normalize({hl - hr, 2 * HEIGHT_GRID_STEP, hd - hu});
+            const float slope = std::sqrt((hr - hl) * (hr - hl) + (hu - hd) * (hu - hd)) / (2 * HEIGHT_GRID_STEP);
+            const Color col = terrainColor(h, slope, x, z);
+            float *p = m.vertices + 3 * v, *nn = m.normals + 3 * v, *uv = m.texcoords + 2 * v;
+            unsigned char *cc = m.colors + 4 * v;
+            p[0] = x, p[1] = h, p[2] = z;
+            nn[0] = n.x, nn[1] = n.y, nn[2] = n.z;
+            uv[0] = fieldWeight(x, z, h), uv[1] = cityWeight(x, z);
+            cc[0] = col.r, cc[1] = col.g, cc[2] = col.b, cc[3] = 255;
+        }
+    }
+    unsigned short *ix = m.indices;
+    auto vid = [](int lc, int lr) { return (unsigned short)(lr * GRID_VERTS + lc); };
+    for (int lr = 0; lr < CHUNK_CELLS; ++lr) {
+        for (int lc = 0; lc < CHUNK_CELLS; ++lc) {
+            *ix++ = vid(lc, lr), *ix++ = vid(lc, lr + 1), *ix++ = vid(lc + 1, lr);
+            *ix++ = vid(lc, lr + 1), *ix++ = vid(lc + 1, lr + 1), *ix++ = vid(lc + 1, lr);
+        }
+    }
+    UploadMesh(&m, false);
+    return m;
+}
+
+// One flat-shaded triangle whose corners keep their own colours; a, b, c wind upwards.
+void groundTri(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Color c0, Color c1, Color c2) {
+    const Vector3 n = Vector3Normalize(Vector3CrossProduct(Vector3Subtract(p1, p0), Vector3Subtract(p2, p0)));
+    b.vert(p0, n, c0, {0, 0});
+    b.vert(p1, n, c1, {0, 0});
+    b.vert(p2, n, c2, {0, 0});
+}
+
+Vector3 skirtPoint(float x, float z, Color &col) {
+    const float h = rawHeight(x, z) - SKIRT_SINK;
+    col = terrainColor(h, 0.3f, x, z);
+    return {x, h, z};
+}
+
+}  // namespace
+
+void buildTerrainChunks() {
+    terrainChunks.clear();
+    for (int iz = 0; iz < CHUNKS_PER_SIDE; ++iz) {
+        for (int ix = 0; ix < CHUNKS_PER_SIDE; ++ix) {
+            const int c0 = CHUNK_CELLS * ix, r0 = CHUNK_CELLS * iz;
+            Chunk ch = {};
+            ch.terrain = chunkMesh(c0, r0);
+            ch.center = {float(c0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF, 0,
+                         float(r0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF};
+            ch.radius = CHUNK_RADIUS;
+            terrainChunks.push_back(ch);
+        }
+    }
+}
+
+void buildSkirt() {
+    MeshBuilder b;
+    const int cells = int(2 * SKIRT_HALF / SKIRT_CELL);
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const float x0 = -SKIRT_HALF + SKIRT_CELL * float(i), z0 = -SKIRT_HALF + SKIRT_CELL * float(j);
+            const float half = SKIRT_CELL / 2;
+            if (std::fabs(x0 + half) < SKIRT_HOLE && std::fabs(z0 + half) < SKIRT_HOLE) continue;
+            Color c00, c01, c10, c11;
+            const Vector3 p00 = skirtPoint(x0, z0, c00), p01 = skirtPoint(x0, z0 + SKIRT_CELL, c01);
+            const Vector3 p10 = skirtPoint(x0 + SKIRT_CELL, z0, c10);
+            const Vector3 p11 = skirtPoint(x0 + SKIRT_CELL, z0 + SKIRT_CELL, c11);
+            groundTri(b, p00, p01, p10, c00, c01, c10);
+            groundTri(b, p01, p11, p10, c01, c11, c10);
+        }
+    }
+    skirtMesh = b.build();
+}
+
+void buildRiver() {
+    MeshBuilder b;
+    const Color white = {255, 255, 255, 255};
+    auto edge = [](float z, float side) {
+        const float cx = riverX(z);
+        return Vector3{cx + side * RIVER_HALF_WIDTH, rawHeightNoRiver(cx, z) - RIVER_SINK, z};
+    };
+    auto upTri = [&](Vector3 p0, Vector3 p1, Vector3 p2) {
+        const Vector3 f = Vector3CrossProduct(Vector3Subtract(p1, p0), Vector3Subtract(p2, p0));
+        if (f.y < 0) std::swap(p1, p2);
+        b.vert(p0, {0, 1, 0}, white, {0, 0});
+        b.vert(p1, {0, 1, 0}, white, {0, 0});
+        b.vert(p2, {0, 1, 0}, white, {0, 0});
+    };
+    for (int i = 0; i < RIVER_SEGMENTS; ++i) {
+        const float za = RIVER_Z0 + RIVER_STEP * float(i), zb = za + RIVER_STEP;
+        const Vector3 al = edge(za, -1), ar = edge(za, 1), bl = edge(zb, -1), br = edge(zb, 1);
+        upTri(al, bl, ar);
+        upTri(bl, br, ar);
+    }
+    riverMesh = b.build();
+}
+
+void buildSharedMeshes() {
+    MeshBuilder tracer;
+    tracer.box({0, 0, 0}, {0.22f, 0.22f, 8});
+    tracerMesh = tracer.build();
+    MeshBuilder disc;
+    disc.cylZ({0, 0, 0}, 0.02f, 1, 1, 28, true);
+    discMesh = disc.build();
+}
+
+void buildWorld() {
+    fillHeightCache();
+    staticCaps.clear();
+    buildTerrainChunks();
+    buildSkirt();
+    buildRiver();
+    buildVegetation();
+    MeshBuilder valley;
+    buildAirfield(valley);
+    buildValleyObjects(valley);
+    staticMesh = valley.build();
+    buildRotorMesh();
+    buildRunwayLights();
+    buildRings();
+    buildBalloons();
+    buildSharedMeshes();
+}

@@ -1,22 +1,56 @@
-// The valley's construction and its collections: terrain chunks, river, airfield, turbines,
-// masts, power lines, arches, rings and balloons. The city is world/city; heights are world/terrain.
+// The valley's construction and its shared collections: terrain chunks, skirt, river, the one mesh
+// of every static valley object, the obstacle capsules and the small shared meshes. The height field
+// is world/terrain, the city world/city; drawing and collision tests belong to the renderer and the flight code.
 #pragma once
 
 #include <vector>
 
 #include "raylib.h"
+#include "world/airfield.h"
+#include "world/course.h"
+#include "world/valley_objects.h"
+#include "world/vegetation.h"
 
-struct Balloon {
-    Vector3 pos;        // home position, m
-    Vector3 current;    // bobbing position, m
-    Color color;
-    float phase;        // rad
-    bool alive;
+inline constexpr int CHUNKS_PER_SIDE = 8;
+inline constexpr int CHUNK_CELLS = 60;          // height-cache cells per chunk side
+inline constexpr float CHUNK_RADIUS = 1125;     // m, culling radius of a chunk
+
+struct Chunk {
+    Mesh terrain;      // ground, 61 x 61 vertices, 7200 indexed triangles
+    Vector3 center;    // (centre x, 0, centre z), m
+    float radius;      // m
+    Mesh veg[VEG_LAYERS];  // vegetation layers; vertexCount 0 where a layer is empty
+    Mesh cityTex;      // city geometry with the facade material (the city build fills it)
+    Mesh cityPlain;    // city geometry with the plain lit material (the city build fills it)
 };
+
+// An obstacle aircraft collide with: the segment a-b thickened by radius.
+struct Capsule {
+    Vector3 a;     // m
+    Vector3 b;     // m
+    float radius;  // m
+    int kind;      // 0 turbine, 1 radio mast, 2 guy wire, 3 power line, 4 rock arch, 5 building, 6 Ferris wheel
+};
+
+inline constexpr int CAP_TURBINE = 0, CAP_MAST = 1, CAP_GUY_WIRE = 2, CAP_POWER_LINE = 3, CAP_ARCH = 4,
+                     CAP_BUILDING = 5, CAP_FERRIS = 6;
 
 //
 // world.cpp
 //
-extern std::vector<Balloon> balloons;
+extern std::vector<Chunk> terrainChunks;  // index ix + 8 iz, as chunkOf
+extern std::vector<Capsule> staticCaps;
+extern Mesh skirtMesh;    // coarse ground out to 18 km, sunk 1.5 m
+extern Mesh riverMesh;    // water surface of the river
+extern Mesh staticMesh;   // airfield, turbines, masts, power lines and arches in one mesh
+extern Mesh tracerMesh;   // 0.22 x 0.22 x 8 m box along z
+extern Mesh discMesh;     // unit disc in the x-y plane, 0.02 m thick
 
+// Builds the whole valley once at start-up, the city and its people last.
 void buildWorld();
+
+// The steps of buildWorld, in its order (exposed for timing).
+void buildTerrainChunks();
+void buildSkirt();
+void buildRiver();
+void buildSharedMeshes();

@@ -1,0 +1,146 @@
+// Four scatter passes (conifers, broadleaf trees, boulders, poplars), each from its own seed.
+#include "world/vegetation.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/math.h"
+#include "core/mesh_builder.h"
+#include "raymath.h"
+#include "world/terrain.h"
+#include "world/world.h"
+
+namespace {
+
+enum Plant { CONIFER, BROADLEAF, BOULDER, POPLAR };
+
+struct ScatterPass {
+    Plant plant;
+    int target;     // objects wanted
+    uint32_t seed;
+};
+
+const ScatterPass PASSES[] = {
+    {CONIFER, 2500, 11},
+    {BROADLEAF, 3500, 12},
+    {BOULDER, 1500, 13},
+    {POPLAR, 5000, 14},
+};
+
+constexpr int ATTEMPTS_PER_OBJECT = 40;
+constexpr float SCATTER_SPAN = 12000 * 0.96f;      // m, side of the scattered square
+constexpr float ROW_SPACING_X = 140, ROW_SPACING_Z = 90, ROW_OFFSET = 2;  // poplar rows, m
+const int LAYER_OF[10] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2};  // by accepted object number mod 10
+
+const Color TRUNK = {91, 58, 30, 255};
+const Color POPLAR_TRUNK = {107, 90, 64, 255};
+
+float snapRow(float v, float spacing) { return std::round(v / spacing) * spacing + ROW_OFFSET; }
+
+// Where each plant grows; pass 2 takes one more draw only once the ground suits it.
+bool siteSuits(Plant plant, float x, float z, Rng &rng) {
+    const float h = groundHeight(x, z), s = slopeAt(x, z), a = h - valleyBase(x, z);
+    switch (plant) {
+    case CONIFER:
+        return vnoise(0.003f * x, 0.003f * z) > 0.55f && a > 60 && h < 950 && s < 0.5f;
+    case BROADLEAF: {
+        const bool grove = vnoise(0.004f * x + 40, 0.004f * z) > 0.6f && a < 40 && fieldWeight(x, z, h) < 0.3f &&
+                           s < 0.4f;
+        const float d = grove ? 0 : std::fabs(x - riverX(z));
+        return d < 80;
+    }
+    case BOULDER:
+        return a > 30 && (s > 0.35f || a > 200) && rng() < 0.7f;
+    case POPLAR:
+        return fieldWeight(x, z, h) > 0.6f && vnoise(0.01f * x, 0.01f * z) > 0.35f;
+    }
+    return false;
+}
+
+Color hsv(float hue, float sat, float val) { return ColorFromHSV(hue, sat, val); }
+
+void addConifer(MeshBuilder &b, Rng &rng) {
+    b.color = TRUNK;
+    b.cylY({0, 0, 0}, 4, 0.6f, 0.4f, 5, true);
+    const float hue = 100 + 25 * rng();
+    b.color = hsv(hue, 0.55f, 0.28f + 0.12f * rng());
+    b.cylY({0, 4, 0}, 9, 3, 0, 6, true);
+    b.cylY({0, 9, 0}, 6, 2.2f, 0, 6, true);
+}
+
+void addBroadleaf(MeshBuilder &b, Rng &rng) {
+    b.color = TRUNK;
+    b.cylY({0, 0, 0}, 5, 0.55f, 0.35f, 5, true);
+    const float hue = 75 + 35 * rng();
+    b.color = hsv(hue, 0.55f, 0.33f + 0.12f * rng());
+    b.ico({0, 6.8f, 0}, {3.4f, 2.9f, 3.4f});
+}
+
+void addPoplar(MeshBuilder &b, Rng &rng) {
+    b.color = POPLAR_TRUNK;
+    b.cylY({0, 0, 0}, 4, 0.35f, 0.25f, 5, true);
+    const float hue = 85 + 25 * rng();
+    b.color = hsv(hue, 0.5f, 0.3f + 0.1f * rng());
+    b.ico({0, 11, 0}, {1.8f, 9, 1.8f});
+}
+
+// The boulder sits inside the plant frame with a size, squash and turn of its own.
+void addBoulder(MeshBuilder &b, Rng &rng, Matrix plantFrame) {
+    const float size = 1.5f + 4.5f * rng();
+    const float sx = (0.8f + 0.5f * rng()) * size, sy = (0.5f + 0.4f * rng()) * size;
+    const float turn = 6.28f * rng();
+    const Matrix own = MatrixMultiply(MatrixScale(sx, sy, size), MatrixRotateY(turn));
+    b.setTransform(MatrixMultiply(own, plantFrame));
+    const float g = (0.42f + 0.15f * rng()) * 255;
+    b.color = {(unsigned char)g, (unsigned char)(0.97f * g), (unsigned char)(0.93f * g), 255};
+    b.ico({0, 0.3f, 0}, {1, 1, 1});
+}
+
+void placePlant(MeshBuilder &b, Plant plant, float x, float z, Rng &rng) {
+    const float theta = 6.28f * rng();
+    const float k = 0.7f + 0.8f * rng();
+    const float tall = (0.8f + 0.5f * rng()) * k;
+    const Matrix frame = MatrixMultiply(MatrixMultiply(MatrixScale(k, tall, k), MatrixRotateY(theta)),
+                                        MatrixTranslate(x, groundHeight(x, z) - 0.3f, z));
+    b.setTransform(frame);
+    switch (plant) {
+    case CONIFER: addConifer(b, rng); break;
+    case BROADLEAF: addBroadleaf(b, rng); break;
+    case BOULDER: addBoulder(b, rng, frame); break;
+    case POPLAR: addPoplar(b, rng); break;
+    }
+    b.resetTransform();
+}
+
+void scatter(const ScatterPass &pass, std::vector<MeshBuilder> &layers) {
+    Rng rng{pass.seed};
+    int placed = 0;
+    for (int attempt = 0; attempt < ATTEMPTS_PER_OBJECT * pass.target && placed < pass.target; ++attempt) {
+        float x = (rng() - 0.5f) * SCATTER_SPAN;
+        float z = (rng() - 0.5f) * SCATTER_SPAN;
+        if (pass.plant == POPLAR) {
+            if (rng() < 0.5f) x = snapRow(x, ROW_SPACING_X);
+            else z = snapRow(z, ROW_SPACING_Z);
+        }
+        if (vegetationExcluded(x, z) || !siteSuits(pass.plant, x, z, rng)) continue;
+        const int layer = LAYER_OF[placed % 10];
+        placePlant(layers[size_t(chunkOf(x, z)) * VEG_LAYERS + layer], pass.plant, x, z, rng);
+        ++placed;
+    }
+}
+
+}  // namespace
+
+bool vegetationExcluded(float x, float z) {
+    const bool airfield = std::fabs(x) < 260 && std::fabs(z) < 1100;
+    const bool city = x > -2740 && x < 2540 && z > 1460 && z < 5440;
+    const bool river = std::fabs(x - riverX(z)) < 30;
+    return airfield || city || river;
+}
+
+void buildVegetation() {
+    std::vector<MeshBuilder> layers(terrainChunks.size() * VEG_LAYERS);
+    for (const ScatterPass &pass : PASSES) scatter(pass, layers);
+    for (size_t c = 0; c < terrainChunks.size(); ++c)
+        for (int l = 0; l < VEG_LAYERS; ++l) terrainChunks[c].veg[l] = layers[c * VEG_LAYERS + l].build();
+}

@@ -1,0 +1,13 @@
+// The trees and boulders scattered over the valley, baked into three layer meshes per terrain
+// chunk. The chunks themselves are the world build's; choosing how many layers to draw is the renderer's.
+#pragma once
+
+inline constexpr int VEG_LAYERS = 3;
+
+//
+// vegetation.cpp
+//
+// True where nothing may be scattered: the airfield, the city and 30 m either side of the river.
+bool vegetationExcluded(float x, float z);
+// Fills veg[] of every terrain chunk from the four scatter passes; the chunks must exist.
+void buildVegetation();
