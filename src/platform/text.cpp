@@ -487,15 +487,6 @@ Font GetFontDefault(void) {
     return defaultFont;
 }
 
-// Frees the default font's texture while its window is still open; CloseWindow calls it (as
-// raylib's does). The glyphs stay, so the font comes back with the next window.
-void UnloadFontDefault(void) {
-    if (defaultFont.texture.id != 0 && SDL_GL_GetCurrentContext() == defaultFontContext)
-        UnloadTexture(defaultFont.texture);
-    defaultFont.texture = {};
-    defaultFontContext = nullptr;
-}
-
 Font LoadFontFromMemory(const char *fileType, const unsigned char *fileData, int dataSize, int fontSize,
                         int *codepoints, int codepointCount) {
     Font font = {};
