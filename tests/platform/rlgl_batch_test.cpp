@@ -97,6 +97,30 @@ TEST_F(Batch, NewDrawCallPerTextureChangeOnly) {
     rlUnloadTexture(b);
 }
 
+TEST_F(Batch, MoreTextureChangesThanOneBatchHoldsKeepTheirTextures) {
+    // 900 alternating quads: past the batch's limit of draw calls, every quad keeps its texture.
+    const unsigned int a = solidTexture(Color{255, 0, 0, 255}), b = solidTexture(Color{0, 0, 255, 255});
+    const int side = 30;
+    RenderTexture2D t = makeTarget(side, side);
+    BeginTextureMode(t);
+    ClearBackground(BLACK);
+    rlDrawRenderBatchActive();
+    const unsigned long long before = rlGetDrawCallCount();
+    for (int i = 0; i < side * side; i++) quad((float)(i % side), (float)(i / side), 1, 1, WHITE, i % 2 ? b : a);
+    EndTextureMode();
+    EXPECT_EQ(rlGetDrawCallCount() - before, (unsigned long long)(side * side));
+    const Pixels px = readTexture(t.texture);
+    int wrong = 0;
+    for (int i = 0; i < side * side; i++) {
+        const Color c = px.texel(i % side, i / side);
+        if (i % 2 ? c.b != 255 || c.r != 0 : c.r != 255 || c.b != 0) wrong++;
+    }
+    EXPECT_EQ(wrong, 0);
+    freeTarget(t);
+    rlUnloadTexture(a);
+    rlUnloadTexture(b);
+}
+
 TEST_F(Batch, OverflowFlushesAndKeepsEveryQuad) {
     // More quads than one buffer holds: the batch flushes on its own and loses none of them.
     const int side = 128;
