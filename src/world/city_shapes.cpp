@@ -1,0 +1,87 @@
+// The city's building shapes.
+#include "world/city_shapes.h"
+
+#include <cmath>
+
+static const Color TRUNK = {91, 70, 48, 255};
+static const Vector2 ROOF_UV = {0.01f, 0.01f};
+
+void texQuad(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Color color,
+             Vector2 uv0, Vector2 uv1, Vector2 uv2, Vector2 uv3) {
+    b.vert(p0, normal, color, uv0);
+    b.vert(p1, normal, color, uv1);
+    b.vert(p2, normal, color, uv2);
+    b.vert(p0, normal, color, uv0);
+    b.vert(p2, normal, color, uv2);
+    b.vert(p3, normal, color, uv3);
+}
+
+// Ground corners of a w x d footprint, counter-clockwise seen from above (outward walls a -> b).
+static void footprint(Vector3 base, float w, float d, Vector2 out[4]) {
+    const float x0 = base.x - w / 2, x1 = base.x + w / 2, z0 = base.z - d / 2, z1 = base.z + d / 2;
+    out[0] = {x0, z1};
+    out[1] = {x1, z1};
+    out[2] = {x1, z0};
+    out[3] = {x0, z0};
+}
+
+void addBlock(MeshBuilder& b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor) {
+    Vector2 c[4];
+    footprint(base, w, d, c);
+    const float y0 = base.y, y1 = base.y + h, vTop = h / FACADE_V_M;
+    for (int i = 0; i < 4; i++) {
+        const Vector2 a = c[i], e = c[(i + 1) % 4];
+        const float dx = e.x - a.x, dz = e.y - a.y, length = std::sqrt(dx * dx + dz * dz);
+        const Vector3 n = {-dz / length, 0, dx / length};
+        const float uEnd = length / FACADE_U_M;
+        texQuad(b, {a.x, y0, a.y}, {e.x, y0, e.y}, {e.x, y1, e.y}, {a.x, y1, a.y}, n, wallColor, {0, vTop},
+                {uEnd, vTop}, {uEnd, 0}, {0, 0});
+    }
+    texQuad(b, {c[3].x, y1, c[3].y}, {c[0].x, y1, c[0].y}, {c[1].x, y1, c[1].y}, {c[2].x, y1, c[2].y}, {0, 1, 0},
+            roofColor, ROOF_UV, ROOF_UV, ROOF_UV, ROOF_UV);
+}
+
+void addGableRoof(MeshBuilder& b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,
+                  Color gableColor) {
+    const float x0 = base.x - w / 2, x1 = base.x + w / 2, z0 = base.z - d / 2, z1 = base.z + d / 2;
+    const float y0 = base.y, yr = base.y + h;
+    const Vector3 inside = {base.x, y0, base.z};
+    if (ridgeAlongX) {
+        const Vector3 r0 = {x0, yr, base.z}, r1 = {x1, yr, base.z};
+        b.triFlat({x0, y0, z0}, {x1, y0, z0}, r1, inside, roofColor);
+        b.triFlat({x0, y0, z0}, r1, r0, inside, roofColor);
+        b.triFlat({x0, y0, z1}, {x1, y0, z1}, r1, inside, roofColor);
+        b.triFlat({x0, y0, z1}, r1, r0, inside, roofColor);
+        b.triFlat({x0, y0, z0}, {x0, y0, z1}, r0, inside, gableColor);
+        b.triFlat({x1, y0, z0}, {x1, y0, z1}, r1, inside, gableColor);
+    } else {
+        const Vector3 r0 = {base.x, yr, z0}, r1 = {base.x, yr, z1};
+        b.triFlat({x0, y0, z0}, {x0, y0, z1}, r1, inside, roofColor);
+        b.triFlat({x0, y0, z0}, r1, r0, inside, roofColor);
+        b.triFlat({x1, y0, z0}, {x1, y0, z1}, r1, inside, roofColor);
+        b.triFlat({x1, y0, z0}, r1, r0, inside, roofColor);
+        b.triFlat({x0, y0, z0}, {x1, y0, z0}, r0, inside, gableColor);
+        b.triFlat({x0, y0, z1}, {x1, y0, z1}, r1, inside, gableColor);
+    }
+}
+
+void addHouse(MeshBuilder& b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
+              Color wallColor, Color roofColor) {
+    Vector2 c[4];
+    footprint(base, w, d, c);
+    const float y0 = base.y, y1 = base.y + wallH;
+    const Vector3 inside = {base.x, y0 + wallH / 2, base.z};
+    for (int i = 0; i < 4; i++) {
+        const Vector2 a = c[i], e = c[(i + 1) % 4];
+        b.triFlat({a.x, y0, a.y}, {e.x, y0, e.y}, {e.x, y1, e.y}, inside, wallColor);
+        b.triFlat({a.x, y0, a.y}, {e.x, y1, e.y}, {a.x, y1, a.y}, inside, wallColor);
+    }
+    addGableRoof(b, {base.x, y1, base.z}, w, d, roofH, ridgeAlongX, roofColor, wallColor);
+}
+
+void addTree(MeshBuilder& b, Vector3 pos, float s, Color crownColor) {
+    b.color = TRUNK;
+    b.box({pos.x, pos.y + 1.6f * s, pos.z}, {0.45f * s, 3.2f * s, 0.45f * s});
+    b.color = crownColor;
+    b.ico({pos.x, pos.y + 4.6f * s, pos.z}, {2.9f * s, 2.9f * s, 2.9f * s});
+}

@@ -1,0 +1,206 @@
+// The city's roads.
+#include "world/city_streets.h"
+
+#include <cmath>
+#include <vector>
+
+#include "world/city.h"
+#include "world/city_build.h"
+#include "world/terrain.h"
+
+namespace {
+
+constexpr float ROAD_LIFT = 0.35f;      // ribbon height above the ground, m
+constexpr float STEP = 25;              // m between road points
+constexpr float EW_RIVER_CLEAR = 46;    // east-west streets stop this far from the river centre
+constexpr float NS_RIVER_CLEAR = 380;   // north-south streets keep this far away
+constexpr float LAMP_HEIGHT = 8;
+constexpr float LAMP_SPACING = 75;      // m between lamps on major streets
+constexpr float BRIDGE_HALF_SPAN = 50;
+constexpr float BRIDGE_RISE = 4.5f;
+constexpr float BRIDGE_CLEARANCE = 1.5f;  // deck ends above the higher bank
+constexpr float DECK_THICKNESS = 1.0f;
+constexpr float RAIL_HEIGHT = 1.1f;
+constexpr int BRIDGE_SEGMENTS = 10;
+
+const Color ROAD_MAJOR = {64, 66, 70, 255};
+const Color ROAD_MINOR = {80, 82, 86, 255};
+const Color AVENUE = {70, 72, 76, 255};
+const Color LAMP_POST = {70, 74, 80, 255};
+const Color BRIDGE_DECK = {150, 146, 138, 255};
+const Color BRIDGE_RAIL = {92, 96, 102, 255};
+
+struct Avenue {
+    float offset;  // from the river centre line, m
+    float width;   // m
+};
+constexpr Avenue AVENUES[2] = {{-230, 22}, {330, 18}};
+constexpr int AVENUE_POINTS = 204;
+constexpr float AVENUE_Z0 = 1300, AVENUE_STEP = 20;
+
+float posMod(float v, float m) {
+    const float r = std::fmod(v, m);
+    return r < 0 ? r + m : r;
+}
+
+// On a hill or off the flat valley floor.
+bool offTheFlat(float x, float z) {
+    return !(sulaimanH(x, z) < 1) || !(kermeH(x, z) < 1) || !(groundHeight(x, z) - valleyBase(x, z) < 2.5f);
+}
+
+bool streetPoint(float x, float z, float riverClear) {
+    if (!(cityMask(x, z) > 0.45f) || offTheFlat(x, z)) return false;
+    if (inReservedLot(x, z, -6) || inParkZone(x, z)) return false;
+    return std::fabs(x - riverX(z)) >= riverClear;
+}
+
+// One upward-facing triangle.
+void upTri(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Color c, Vector2 t0, Vector2 t1, Vector2 t2) {
+    const float cy = (p1.z - p0.z) * (p2.x - p0.x) - (p1.x - p0.x) * (p2.z - p0.z);
+    if (cy < 0) {
+        std::swap(p1, p2);
+        std::swap(t1, t2);
+    }
+    b.vert(p0, {0, 1, 0}, c, t0);
+    b.vert(p1, {0, 1, 0}, c, t1);
+    b.vert(p2, {0, 1, 0}, c, t2);
+}
+
+// A flat ribbon of the given width along the polyline, in the plain builder of its first point.
+void addRibbon(const std::vector<Vector3>& pts, float width, Color c) {
+    if (pts.size() < 2) return;
+    MeshBuilder& b = plainBuilder(pts[0].x, pts[0].z);
+    std::vector<Vector3> left(pts.size()), right(pts.size());
+    std::vector<float> along(pts.size(), 0);
+    for (size_t i = 0; i < pts.size(); i++) {
+        const Vector3 a = pts[i > 0 ? i - 1 : i], e = pts[i + 1 < pts.size() ? i + 1 : i];
+        const float dx = e.x - a.x, dz = e.z - a.z, l = std::sqrt(dx * dx + dz * dz);
+        const float px = dz / l * width / 2, pz = -dx / l * width / 2;
+        left[i] = {pts[i].x + px, pts[i].y, pts[i].z + pz};
+        right[i] = {pts[i].x - px, pts[i].y, pts[i].z - pz};
+        if (i > 0) {
+            const float sx = pts[i].x - pts[i - 1].x, sz = pts[i].z - pts[i - 1].z;
+            along[i] = along[i - 1] + std::sqrt(sx * sx + sz * sz);
+        }
+    }
+    for (size_t i = 0; i + 1 < pts.size(); i++) {
+        const float v0 = along[i] / width, v1 = along[i + 1] / width;
+        upTri(b, left[i], right[i], right[i + 1], c, {0, v0}, {1, v0}, {1, v1});
+        upTri(b, left[i], right[i + 1], left[i + 1], c, {0, v0}, {1, v1}, {0, v1});
+    }
+}
+
+// Closes the polyline so far: its ribbon and its map line.
+void closeRoad(std::vector<Vector3>& pts, float width, Color c) {
+    if (pts.empty()) return;
+    addRibbon(pts, width, c);
+    std::vector<Vector2> line;
+    line.reserve(pts.size());
+    for (const Vector3& p : pts) line.push_back({p.x, p.z});
+    mapRoads.push_back(std::move(line));
+    pts.clear();
+}
+
+void addLamp(float x, float z) {
+    const float g = groundHeight(x, z);
+    streetLights.push_back({x, g + LAMP_HEIGHT, z});
+    MeshBuilder& b = plainBuilder(x, z);
+    b.color = LAMP_POST;
+    b.box({x, g + LAMP_HEIGHT / 2, z}, {0.22f, LAMP_HEIGHT, 0.22f});
+}
+
+// A slab in the x-y plane between (xa, ya) and (xb, yb), `height` thick, extruded along z over depth.
+void sideSlab(MeshBuilder& b, float xa, float ya, float xb, float yb, float height, float z, float depth) {
+    b.prism({{xa, ya, z}, {xb, yb, z}, {xb, yb + height, z}, {xa, ya + height, z}}, {0, 0, 1}, depth);
+}
+
+void addBridge(float z, float width) {
+    const float xr = riverX(z);
+    const float bank = std::max(groundHeight(xr - BRIDGE_HALF_SPAN, z), groundHeight(xr + BRIDGE_HALF_SPAN, z));
+    const float base = bank + BRIDGE_CLEARANCE;
+    const int tag = nameId("Мост через Ак-Буура");
+    MeshBuilder& b = plainBuilder(xr, z);
+    const float halfDeck = width / 2 + 1;
+    for (int i = 0; i < BRIDGE_SEGMENTS; i++) {
+        const float ta = -1 + 2.0f * (float)i / BRIDGE_SEGMENTS, tb = -1 + 2.0f * (float)(i + 1) / BRIDGE_SEGMENTS;
+        const float xa = xr + BRIDGE_HALF_SPAN * ta, xb = xr + BRIDGE_HALF_SPAN * tb;
+        const float ya = base + BRIDGE_RISE * (1 - ta * ta), yb = base + BRIDGE_RISE * (1 - tb * tb);
+        b.color = BRIDGE_DECK;
+        sideSlab(b, xa, ya - DECK_THICKNESS, xb, yb - DECK_THICKNESS, DECK_THICKNESS, z, 2 * halfDeck);
+        b.color = BRIDGE_RAIL;
+        for (const float s : {-1.0f, 1.0f})
+            sideSlab(b, xa, ya, xb, yb, RAIL_HEIGHT, z + s * (halfDeck - 0.15f), 0.3f);
+        addCityBox({xa, std::min(ya, yb) - DECK_THICKNESS, z - halfDeck},
+                   {xb, std::max(ya, yb) + RAIL_HEIGHT, z + halfDeck}, tag);
+    }
+    const float water = rawHeightNoRiver(xr, z) - 3.5f;
+    const float deckMid = base + BRIDGE_RISE;
+    gates.push_back({{xr, water, z}, {0, 0, 1}, {1, 0, 0}, 18, 0.3f, deckMid - 1.6f - water, false,
+                     "Пролёт под мостом!", 150, false});
+}
+
+void buildEastWestStreet(int k) {
+    const float z = ewStreetZ(k), width = streetWidth(k);
+    const bool major = majorStreet(k);
+    const Color color = major ? ROAD_MAJOR : ROAD_MINOR;
+    std::vector<Vector3> pts;
+    float lastRoadX = -1e9f;
+    bool bridged = false;
+    for (int i = 0; i <= 200; i++) {
+        const float x = NS_X0 + STEP * (float)i;
+        if (streetPoint(x, z, EW_RIVER_CLEAR)) {
+            pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
+            lastRoadX = x;
+            if (major && posMod(x, LAMP_SPACING) < STEP) addLamp(x, z + width / 2 + 1);
+            continue;
+        }
+        closeRoad(pts, width, color);
+        const bool atRiver = std::fabs(x - riverX(z)) < 25 && x - lastRoadX <= 3 * STEP;
+        if (major && atRiver && !bridged) {
+            addBridge(z, width);
+            bridged = true;
+        }
+    }
+    closeRoad(pts, width, color);
+}
+
+void buildNorthSouthStreet(int k) {
+    const float x = nsStreetX(k), width = streetWidth(k);
+    const Color color = majorStreet(k) ? ROAD_MAJOR : ROAD_MINOR;
+    std::vector<Vector3> pts;
+    const int n = int((ewStreetZ(EW_STREETS - 1) - EW_Z0) / STEP);
+    for (int i = 0; i <= n; i++) {
+        const float z = EW_Z0 + STEP * (float)i;
+        if (streetPoint(x, z, NS_RIVER_CLEAR))
+            pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
+        else
+            closeRoad(pts, width, color);
+    }
+    closeRoad(pts, width, color);
+}
+
+}  // namespace
+
+void buildStreets() {
+    for (int k = 0; k < EW_STREETS; k++) buildEastWestStreet(k);
+    for (int k = 0; k < NS_STREETS; k++) buildNorthSouthStreet(k);
+}
+
+void buildEmbankments() {
+    for (const Avenue& av : AVENUES) {
+        std::vector<Vector3> pts;
+        for (int i = 0; i < AVENUE_POINTS; i++) {
+            const float z = AVENUE_Z0 + AVENUE_STEP * (float)i, x = riverX(z) + av.offset;
+            if (cityMask(x, z) > 0.45f && offTheFlat(x, z)) {
+                closeRoad(pts, av.width, AVENUE);
+                continue;
+            }
+            pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
+            if (posMod(z, 45) < AVENUE_STEP) {
+                addLamp(x - (av.width / 2 + 1), z);
+                addLamp(x + (av.width / 2 + 1), z);
+            }
+        }
+        closeRoad(pts, av.width, AVENUE);
+    }
+}

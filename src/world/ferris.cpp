@@ -1,0 +1,100 @@
+// The Ferris wheel.
+#include "world/ferris.h"
+
+#include <cmath>
+
+#include "raymath.h"
+#include "render/shaders.h"
+#include "world/city_build.h"
+#include "world/terrain.h"
+#include "world/world.h"
+
+Ferris ferris = {{0, 0, 0}, 0};
+Mesh wheelMesh = {};
+Mesh cabinMesh = {};
+
+namespace {
+
+constexpr float HUB_X = 818.48926f, HUB_Z = 4100, HUB_HEIGHT = 27, RADIUS = 22;
+constexpr float PLAZA_X = 734.9054f, PLAZA_Z = 3990, PLAZA_R = 18, PLAZA_THICK = 0.4f;
+constexpr float RIM_X = 1.5f;         // the two rims lie at x = -1.5 and +1.5
+constexpr float LEG_X = 3.0f;         // the stand's A-frames stand this far either side of the wheel
+constexpr float LEG_SPREAD = 14;      // m along z from the hub to each foot
+constexpr int CABINS = 16;
+const Color STAND = {138, 143, 150, 255};
+const Color RIM = {230, 230, 230, 255};
+const Color SPOKE = {210, 60, 60, 255};
+const Color PLAZA = {196, 188, 172, 255};
+const Color CAB[6] = {{229, 57, 53, 255}, {253, 216, 53, 255}, {30, 136, 229, 255},
+                      {67, 160, 71, 255}, {251, 140, 0, 255},  {142, 36, 170, 255}};
+
+void standTube(MeshBuilder& b, Vector3 a, Vector3 e, float radius) {
+    b.tube(a, e, radius, 8);
+    staticCaps.push_back({a, e, radius + 0.5f, CAP_FERRIS});
+}
+
+void buildStand(Vector3 hub, float ground) {
+    MeshBuilder& b = plainBuilder(hub.x, hub.z);
+    b.color = STAND;
+    for (const float s : {-1.0f, 1.0f}) {
+        const float x = hub.x + s * LEG_X;
+        for (const float dz : {-LEG_SPREAD, LEG_SPREAD})
+            standTube(b, {x, ground, hub.z + dz}, {x, hub.y, hub.z}, 0.5f);
+    }
+    standTube(b, {hub.x - LEG_X - 0.5f, hub.y, hub.z}, {hub.x + LEG_X + 0.5f, hub.y, hub.z}, 0.7f);
+    MeshBuilder& p = plainBuilder(PLAZA_X, PLAZA_Z);
+    p.color = PLAZA;
+    p.cylY({PLAZA_X, groundHeight(PLAZA_X, PLAZA_Z) - 0.2f, PLAZA_Z}, PLAZA_THICK, PLAZA_R, PLAZA_R, 28, true);
+}
+
+Mesh makeWheelMesh() {
+    MeshBuilder b;
+    for (int k = 0; k < 24; k++) {
+        const float a0 = (float)k * 15 * DEG2RAD, a1 = (float)(k + 1) * 15 * DEG2RAD;
+        for (const float x : {-RIM_X, RIM_X}) {
+            b.color = RIM;
+            b.tube({x, RADIUS * std::cos(a0), RADIUS * std::sin(a0)}, {x, RADIUS * std::cos(a1), RADIUS * std::sin(a1)},
+                   0.35f, 5);
+        }
+        if (k % 2 == 0) {
+            b.color = SPOKE;
+            for (const float x : {-RIM_X, RIM_X})
+                b.tube({0, 0, 0}, {x, RADIUS * std::cos(a0), RADIUS * std::sin(a0)}, 0.15f, 4);
+        }
+    }
+    return b.build();
+}
+
+Mesh makeCabinMesh() {
+    MeshBuilder b;
+    b.box({0, -1.6f, 0}, {2.2f, 2.4f, 2.2f});
+    b.tube({0, 0, 0}, {0, -0.4f, 0}, 0.08f, 4);
+    return b.build();
+}
+
+void replace(Mesh& slot, Mesh fresh) {
+    if (slot.vertexCount > 0) UnloadMesh(slot);
+    slot = fresh;
+}
+
+}  // namespace
+
+void buildFerris() {
+    const float ground = groundHeight(HUB_X, HUB_Z);
+    const Vector3 hub = {HUB_X, ground + HUB_HEIGHT, HUB_Z};
+    buildStand(hub, ground);
+    ferris = {hub, RADIUS};
+    replace(wheelMesh, makeWheelMesh());
+    replace(cabinMesh, makeCabinMesh());
+}
+
+void drawFerris(float t) {
+    const float a = 0.12f * t;
+    const Vector3 hub = ferris.hub;
+    drawLit(wheelMesh, MatrixMultiply(MatrixRotateX(a), MatrixTranslate(hub.x, hub.y, hub.z)), WHITE, 0.3f, 0);
+    for (int i = 0; i < CABINS; i++) {
+        const float th = a + (float)i * PI / 8;
+        const Matrix m = MatrixTranslate(hub.x, hub.y + ferris.radius * std::cos(th), hub.z + ferris.radius * std::sin(th));
+        drawLit(cabinMesh, m, CAB[i % 6], 0.3f, 0);
+    }
+}
