@@ -1,9 +1,439 @@
-// One frame of the 3-D scene.
+// One frame of the 3-D scene: the sun's shadow map and the scene in its fixed order.
 #include "render/frame.h"
 
-// The shadow map, the scene and the post chain arrive with the valley's rendering.
-void shadowPass(float, bool) {}
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
-void render3D(float, bool) {}
+#include "app/main.h"
+#include "combat/guns.h"
+#include "combat/particles.h"
+#include "core/math.h"
+#include "data/settings.h"
+#include "flight/aircraft.h"
+#include "flight/camera.h"
+#include "flight/dynamics.h"
+#include "raymath.h"
+#include "render/aircraft_draw.h"
+#include "render/post.h"
+#include "render/shaders.h"
+#include "rlgl.h"
+#include "world/airfield.h"
+#include "world/course.h"
+#include "world/environment.h"
+#include "world/terrain.h"
+#include "world/textures.h"
+#include "world/valley_objects.h"
+#include "world/world.h"
 
-void drawScene(float time, bool outsideFlight, Color) { render3D(time, outsideFlight); }
+RenderTexture shadowRT = {};
+int shadowRes = 0;
+bool shadowReady = false;
+Matrix lightVP = {};
+
+namespace {
+
+constexpr float TURBINE_SHADOW_R2 = 845000;    // m², turbine rotors cast shadows within ~919 m
+constexpr float SHADOW_AHEAD = 195;            // m, shadow centre ahead of the camera in flight
+constexpr float SKY_MIN_RADIUS = 21000;        // m
+constexpr Color RING_NEXT = {255, 196, 0, 255};
+constexpr Color RING_LATER = {102, 204, 255, 90};
+constexpr Color BEAM_COLOR = {110, 90, 25, 255};
+constexpr Color TRACER_COLOR = {255, 215, 120, 255};
+constexpr Color BEACON_RED = {255, 40, 30, 255};
+constexpr Color STREET_LAMP = {255, 190, 110, 255};
+
+void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
+void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
+
+float gray() { return WEATHER_GRAY[std::clamp(S.weather, 0, 2)]; }
+float smooth01(float x) { return x * x * (3 - 2 * x); }
+float horizontalDist(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+Color withAlpha(Color c, float a) {
+    c.a = (unsigned char)std::clamp(a * 255.0f, 0.0f, 255.0f);
+    return c;
+}
+
+// Rotation taking unit vector `from` onto the direction of v; identity when v is zero. The
+// half-turn case (v opposite to from) turns about an axis across from.
+Vector4 turnOnto(Vector3 from, Vector3 v) {
+    Vector3 to = norm(v);
+    if (len(to) == 0) return {0, 0, 0, 1};
+    float d = Vector3DotProduct(from, to);
+    if (d < -0.9999f) {
+        Vector3 axis = std::fabs(from.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        return QuaternionFromAxisAngle(norm(Vector3CrossProduct(from, axis)), PI);
+    }
+    return QuaternionFromVector3ToVector3(from, to);
+}
+
+// Flat disc at p, yawed, scaled across (x) and along (z).
+Matrix flatDisc(Vector3 p, float yaw, float across, float along) {
+    Matrix m = MatrixMultiply(MatrixScale(across, along, 1), MatrixRotateX(-PI / 2));
+    return MatrixMultiply(MatrixMultiply(m, MatrixRotateY(yaw)), MatrixTranslate(p.x, p.y, p.z));
+}
+
+void drawIfFilled(const Mesh &m, const Material &mat, Matrix t) {
+    if (m.vertexCount > 0) DrawMesh(m, mat, t);
+}
+
+void drawPlayerPlane(float time, bool cockpit, bool shadow) {
+    const float lights = shadow ? 0 : (E.night > 0.5f ? 2.2f : 1.0f);
+    drawPlane(P.type, P.pos, P.rot, P.throttle, P.gearDown, !shadow && P.afterburner, !shadow && flashT > 0,
+              propAngle, !shadow && cockpit, time, lights, P.bombs);
+}
+
+//----------------------------------------------------------------------------------
+// Shadow map
+//----------------------------------------------------------------------------------
+void unloadShadowMap() {
+    if (shadowRT.id) rlUnloadFramebuffer(shadowRT.id);
+    if (shadowRT.texture.id) rlUnloadTexture(shadowRT.texture.id);
+    if (shadowRT.depth.id) rlUnloadTexture(shadowRT.depth.id);
+    shadowRT = {};
+}
+
+void makeShadowMap(int res) {
+    unloadShadowMap();
+    shadowRT.id = rlLoadFramebuffer();
+    shadowRT.texture = {rlLoadTexture(nullptr, res, res, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), res, res, 1,
+                        PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    shadowRT.depth = {rlLoadTextureDepth(res, res, false), res, res, 1, 19};
+    rlFramebufferAttach(shadowRT.id, shadowRT.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+    rlFramebufferAttach(shadowRT.id, shadowRT.depth.id, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
+    shadowReady = shadowRT.id != 0 && rlFramebufferComplete(shadowRT.id);
+    shadowDepthTex = shadowRT.depth;
+    shadowRes = res;
+}
+
+void shadowsOff() {
+    setFloat(litShader, locShadowOn, 0);
+    bindShadowTex(false);
+}
+
+Vector3 shadowCentre(bool outsideFlight) {
+    if (outsideFlight) return P.pos;
+    Vector3 ahead = Vector3Subtract(cam.target, cam.position);
+    ahead.y = 0;
+    return Vector3Add(cam.position, Vector3Scale(norm(ahead), SHADOW_AHEAD));
+}
+
+void drawShadowCasters(Vector3 centre, float time) {
+    rlDisableBackfaceCulling();
+    for (const Chunk &c : terrainChunks) {
+        if (horizontalDist(c.center, centre) - c.radius > SHADOW_SPAN) continue;
+        drawIfFilled(c.terrain, litMat, MatrixIdentity());
+        for (int i = 0; i <= std::min(S.quality, VEG_LAYERS - 1); i++) drawIfFilled(c.veg[i], litMat, MatrixIdentity());
+    }
+    drawIfFilled(staticMesh, litMat, MatrixIdentity());
+    for (const Turbine &tb : turbines)
+        if (Vector3DistanceSqr(tb.hub, centre) <= TURBINE_SHADOW_R2) DrawMesh(rotorMesh, litMat, rotorMatrix(tb, time));
+    rlEnableBackfaceCulling();
+    if (!P.crashed) drawPlayerPlane(time, false, true);
+}
+
+//----------------------------------------------------------------------------------
+// Scene steps, in the order render3D runs them
+//----------------------------------------------------------------------------------
+void drawSky(float time, float radius) {
+    setVec3(skyShader, skyLoc[0], cam.position);
+    setVec3(skyShader, skyLoc[1], E.topColor);
+    setVec3(skyShader, skyLoc[2], E.bottomColor);
+    setVec3(skyShader, skyLoc[3], E.groundColor);
+    setVec3(skyShader, skyLoc[4], E.sunDir);
+    setVec3(skyShader, skyLoc[5], Vector3Scale(E.sunColor, 1 - 0.7f * gray()));
+    setFloat(skyShader, skyLoc[6], E.sunSize);
+    setFloat(skyShader, skyLoc[7], E.stars);
+    setFloat(skyShader, skyLoc[8], time);
+    rlDisableDepthMask();
+    rlDisableBackfaceCulling();
+    Matrix m = MatrixMultiply(MatrixScale(radius, radius, radius),
+                              MatrixTranslate(cam.position.x, cam.position.y, cam.position.z));
+    DrawMesh(skyMesh, skyMat, m);
+    rlEnableBackfaceCulling();
+    rlEnableDepthMask();
+}
+
+void setLitUniforms() {
+    setVec3(litShader, L[0], E.sunDir);
+    setVec3(litShader, L[1], E.sunColor);
+    setVec3(litShader, L[2], E.skyAmb);
+    setVec3(litShader, L[3], E.groundAmb);
+    setVec3(litShader, L[4], E.fogColor);
+    setFloat(litShader, L[5], E.fogNear);
+    setFloat(litShader, L[6], E.fogFar);
+    setVec3(litShader, L[7], cam.position);
+    Vector3 spotPos = Vector3Add(P.pos, Vector3RotateByQuaternion({0, -0.6f, -2.5f}, P.rot));
+    Vector3 spotDir = norm(Vector3RotateByQuaternion({0, -12, -80}, P.rot));
+    float spotI = (E.night > 0.5f && !P.crashed) ? (D().drone ? 0.45f : 1.6f) : 0.0f;
+    setVec3(litShader, L[11], spotPos);
+    setVec3(litShader, L[12], spotDir);
+    setFloat(litShader, L[13], spotI);
+}
+
+std::vector<const Chunk *> visibleChunks() {
+    const float aspect = (float)GetScreenWidth() / (float)std::max(GetScreenHeight(), 1);
+    const float halfAngle = cullHalfAngle(cam.fovy, aspect);
+    const Vector3 viewDir = norm(Vector3Subtract(cam.target, cam.position));
+    std::vector<const Chunk *> out;
+    out.reserve(terrainChunks.size());
+    for (const Chunk &c : terrainChunks)
+        if (chunkVisible(c, cam.position, viewDir, halfAngle, E.fogFar)) out.push_back(&c);
+    return out;
+}
+
+void drawGround(const std::vector<const Chunk *> &chunks) {
+    setLit(0, 0, 1);
+    for (const Chunk *c : chunks) drawIfFilled(c->terrain, litMat, MatrixIdentity());
+    setLit(0, 0, 0.6f);
+    drawIfFilled(skirtMesh, litMat, MatrixIdentity());
+}
+
+void drawObjectLayers(const std::vector<const Chunk *> &chunks) {
+    setLit(0.05f, 0, 0);
+    const int top = std::min(S.quality, VEG_LAYERS - 1);
+    for (const Chunk *c : chunks) {
+        const bool near = horizontalDist(c->center, cam.position) - c->radius < 0.7f * E.fogFar;
+        for (int i = 0; i <= top; i++)
+            if (i == 0 || near) drawIfFilled(c->veg[i], litMat, MatrixIdentity());
+    }
+}
+
+void drawStatics() { drawIfFilled(staticMesh, litMat, MatrixIdentity()); }
+
+void drawRunwayAndRotors(float time) {
+    setLit(0.1f, 0, 0);
+    DrawMesh(runwayMesh, runwayMat, MatrixTranslate(0, 12.06f, 0));
+    for (const Turbine &tb : turbines) drawLit(rotorMesh, rotorMatrix(tb, time), WHITE, 0.2f, 0);
+}
+
+void drawRings() {
+    for (int i = std::max(P.ringIdx, 0); i < (int)rings.size(); i++) {
+        const bool next = i == P.ringIdx;
+        drawLit(ringMesh, TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), next ? RING_NEXT : RING_LATER,
+                next ? 0.8f : 0.0f, next ? 0.45f : 0.7f);
+    }
+}
+
+void drawBalloons(float time) {
+    if (D().guns <= 0) return;
+    for (const Balloon &b : balloons) {
+        if (!b.alive) continue;
+        Vector4 spin = QuaternionFromAxisAngle({0, 1, 0}, 0.1f * time + b.phase);
+        drawLit(balloonMesh, TRS(b.current, spin, {1, 1, 1}), b.color, 0.5f, 0);
+    }
+}
+
+void drawBullets() {
+    for (const Bullet &b : bullets) drawLit(tracerMesh, TRS(b.pos, turnOnto({0, 0, 1}, b.vel), {1, 1, 1}), TRACER_COLOR, 0, 1);
+}
+
+void drawPlayerShadow() {
+    if (P.crashed) return;
+    const float ground = std::max(groundHeight(P.pos.x, P.pos.z), -1000.0f);
+    const float height = P.pos.y - ground;
+    if (height >= 150) return;
+    const float tip = D().tipX;
+    const float yaw = eulerFromQuat(P.rot).y;
+    const Color c = withAlpha(BLACK, (1 - height / 150) * 110 * (1 - gray()) / 255);
+    drawLit(discMesh, flatDisc({P.pos.x, ground + 0.25f, P.pos.z}, yaw, 1.1f * tip, 0.77f * tip), c, 0, 1);
+}
+
+void drawRiver(float time) {
+    const float g = gray();
+    setVec3(waterShader, waterLoc[0], cam.position);
+    setFloat(waterShader, waterLoc[1], time);
+    setFloat(waterShader, waterLoc[2], S.quality == 0 ? 0.0f : 1.0f);
+    setFloat(waterShader, waterLoc[3], 12000);
+    setVec3(waterShader, waterLoc[5], E.sunDir);
+    setVec3(waterShader, waterLoc[6], Vector3Scale(E.sunColor, 1 - 0.8f * g));
+    setVec3(waterShader, waterLoc[7], E.deepColor);
+    setVec3(waterShader, waterLoc[8], E.shallowColor);
+    setVec3(waterShader, waterLoc[9], E.topColor);
+    setVec3(waterShader, waterLoc[10], E.fogColor);
+    setVec3(waterShader, waterLoc[11], E.foamColor);
+    setVec3(waterShader, waterLoc[12], E.fogColor);
+    setFloat(waterShader, waterLoc[13], E.fogNear);
+    setFloat(waterShader, waterLoc[14], E.fogFar);
+    rlDisableBackfaceCulling();
+    drawIfFilled(riverMesh, waterMat, MatrixIdentity());
+    rlEnableBackfaceCulling();
+}
+
+void drawGuideBeam() {
+    if (P.ringIdx < 0 || P.ringIdx >= (int)rings.size()) return;
+    const Vector3 r = rings[P.ringIdx].pos;
+    BeginBlendMode(BLEND_ADDITIVE);
+    rlDisableDepthMask();
+    drawLit(beamMesh, MatrixTranslate(r.x, r.y + 20, r.z), BEAM_COLOR, 0, 1);
+    rlDrawRenderBatchActive();
+    rlEnableDepthMask();
+    EndBlendMode();
+}
+
+void drawClouds() {
+    const int shown = visibleClouds(S.weather, S.quality);
+    const float limit = 1.2f * E.fogFar * E.fogFar;
+    std::vector<std::pair<float, int>> order;
+    for (int i = 0; i < (int)puffs.size(); i++) {
+        if (puffs[i].cloud >= shown) continue;
+        const float d2 = Vector3DistanceSqr(puffs[i].position, cam.position);
+        if (d2 <= limit) order.push_back({d2, i});
+    }
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[d2, i] : order) {
+        const Puff &p = puffs[i];
+        const float d = std::sqrt(d2);
+        const float a =
+            d < E.fogNear ? 1 : 1 - smooth01(std::clamp((d - E.fogNear) / (1.05f * E.fogFar - E.fogNear), 0.0f, 1.0f));
+        const Vector3 c = Vector3Lerp(E.fogColor, Vector3Scale(E.cloudColor, p.shade), a);
+        const float alpha = 0.85f * smooth01(std::clamp((d - 20) / 70, 0.0f, 1.0f));
+        DrawBillboard(cam, glowTex, p.position, p.size, ColorFromNormalized({c.x, c.y, c.z, alpha}));
+    }
+}
+
+void drawBillboardIf(Vector3 p, float size, Color c) {
+    if (c.a > 0) DrawBillboard(cam, glowTex, p, size, c);
+}
+
+void drawLights(float time) {
+    const float night = E.night;
+    if (night > 0)
+        for (size_t i = 0; i < runwayLights.size() && i < runwayLightCol.size(); i++) {
+            Color c = runwayLightCol[i];
+            drawBillboardIf(runwayLights[i], 3.2f, withAlpha(c, c.a / 255.0f * night));
+        }
+    if (std::fmod(time, 1.5f) < 0.75f)
+        for (const Vector3 &m : masts) drawBillboardIf(m, 6 + 6 * night, BEACON_RED);
+    for (const Turbine &tb : turbines)
+        if (std::fmod(time + tb.phase, 2.0f) < 0.5f)
+            drawBillboardIf(Vector3Add(tb.hub, {0, 3, 0}), 3 + 4 * night, BEACON_RED);
+}
+
+void drawParticles(bool additive) {
+    for (const Particle &p : particles) {
+        if (p.additive != additive) continue;
+        const float f = std::clamp(p.life / std::max(p.maxLife, 1e-6f), 0.0f, 1.0f);
+        drawBillboardIf(p.pos, p.size, withAlpha(p.color, additive ? f : 0.9f * f));
+    }
+}
+
+}  // namespace
+
+//----------------------------------------------------------------------------------
+// Helpers
+//----------------------------------------------------------------------------------
+int shadowMapSize(int quality, bool shadows) {
+    if (!shadows || quality <= 0) return 0;
+    return quality == 1 ? 1024 : 2048;
+}
+
+Vector3 lightUp(Vector3 sunDir) { return std::fabs(sunDir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0}; }
+
+Vector3 snapToTexels(Vector3 c, int res) {
+    const float step = SHADOW_SPAN / (float)res;
+    return {std::round(c.x / step) * step, std::round(c.y / step) * step, std::round(c.z / step) * step};
+}
+
+float cullHalfAngle(float fovyDeg, float aspect) {
+    return std::min(fovyDeg * 0.5f * aspect + 8.0f, 80.0f) * DEG2RAD;
+}
+
+bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
+    const Vector3 p = {c.center.x, std::clamp(camPos.y, 0.0f, 400.0f), c.center.z};
+    const Vector3 toP = Vector3Subtract(p, camPos);
+    const float d = len(toP);
+    if (d - c.radius > fogFar) return false;
+    if (d > c.radius && d * std::cos(halfAngle) - c.radius > Vector3DotProduct(toP, viewDir)) return false;
+    return true;
+}
+
+//----------------------------------------------------------------------------------
+// The passes
+//----------------------------------------------------------------------------------
+void shadowPass(float time, bool outsideFlight) {
+    const int res = shadowMapSize(S.quality, S.shadows);
+    if (res == 0) {
+        shadowsOff();
+        return;
+    }
+    if (shadowRes != res) makeShadowMap(res);
+    shadowsOff();
+    if (!shadowReady) return;
+
+    const Vector3 centre = snapToTexels(shadowCentre(outsideFlight), res);
+    Camera3D light = {};
+    light.position = Vector3Add(centre, Vector3Scale(E.sunDir, 1500));
+    light.target = centre;
+    light.up = lightUp(E.sunDir);
+    light.fovy = SHADOW_SPAN;
+    light.projection = CAMERA_ORTHOGRAPHIC;
+
+    BeginTextureMode(shadowRT);
+    ClearBackground(WHITE);
+    rlSetClipPlanes(SHADOW_NEAR, SHADOW_FAR);
+    BeginMode3D(light);
+    lightVP = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
+    setLit(0, 0, 0);
+    drawShadowCasters(centre, time);
+    EndMode3D();
+    EndTextureMode();
+
+    setFloat(litShader, locShadowOn, 1);
+    setFloat(litShader, locShadowTexel, 1.0f / (float)res);
+    setFloat(litShader, locShadowRange, SHADOW_FAR - SHADOW_NEAR);
+    SetShaderValueMatrix(litShader, locLightVP, lightVP);
+    bindShadowTex(true);
+}
+
+void render3D(float time, bool outsideFlight) {
+    const bool cockpit = !outsideFlight && camMode == 1;
+    const float skyR = std::max(SKY_MIN_RADIUS, 1.3f * E.fogFar);
+    rlSetClipPlanes(cockpit ? 0.2 : 0.6, 10000 + skyR);
+    BeginMode3D(cam);
+    drawSky(time, skyR);
+    setLitUniforms();
+
+    rlDisableBackfaceCulling();
+    const std::vector<const Chunk *> chunks = visibleChunks();
+    drawGround(chunks);
+    drawObjectLayers(chunks);
+    drawStatics();
+    drawRunwayAndRotors(time);
+    rlEnableBackfaceCulling();
+
+    drawRings();
+    drawBalloons(time);
+    if (!P.crashed) drawPlayerPlane(time, cockpit, false);
+    drawBullets();
+    drawPlayerShadow();
+    drawRiver(time);
+    drawGuideBeam();
+
+    rlDisableDepthMask();
+    drawClouds();
+    BeginBlendMode(BLEND_ADDITIVE);
+    drawLights(time);
+    drawParticles(true);
+    BeginBlendMode(BLEND_ALPHA);
+    drawParticles(false);
+    rlDrawRenderBatchActive();
+    rlEnableDepthMask();
+    EndMode3D();
+}
+
+void drawScene(float time, bool outsideFlight, Color clear) {
+    if (!S.bloom && !S.post) {
+        ClearBackground(clear);
+        render3D(time, outsideFlight);
+        return;
+    }
+    ensurePostTargets(GetScreenWidth(), GetScreenHeight());
+    BeginTextureMode(sceneRT);
+    ClearBackground(clear);
+    render3D(time, outsideFlight);
+    EndTextureMode();
+    postProcess(!outsideFlight);
+}

@@ -1,12 +1,34 @@
-// One frame of the 3-D scene: the sun's shadow map, the scene in its fixed order and the
-// post-processing chain. Shaders and materials are render/shaders; the world is world/.
+// One frame of the 3-D scene: the sun's shadow map, the scene in its fixed order, culling and
+// the quality levels. Shaders and materials are render/shaders, the post chain render/post; the world is world/.
 #pragma once
 
 #include "raylib.h"
 
+struct Chunk;
+
 //
 // frame.cpp
 //
+extern RenderTexture shadowRT;  // shadow map: RGBA8 colour and a sampleable depth texture, shadowRes²
+extern int shadowRes;           // size of shadowRT in texels, 0 until first made
+extern bool shadowReady;        // the shadow framebuffer is complete
+extern Matrix lightVP;          // light view × projection of the last shadow pass
+
+inline constexpr float SHADOW_SPAN = 650;        // m, width of the square the map covers
+inline constexpr float SHADOW_NEAR = 5, SHADOW_FAR = 3000;  // m, light camera clip planes
+
 void shadowPass(float time, bool outsideFlight);
 void render3D(float time, bool outsideFlight);
-void drawScene(float time, bool outsideFlight, Color clear);   // straight or through the post chain
+// Straight to the window when both bloom and post are off, else through the post chain.
+void drawScene(float time, bool outsideFlight, Color clear);
+
+// Shadow map size for a quality and the shadows setting; 0 means no shadow map.
+int shadowMapSize(int quality, bool shadows);
+// Up vector of the light camera looking along -sunDir: z when the sun stands (nearly) overhead.
+Vector3 lightUp(Vector3 sunDir);
+// Centre of the shadow map snapped to the map's texel grid (SHADOW_SPAN / res metres).
+Vector3 snapToTexels(Vector3 centre, int res);
+// Half-angle of the culling cone, rad: half the horizontal field of view plus 8°, at most 80°.
+float cullHalfAngle(float fovyDeg, float aspect);
+// A chunk is drawn unless it lies beyond the fog or its bounding sphere is wholly outside the cone.
+bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar);
