@@ -1,6 +1,8 @@
 // The aircraft catalogue: derived user rows, the selected type, bomb loads and the aircraft switch.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -19,27 +21,9 @@
 
 namespace {
 
-const Settings kDefaults = S;
-
 class Catalogue : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (H.empty() || H[0] == 0) fillHeightCache();
-    }
-    void SetUp() override
-    {
-        S = kDefaults;
-        rebuildDefs();
-        screen = 3;
-        uiBlocked = false;
-        netMode = 0;
-        myId = 0;
-        autoKeys.clear();
-        bullets.clear();
-        toastMsg = {};
-        P = PlayerState{};
-    }
+    void SetUp() override { flightstate::reset(); }
 };
 
 TEST_F(Catalogue, BuiltInRowsAndLoads)

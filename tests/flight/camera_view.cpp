@@ -2,6 +2,8 @@
 // gimbal and the menu turntable.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <cmath>
 
 #include "app/main.h"
@@ -15,21 +17,14 @@
 
 namespace {
 
-const Settings kDefaults = S;
 constexpr float kFrame = 1.0f / 60;
 constexpr float kPi = 3.14159265f;
 
 class CameraView : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (H.empty() || H[0] == 0) fillHeightCache();
-    }
     void SetUp() override
     {
-        S = kDefaults;
-        rebuildDefs();
-        P = PlayerState{};
+        flightstate::reset();
         P.pos = {0, 500, 0};
         P.onGround = false;
         camMode = 0;

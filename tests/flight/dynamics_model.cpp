@@ -2,6 +2,8 @@
 // afterburner, ground steering, wings levelling, and the reset onto the runway.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,26 +22,11 @@
 
 namespace {
 
-const Settings kDefaults = S;
-constexpr float kDt = 1.0f / 240;
+constexpr float kDt = flightstate::SUB_STEP;
 
 class Dynamics : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (H.empty() || H[0] == 0) fillHeightCache();
-    }
-    void SetUp() override
-    {
-        S = kDefaults;
-        rebuildDefs();
-        screen = 3;
-        uiBlocked = false;
-        netMode = 0;
-        myId = 0;
-        autoKeys.clear();
-        P = PlayerState{};
-    }
+    void SetUp() override { flightstate::reset(); }
     // Level flight of `type` at 1000 m with speed v along -z and the given attitude.
     static void airborne(int type, float v, EulerYXZ att = {0, 0, 0})
     {

@@ -2,6 +2,8 @@
 // climb, a right-hand circuit and a landing on the runway for the three aircraft.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,22 +22,10 @@
 
 namespace {
 
-const Settings kDefaults = S;
-constexpr float kDt = 1.0f / 240;  // a 60 Hz frame in four sub-steps
+constexpr float kDt = flightstate::SUB_STEP;
 constexpr float kPi = 3.14159265f;
 
-void freshFlight(int type)
-{
-    if (H.empty() || H[0] == 0) fillHeightCache();
-    S = kDefaults;
-    S.plane = type;
-    rebuildDefs();
-    screen = 3;
-    uiBlocked = false;
-    netMode = 0;
-    autoKeys.clear();
-    resetPlayer(true);
-}
+using flightstate::freshFlight;
 
 float wrapPi(float a)
 {

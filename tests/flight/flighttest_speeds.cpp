@@ -1,6 +1,8 @@
 // Level top speeds of the three aircraft and a whole drone flight, driven by the simulated keys.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,21 +20,9 @@
 
 namespace {
 
-const Settings kDefaults = S;
-constexpr float kDt = 1.0f / 240;
+constexpr float kDt = flightstate::SUB_STEP;
 
-void freshFlight(int type)
-{
-    if (H.empty() || H[0] == 0) fillHeightCache();
-    S = kDefaults;
-    S.plane = type;
-    rebuildDefs();
-    screen = 3;
-    uiBlocked = false;
-    netMode = 0;
-    autoKeys.clear();
-    resetPlayer(true);
-}
+using flightstate::freshFlight;
 
 void hold(int key, bool down) { autoKeys[key] = down; }
 

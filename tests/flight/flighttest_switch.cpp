@@ -2,6 +2,8 @@
 // under the take-off timetable, becomes the drone at 9 s and the propeller fighter at 13 s.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <cmath>
 
 #include "app/main.h"
@@ -16,21 +18,13 @@
 
 namespace {
 
-const Settings kDefaults = S;
-constexpr float kDt = 1.0f / 240;
+constexpr float kDt = flightstate::SUB_STEP;
 
 float agl() { return P.pos.y - groundHeight(P.pos.x, P.pos.z); }
 
 TEST(FlightTest, SwitchScenarioChangesAircraftInTheAir)
 {
-    if (H.empty() || H[0] == 0) fillHeightCache();
-    S = kDefaults;
-    rebuildDefs();
-    screen = 3;
-    uiBlocked = false;
-    netMode = 0;
-    autoKeys.clear();
-    resetPlayer(true);
+    flightstate::freshFlight(0);
 
     int switched = 0;
     float droneSpeedBefore = 0, fighterAgl = 0;

@@ -1,6 +1,8 @@
 // Touchdowns, crash rules, landing scores, re-arming and the crash effects.
 #include <gtest/gtest.h>
 
+#include "flight/flight_state.h"
+
 #include <cmath>
 #include <string>
 
@@ -19,31 +21,13 @@
 
 namespace {
 
-const Settings kDefaults = S;
-constexpr float kDt = 1.0f / 240;
+constexpr float kDt = flightstate::SUB_STEP;
 
 enum { TRAINER, FIGHTER, JET, DRONE };
 
 class GroundContact : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (H.empty() || H[0] == 0) fillHeightCache();
-    }
-    void SetUp() override
-    {
-        S = kDefaults;
-        rebuildDefs();
-        screen = 3;
-        uiBlocked = false;
-        netMode = 0;
-        autoKeys.clear();
-        particles.clear();
-        toastMsg = {};
-        msgTitle.clear();
-        msgText.clear();
-        P = PlayerState{};
-    }
+    void SetUp() override { flightstate::reset(); }
 
     // The aircraft just brought down to its clearance at (x, z) with velocity v.
     static void touchDown(int type, float x, float z, Vector3 v, EulerYXZ att = {0, 0, 0},
