@@ -20,8 +20,10 @@
 #include "render/shaders.h"
 #include "rlgl.h"
 #include "world/airfield.h"
+#include "world/city.h"
 #include "world/course.h"
 #include "world/environment.h"
+#include "world/ferris.h"
 #include "world/terrain.h"
 #include "world/textures.h"
 #include "world/valley_objects.h"
@@ -126,7 +128,9 @@ void drawShadowCasters(Vector3 centre, float time) {
         if (horizontalDist(c.center, centre) - c.radius > SHADOW_SPAN) continue;
         drawIfFilled(c.terrain, litMat, MatrixIdentity());
         for (int i = 0; i <= std::min(S.quality, VEG_LAYERS - 1); i++) drawIfFilled(c.veg[i], litMat, MatrixIdentity());
+        drawCityChunk(c);
     }
+    if (ferris.radius > 0 && Vector3Distance(ferris.hub, centre) <= SHADOW_SPAN) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
     for (const Turbine &tb : turbines)
         if (Vector3DistanceSqr(tb.hub, centre) <= TURBINE_SHADOW_R2) DrawMesh(rotorMesh, litMat, rotorMatrix(tb, time));
@@ -201,7 +205,16 @@ void drawObjectLayers(const std::vector<const Chunk *> &chunks) {
     }
 }
 
-void drawStatics() { drawIfFilled(staticMesh, litMat, MatrixIdentity()); }
+float nightWindows() { return E.night > 0.5f ? 1.0f : (E.night > 0.2f ? 0.45f : 0.0f); }
+
+void drawCity(const std::vector<const Chunk *> &chunks, float time) {
+    setFloat(litShader, locNightWin, nightWindows());
+    setLit(0.08f, 0, 0);
+    for (const Chunk *c : chunks) drawCityChunk(*c);
+    setFloat(litShader, locNightWin, 0);
+    if (ferris.radius > 0) drawFerris(time);
+    drawIfFilled(staticMesh, litMat, MatrixIdentity());
+}
 
 void drawRunwayAndRotors(float time) {
     setLit(0.1f, 0, 0);
@@ -307,6 +320,12 @@ void drawLights(float time) {
         }
     if (std::fmod(time, 1.5f) < 0.75f)
         for (const Vector3 &m : masts) drawBillboardIf(m, 6 + 6 * night, BEACON_RED);
+    if (night > 0.2f) {
+        const float reach2 = 0.6f * E.fogFar * E.fogFar;
+        for (const Vector3 &p : streetLights)
+            if (Vector3DistanceSqr(p, cam.position) <= reach2) drawBillboardIf(p, 5.5f, withAlpha(STREET_LAMP, night));
+        for (const Vector3 &p : stadiumLights) drawBillboardIf(p, 16, withAlpha(WHITE, night));
+    }
     for (const Turbine &tb : turbines)
         if (std::fmod(time + tb.phase, 2.0f) < 0.5f)
             drawBillboardIf(Vector3Add(tb.hub, {0, 3, 0}), 3 + 4 * night, BEACON_RED);
@@ -400,7 +419,7 @@ void render3D(float time, bool outsideFlight) {
     const std::vector<const Chunk *> chunks = visibleChunks();
     drawGround(chunks);
     drawObjectLayers(chunks);
-    drawStatics();
+    drawCity(chunks, time);
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();
 
