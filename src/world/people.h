@@ -5,4 +5,7 @@
 //
 // people.cpp
 //
+// The world build calls these two last, after the city: the crowd's meshes, then its placement.
+void buildPeopleMeshes();
+void spawnPeople();
 void updatePeople(float dt);

@@ -6,6 +6,8 @@
 
 #include "core/mesh_builder.h"
 #include "raymath.h"
+#include "world/city.h"
+#include "world/people.h"
 #include "world/terrain.h"
 #include "world/textures.h"
 
@@ -172,4 +174,7 @@ void buildWorld() {
     buildRings();
     buildBalloons();
     buildSharedMeshes();
+    buildCity();
+    buildPeopleMeshes();
+    spawnPeople();
 }
