@@ -22,6 +22,14 @@ Matrix at(Vector3 p) { return MatrixTranslate(p.x, p.y, p.z); }
 
 unsigned char alpha(float a) { return (unsigned char)std::clamp(a, 0.0f, 255.0f); }
 
+// The translucent disc of spinning blades writes no depth: the ghost blades drawn after it lie
+// inside its thickness and would be hidden by it.
+void drawBlurDisc(Matrix m, Color c) {
+    rlDisableDepthMask();
+    drawLit(discMesh, m, c, 0, 0);
+    rlEnableDepthMask();
+}
+
 void drawBombs(const PlaneModel& pm, Matrix body, int bombsLeft) {
     const int shown = std::min(pm.bombCount, bombsLeft);
     const float s = pm.bombScale;
@@ -37,7 +45,7 @@ void drawPropeller(const PlaneModel& pm, Matrix body, float throttle, float angl
     if (throttle <= 0.25f) return;
     Matrix disc = MatrixMultiply(MatrixScale(pm.propRadius, pm.propRadius, 1),
                                  MatrixTranslate(pm.propPos.x, pm.propPos.y, pm.propPos.z - 0.03f));
-    drawLit(discMesh, inBody(disc, body), Color{30, 30, 30, alpha(60 * throttle)}, 0, 0);
+    drawBlurDisc(inBody(disc, body), Color{30, 30, 30, alpha(60 * throttle)});
 }
 
 // Rotors 0 and 2 turn one way, 1 and 3 the other; the index gives each its own phase. Above 30 %
@@ -51,7 +59,7 @@ void drawRotors(const PlaneModel& pm, Matrix body, float throttle, float angle, 
         if (throttle <= 0.15f) continue;
         if (lightScale > 0) {
             Matrix disc = MatrixMultiply(MatrixMultiply(MatrixScale(pm.propRadius, pm.propRadius, 1), MatrixRotateX(PI / 2)), hub);
-            drawLit(discMesh, inBody(disc, body), Color{25, 27, 30, alpha(70 * throttle + 40)}, 0, 0);
+            drawBlurDisc(inBody(disc, body), Color{25, 27, 30, alpha(70 * throttle + 40)});
         }
         if (lightScale > 0 && throttle > 0.3f)
             drawLit(pm.prop, inBody(MatrixMultiply(MatrixRotateY(0.07f * a), hub), body), Color{255, 255, 255, 70}, 0.3f, 0);
@@ -90,6 +98,15 @@ void drawBuiltIn(int type, Matrix body, float throttle, bool gearDown, bool afte
     drawNavLights(body, pm.navLeft, pm.navRight, pm.navTail, AC[type], firing, time, lightScale * pm.navScale);
 }
 
+// A glow sprite square to the view: the camera's own up, not the world's, so lights seen from
+// straight above or below stay round instead of turning edge-on.
+void glow(Vector3 p, float size, Color c) {
+    const Matrix view = MatrixLookAt(cam.position, cam.target, cam.up);
+    const Rectangle whole = {0, 0, float(glowTex.width), float(glowTex.height)};
+    DrawBillboardPro(cam, glowTex, whole, p, Vector3{view.m1, view.m5, view.m9}, Vector2{size, size},
+                     Vector2{size / 2, size / 2}, 0, c);
+}
+
 }  // namespace
 
 void drawPlane(int type, Vector3 pos, Vector4 rot, float throttle, bool gearDown, bool afterburner, bool firing,
@@ -103,15 +120,15 @@ void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const Ai
                    float time, float scale) {
     BeginBlendMode(BLEND_ADDITIVE);
     rlDisableDepthMask();
-    DrawBillboard(cam, glowTex, Vector3Transform(left, m), 1.1f * scale, Color{255, 40, 40, 255});
-    DrawBillboard(cam, glowTex, Vector3Transform(right, m), 1.1f * scale, Color{40, 255, 70, 255});
+    glow(Vector3Transform(left, m), 1.1f * scale, Color{255, 40, 40, 255});
+    glow(Vector3Transform(right, m), 1.1f * scale, Color{40, 255, 70, 255});
     if (time - 1.2f * std::floor(time / 1.2f) < 0.08f)
-        DrawBillboard(cam, glowTex, Vector3Transform(tail, m), 1.6f * scale, WHITE);
+        glow(Vector3Transform(tail, m), 1.6f * scale, WHITE);
     if (firing) {
         for (int g = 0; g < def.guns && g < 2; ++g) {
             Vector3 muzzle = def.gunPos[g];
             muzzle.z -= 0.8f;
-            DrawBillboard(cam, glowTex, Vector3Transform(muzzle, m), 2.4f, Color{255, 200, 90, 255});
+            glow(Vector3Transform(muzzle, m), 2.4f, Color{255, 200, 90, 255});
         }
     }
     rlDrawRenderBatchActive();
