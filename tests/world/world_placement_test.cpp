@@ -59,6 +59,19 @@ TEST_F(Placement, VegetationStaysOutOfTheExclusionsAndInItsChunk) {
     EXPECT_GT(layersWithPlants, 64) << "most chunks carry plants";
 }
 
+// Three objects in ten go to layer 0, three to layer 1 and four to layer 2, pass by pass, so the
+// far landscape, drawn with layer 0 alone, keeps 30 % of its plants.
+TEST_F(Placement, VegetationLayersSplitThirtyThirtyForty) {
+    long tris[3] = {0, 0, 0};
+    for (const Chunk &c : terrainChunks)
+        for (int l = 0; l < 3; ++l) tris[l] += c.veg[l].triangleCount;
+    const double total = double(tris[0] + tris[1] + tris[2]);
+    ASSERT_GT(total, 0);
+    EXPECT_NEAR(tris[0] / total, 0.3, 0.005);
+    EXPECT_NEAR(tris[1] / total, 0.3, 0.005);
+    EXPECT_NEAR(tris[2] / total, 0.4, 0.005);
+}
+
 TEST_F(Placement, TurbinesStandApartOnGentleGround) {
     ASSERT_FALSE(turbines.empty());
     ASSERT_LE(turbines.size(), 12u);
