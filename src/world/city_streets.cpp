@@ -21,7 +21,8 @@ constexpr float BRIDGE_RISE = 4.5f;
 constexpr float BRIDGE_CLEARANCE = 1.5f;  // deck ends above the higher bank
 constexpr float DECK_THICKNESS = 1.0f;
 constexpr float RAIL_HEIGHT = 1.1f;
-constexpr int BRIDGE_SEGMENTS = 10;
+constexpr int BRIDGE_SEGMENTS = 11;    // odd: one segment spans mid-river
+constexpr float SEAM = 0.05f;          // neighbouring deck boxes overlap so no point falls between them
 
 const Color ROAD_MAJOR = {64, 66, 70, 255};
 const Color ROAD_MINOR = {80, 82, 86, 255};
@@ -130,8 +131,8 @@ void addBridge(float z, float width) {
         b.color = BRIDGE_RAIL;
         for (const float s : {-1.0f, 1.0f})
             sideSlab(b, xa, ya, xb, yb, RAIL_HEIGHT, z + s * (halfDeck - 0.15f), 0.3f);
-        addCityBox({xa, std::min(ya, yb) - DECK_THICKNESS, z - halfDeck},
-                   {xb, std::max(ya, yb) + RAIL_HEIGHT, z + halfDeck}, tag);
+        addCityBox({xa - SEAM, std::min(ya, yb) - DECK_THICKNESS, z - halfDeck},
+                   {xb + SEAM, std::max(ya, yb) + RAIL_HEIGHT, z + halfDeck}, tag);
     }
     const float water = rawHeightNoRiver(xr, z) - 3.5f;
     const float deckMid = base + BRIDGE_RISE;

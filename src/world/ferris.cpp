@@ -34,6 +34,7 @@ void standTube(MeshBuilder& b, Vector3 a, Vector3 e, float radius) {
 }
 
 void buildStand(Vector3 hub, float ground) {
+    std::erase_if(staticCaps, [](const Capsule& c) { return c.kind == CAP_FERRIS; });  // a rebuild replaces the stand
     MeshBuilder& b = plainBuilder(hub.x, hub.z);
     b.color = STAND;
     for (const float s : {-1.0f, 1.0f}) {
