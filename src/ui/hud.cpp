@@ -1,4 +1,196 @@
+// The flight HUD: derived values, the objective panel, messages, the help box, the screen
+// effects and the order in which every part of the layer is drawn.
 #include "ui/hud.h"
 
-// Drawn once the screen is built; until then the layer is empty.
-void drawHUD(float) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/main.h"
+#include "combat/guns.h"
+#include "data/settings.h"
+#include "flight/aircraft.h"
+#include "flight/collisions.h"
+#include "flight/controls.h"
+#include "flight/dynamics.h"
+#include "net/session.h"
+#include "raymath.h"
+#include "ui/attitude.h"
+#include "ui/hud_markers.h"
+#include "ui/hud_panel.h"
+#include "ui/hud_warnings.h"
+#include "ui/minimap.h"
+#include "ui/toolkit.h"
+#include "world/course.h"
+#include "world/terrain.h"
+
+static constexpr float TEXT_SPACING = 0.5f;  // the toolkit's letter spacing
+
+float textWidth(const std::string &s, float size, Font font) {
+    return MeasureTextEx(font, s.c_str(), size, TEXT_SPACING).x;
+}
+
+HudView hudView(const PlayerState &p, const AircraftDef &d, float groundY) {
+    HudView v{};
+    v.speed = Vector3Length(p.vel);
+    v.forward = Vector3RotateByQuaternion({0, 0, -1}, p.rot);
+    v.heading = std::fmod(std::atan2(v.forward.x, -v.forward.z) * RAD2DEG + 360, 360.0f);
+    const float gearOffset = p.gearDown ? d.gearH : d.bellyH;
+    v.agl = std::max(p.pos.y - gearOffset - std::max(groundY, -1000.0f), 0.0f);
+    v.vspeed = p.vel.y;
+    const EulerYXZ e = eulerFromQuat(p.rot);
+    v.pitch = e.x * RAD2DEG;
+    v.roll = e.z * RAD2DEG;
+    v.bombCap = bombCapacity(p.type);
+    return v;
+}
+
+std::string distanceText(float metres) {
+    char buf[32];
+    if (metres > 1000) std::snprintf(buf, sizeof buf, "%.1f км", metres / 1000);
+    else std::snprintf(buf, sizeof buf, "%.0f м", metres);
+    return buf;
+}
+
+std::pair<std::string, std::string> objectiveLines(const PlayerState &p, const AircraftDef &d, bool network) {
+    const int seconds = std::max((int)p.missionTime, 0);
+    char clock[24];
+    std::snprintf(clock, sizeof clock, "%d:%02d", seconds / 60, seconds % 60);
+    std::string first = "Кольца: " + std::to_string(p.ringIdx) + "/" + std::to_string(rings.size());
+    if (d.guns > 0) first += "   Шары: " + std::to_string(p.balloonsHit) + "/" + std::to_string(balloons.size());
+    first += "   Очки: " + std::to_string(p.score) + "   Время: " + clock;
+    if (network) first += "   Сбито: " + std::to_string(p.kills);
+    std::string second;
+    if (p.ringIdx >= 0 && (size_t)p.ringIdx < rings.size())
+        second = "Следующее кольцо: " + distanceText(Vector3Distance(rings[p.ringIdx].pos, p.pos));
+    else if (p.courseDone)
+        second = "Посадите самолёт на полосу";
+    return {first, second};
+}
+
+static std::string keys(Action a, Action b) { return key1(a) + "/" + key1(b); }
+
+std::array<std::string, 4> helpLines(bool drone) {
+    if (drone)
+        return {keys(pitchdown, pitchup) + " вперёд/назад   " + keys(rollleft, rollright) + " вбок",
+                keys(yawleft, yawright) + " разворот   " + keys(thrup, thrdown) + " вверх/вниз",
+                key1(boost) + " спорт-режим   " + key1(bomb) + " бомба   " + key1(camera) + " камера",
+                "Esc меню (смена аппарата)   " + key1(help) + " скрыть"};
+    return {keys(pitchdown, pitchup) + " тангаж   " + keys(rollleft, rollright) + " крен   " + keys(yawleft, yawright) +
+                " руль",
+            keys(thrup, thrdown) + " или колесо — газ   " + key1(boost) + " форсаж",
+            key1(fire) + " огонь  " + key1(bomb) + " бомба  " + key1(brake) + " тормоз  " + key1(gear) + " шасси",
+            key1(camera) + " камера   Esc меню   " + key1(help) + " скрыть"};
+}
+
+std::string netStatusText(int mode, const std::vector<std::string> &ips, const std::string &host, int players,
+                          const std::string &scoresKey) {
+    std::string where;
+    if (mode == 1) {
+        where = "Сервер: ";
+        if (ips.empty()) where += "нет сети";
+        for (size_t i = 0; i < ips.size() && i < 3; i++) where += (i ? ", " : "") + ips[i];
+    } else {
+        where = "В сети: " + host;
+    }
+    return where + "   Игроков: " + std::to_string(players) + "   " + scoresKey + " — таблица";
+}
+
+static void drawObjectivePanel(float w) {
+    const auto [first, second] = objectiveLines(P, D(), netMode != 0);
+    const float width = std::max(textWidth(first, 18, fontUI), textWidth(second, 16, fontUI)) + 36;
+    panel({w / 2 - width / 2, 14, width, 58}, 0.62f);
+    textC(first, w / 2, 22, 18, {255, 213, 74, 255});
+    textC(second, w / 2, 46, 16, {156, 204, 204, 255});
+}
+
+static void drawAttitudeIndicator(const HudView &v, float w, float h) {
+    if (S.touch != 0) drawAttitude(w / 2, h - 62, 50, v.pitch, v.roll);
+    else drawAttitude(95, h - 95, 76, v.pitch, v.roll);
+}
+
+static WarningInput warningInput(const HudView &v, float t) {
+    return {P.stallWarn, D().drone, P.battery, P.onGround, P.gearDown, v.agl, v.vspeed, nearestObstacle(), v.speed,
+            P.pos.x, P.pos.z, t};
+}
+
+static void drawToast(float w) {
+    if (toastMsg.time <= 0) return;
+    const float a = std::min(1.0f, toastMsg.time / 0.4f);
+    textC(toastMsg.text, w / 2 + 2, 86 + 2, 24, Fade({0, 0, 0, 170}, a), fontBold);
+    textC(toastMsg.text, w / 2, 86, 24, Fade(C_GOLD, a), fontBold);
+}
+
+static void drawKillFeed(float w) {
+    for (size_t m = 0; m < feed.size(); m++) {
+        const float a = std::clamp(feed[m].life, 0.0f, 1.0f);
+        const float bw = textWidth(feed[m].text, 16, fontUI) + 20;
+        const float y = 244 + 28 * (float)m;
+        DrawRectangleRounded({w - bw - 14, y, bw, 24}, 0.3f, 6, Fade({10, 18, 28, 255}, 150.0f / 255 * a));
+        text(feed[m].text, w - bw - 4, y + 3, 16, Fade(WHITE, a));
+    }
+}
+
+static void drawKeyHelp(float w, float h) {
+    if (!S.help || S.touch != 0) return;
+    const std::array<std::string, 4> lines = helpLines(D().drone);
+    float widest = 0;
+    for (const std::string &l : lines) widest = std::max(widest, textWidth(l, 15, fontUI));
+    const float bw = std::max(316.0f, widest + 24);
+    const float x = w - bw - 14, y = h - 116;
+    panel({x, y, bw, 102}, 0.62f);
+    for (int m = 0; m < 4; m++) text(lines[m], x + 12, y + 10 + 22 * (float)m, 15, {220, 232, 240, 255});
+}
+
+// High positive load darkens the screen edges, negative load reddens the screen, a hit flashes a frame.
+static void drawScreenEffects(float w, float h) {
+    const int iw = (int)w, ih = (int)h, tw = iw / 3, th = ih / 3;
+    if (P.gLoad > 6) {
+        const Color dark = Fade(BLACK, std::min(0.85f, (P.gLoad - 6) * 0.25f)), clear = Fade(BLACK, 0);
+        DrawRectangleGradientV(0, 0, iw, th, dark, clear);
+        DrawRectangleGradientV(0, ih - th, iw, th, clear, dark);
+        DrawRectangleGradientH(0, 0, tw, ih, dark, clear);
+        DrawRectangleGradientH(iw - tw, 0, tw, ih, clear, dark);
+    } else if (P.gLoad < -2.5f) {
+        DrawRectangle(0, 0, iw, ih, Fade({160, 0, 0, 255}, std::min(0.6f, (-2.5f - P.gLoad) * 0.5f)));
+    }
+    if (damageFlash > 0)
+        DrawRectangleLinesEx({0, 0, w, h}, 18, Fade({255, 30, 20, 255}, std::min(1.0f, damageFlash * 1.5f)));
+}
+
+static void drawModalMessage(float w, float h) {
+    if (msgTitle.empty()) return;
+    DrawRectangle(0, 0, (int)w, (int)h, {0, 0, 0, 80});
+    textShadowC(msgTitle, w / 2, h / 2 - 70, 56, WHITE, fontBold);
+    float y = h / 2 + 5;
+    size_t start = 0;
+    while (start <= msgText.size()) {
+        size_t end = msgText.find('\n', start);
+        if (end == std::string::npos) end = msgText.size();
+        textShadowC(msgText.substr(start, end - start), w / 2, y, 22, WHITE, fontUI);
+        y += 32;
+        start = end + 1;
+    }
+}
+
+static PanelInput panelInput() {
+    return {S.units, S.touch != 0, keyDown(boost), key1(boost), key1(fire), key1(bomb)};
+}
+
+void drawHUD(float t) {
+    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    const HudView v = hudView(P, D(), groundHeight(P.pos.x, P.pos.z));
+    drawInstrumentPanel(panelRows(P, D(), v, panelInput()), P.throttle, P.afterburner);
+    drawObjectivePanel(w);
+    drawMinimap(v.heading);
+    drawAttitudeIndicator(v, w, h);
+    if (D().guns > 0 && !P.crashed) drawReticle(v.forward);
+    drawBombMarker();
+    drawLandmarkLabels();
+    if (!P.crashed) drawWarning(chooseWarning(warningInput(v, t)), t);
+    drawToast(w);
+    drawKillFeed(w);
+    drawKeyHelp(w, h);
+    if (!P.crashed) drawScreenEffects(w, h);
+    drawModalMessage(w, h);
+}

@@ -1,0 +1,76 @@
+// The minimap.
+#include "ui/minimap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/main.h"
+#include "flight/aircraft.h"
+#include "flight/dynamics.h"
+#include "raymath.h"
+#include "ui/toolkit.h"
+#include "world/city.h"
+#include "world/course.h"
+#include "world/textures.h"
+#include "world/valley_objects.h"
+
+static constexpr Color PASSED{154, 170, 170, 255};
+
+Vector2 mapPoint(Vector2 origin, float x, float z) {
+    const float k = MAP_SIZE / MAP_WORLD;
+    return {origin.x + (x + MAP_WORLD / 2) * k, origin.y + (z + MAP_WORLD / 2) * k};
+}
+
+std::array<Vector2, 3> headingArrow(Vector2 p, float headingDeg) {
+    const float a = headingDeg * DEG2RAD;
+    const Vector2 ahead{std::sin(a), -std::cos(a)};  // screen direction of the heading
+    const Vector2 right{-ahead.y, ahead.x};
+    const Vector2 base{p.x - ahead.x * 5, p.y - ahead.y * 5};
+    return {Vector2{p.x + ahead.x * 8, p.y + ahead.y * 8}, Vector2{base.x - right.x * 6, base.y - right.y * 6},
+            Vector2{base.x + right.x * 6, base.y + right.y * 6}};
+}
+
+static Vector2 at(Vector2 origin, Vector3 p) { return mapPoint(origin, p.x, p.z); }
+
+static void drawObstacles(Vector2 o) {
+    DrawLineEx(mapPoint(o, 0, -700), mapPoint(o, 0, 700), 3, {30, 30, 30, 255});
+    for (const Turbine &tb : turbines) DrawCircleV(at(o, tb.hub), 2.5f, WHITE);
+    for (const Vector3 &m : masts) DrawCircleV(at(o, m), 3, {230, 50, 40, 255});
+    for (const Arch &a : arches) DrawCircleLinesV(at(o, a.pos), 4, a.passed ? PASSED : Color{200, 140, 90, 255});
+    for (const Gate &g : gates) {
+        const Vector2 p = at(o, g.pos);
+        DrawRectangleLinesEx({p.x - 2.5f, p.y - 2.5f, 5, 5}, 1, g.passed ? PASSED : Color{90, 225, 255, 255});
+    }
+}
+
+static void drawObjectives(Vector2 o) {
+    if (D().guns > 0)
+        for (const Balloon &b : balloons)
+            if (b.alive) {
+                const Vector2 p = at(o, b.current);
+                DrawRectangleV({p.x - 2, p.y - 2}, {4, 4}, {255, 77, 77, 255});
+            }
+    for (size_t i = (size_t)std::max(P.ringIdx, 0); i < rings.size(); i++) {
+        if ((int)i == P.ringIdx) DrawCircleV(at(o, rings[i].pos), 5, C_GOLD);
+        else DrawCircleV(at(o, rings[i].pos), 2.5f, {120, 210, 255, 200});
+    }
+}
+
+static void drawOwnArrow(Vector2 o, float headingDeg) {
+    const std::array<Vector2, 3> t = headingArrow(at(o, P.pos), headingDeg);
+    DrawTriangle(t[0], t[1], t[2], WHITE);
+}
+
+void drawMinimap(float headingDeg) {
+    const Vector2 o{(float)GetScreenWidth() - 234, 14};
+    DrawTexture(mapTex, (int)o.x, (int)o.y, WHITE);
+    DrawRectangleLinesEx({o.x, o.y, MAP_SIZE, MAP_SIZE}, 1, {140, 220, 255, 90});
+    BeginScissorMode((int)o.x, (int)o.y, (int)MAP_SIZE, (int)MAP_SIZE);
+    drawObstacles(o);
+    drawObjectives(o);
+    drawOwnArrow(o, headingDeg);
+    EndScissorMode();
+    textC("С", o.x + 110, 16, 14, WHITE, fontBold);
+    textC("ОШ", o.x + 106.33333f + 1, 180.16667f + 1, 15, {0, 0, 0, 153}, fontBold);
+    textC("ОШ", o.x + 106.33333f, 180.16667f, 15, C_GOLD, fontBold);
+}
