@@ -33,3 +33,9 @@ extern std::vector<Feed> feed;      // at most 6 lines, oldest first
 void spawnShot(Vector3 pos, Vector4 rot, Vector3 vel, const AircraftDef &def, bool local);
 void updateBullets(float dt);
 void addFeed(const std::string &text);
+// The own aircraft was hit by player `shooter`; at zero health it crashes and the kill is sent.
+void applyHit(int damage, int shooter);
+// Another machine announced that `killer` shot `victim` down.
+void onKill(int victim, int killer);
+// addFeed, and on the host the same line to every client.
+void netFeed(const std::string &text);

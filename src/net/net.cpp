@@ -1,31 +1,209 @@
 // The UDP transport.
 #include "net/net.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #ifdef _WIN32
 #include <winsock2.h>
+#include <ws2tcpip.h>
+#include <mstcpip.h>
+using SockLen = int;
+#else
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+using SockLen = socklen_t;
 #endif
 
 namespace net {
 
-static bool started = false;
+bool g_ready = false;
+
+static constexpr int RECV_BUFFER_BYTES = 1 << 20;
 
 bool init() {
 #ifdef _WIN32
-    if (started) return true;
+    if (g_ready) return true;
     WSADATA data;
-    started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    return started;
+    g_ready = WSAStartup(MAKEWORD(2, 2), &data) == 0;
 #else
-    started = true;
-    return true;
+    g_ready = true;
 #endif
+    return g_ready;
 }
 
 void shutdown() {
 #ifdef _WIN32
-    if (started) WSACleanup();
+    if (g_ready) WSACleanup();
 #endif
-    started = false;
+    g_ready = false;
+}
+
+static sockaddr_in toSockaddr(const Addr &a) {
+    sockaddr_in s{};
+    s.sin_family = AF_INET;
+    s.sin_addr.s_addr = a.ip;
+    s.sin_port = htons(a.port);
+    return s;
+}
+
+static void closeHandle(intptr_t h) {
+#ifdef _WIN32
+    closesocket((SOCKET)h);
+#else
+    ::close((int)h);
+#endif
+}
+
+static bool makeNonBlocking(intptr_t h) {
+#ifdef _WIN32
+    u_long on = 1;
+    return ioctlsocket((SOCKET)h, FIONBIO, &on) == 0;
+#else
+    int flags = fcntl((int)h, F_GETFL, 0);
+    return flags >= 0 && fcntl((int)h, F_SETFL, flags | O_NONBLOCK) == 0;
+#endif
+}
+
+bool Udp::open(uint16_t port, bool broadcast) {
+    close();
+#ifdef _WIN32
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (s == INVALID_SOCKET) return false;
+    intptr_t h = (intptr_t)s;
+    BOOL off = FALSE;
+    DWORD ret = 0;
+    WSAIoctl(s, SIO_UDP_CONNRESET, &off, sizeof off, nullptr, 0, &ret, nullptr, nullptr);
+#else
+    int s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (s < 0) return false;
+    intptr_t h = s;
+#endif
+    if (broadcast) {
+        int on = 1;
+        setsockopt(s, SOL_SOCKET, SO_BROADCAST, (const char *)&on, sizeof on);
+    }
+    sockaddr_in any = toSockaddr({htonl(INADDR_ANY), port});
+    if (bind(s, (const sockaddr *)&any, sizeof any) != 0 || !makeNonBlocking(h)) {
+        closeHandle(h);
+        return false;
+    }
+    int size = RECV_BUFFER_BYTES;
+    setsockopt(s, SOL_SOCKET, SO_RCVBUF, (const char *)&size, sizeof size);
+    handle = h;
+    return true;
+}
+
+void Udp::close() {
+    if (handle == -1) return;
+    closeHandle(handle);
+    handle = -1;
+}
+
+uint16_t Udp::localPort() const {
+    if (handle == -1) return 0;
+    sockaddr_in s{};
+    SockLen n = sizeof s;
+    if (getsockname(handle, (sockaddr *)&s, &n) != 0) return 0;
+    return ntohs(s.sin_port);
+}
+
+bool Udp::sendTo(const Addr &to, const void *bytes, int length) const {
+    if (handle == -1) return false;
+    sockaddr_in s = toSockaddr(to);
+    long sent = sendto(handle, (const char *)bytes, length, 0, (const sockaddr *)&s, sizeof s);
+    return sent == length;
+}
+
+int Udp::recvFrom(Addr &from, void *buffer, int size) {
+    if (handle == -1) return -1;
+    for (;;) {
+        sockaddr_in s{};
+        SockLen n = sizeof s;
+#ifdef _WIN32
+        int got = recvfrom((SOCKET)handle, (char *)buffer, size, 0, (sockaddr *)&s, &n);
+        if (got == SOCKET_ERROR) {
+            int e = WSAGetLastError();
+            if (e == WSAECONNRESET || e == WSAEMSGSIZE) continue;
+            return got;
+        }
+#else
+        // MSG_TRUNC reports the datagram's real length, so an oversized one is recognised.
+        long got = recvfrom((int)handle, buffer, size, MSG_TRUNC, (sockaddr *)&s, &n);
+        if (got < 0) {
+            if (errno == ECONNREFUSED || errno == EINTR) continue;
+            return -1;
+        }
+        if (got > size) continue;
+#endif
+        from.ip = s.sin_addr.s_addr;
+        from.port = ntohs(s.sin_port);
+        return (int)got;
+    }
+}
+
+Addr broadcastAddr(uint16_t port) { return {htonl(INADDR_BROADCAST), port}; }
+
+Addr loopbackAddr(uint16_t port) { return {htonl(INADDR_LOOPBACK), port}; }
+
+std::string toString(const Addr &a, bool withPort) {
+    in_addr in{};
+    in.s_addr = a.ip;
+    char buf[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &in, buf, sizeof buf);
+    std::string s = buf;
+    if (withPort) s += ":" + std::to_string(a.port);
+    return s;
+}
+
+// The first IPv4 address of a name, false when it does not resolve.
+static bool resolve(const std::string &host, uint32_t &ip) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *res = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return false;
+    ip = ((const sockaddr_in *)res->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(res);
+    return true;
+}
+
+bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out) {
+    size_t colon = text.rfind(':');
+    std::string host = colon == std::string::npos ? text : text.substr(0, colon);
+    uint16_t port = colon == std::string::npos ? defaultPort : (uint16_t)std::atoi(text.c_str() + colon + 1);
+    if (port == 0 || host.empty()) return false;
+    in_addr in{};
+    uint32_t ip = 0;
+    if (inet_pton(AF_INET, host.c_str(), &in) == 1) ip = in.s_addr;
+    else if (!resolve(host, ip)) return false;
+    out = {ip, port};
+    return true;
+}
+
+std::vector<std::string> localIPv4() {
+    std::vector<std::string> out;
+    char name[256] = {};
+    if (gethostname(name, sizeof name) != 0) return out;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo *res = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &res) != 0) return out;
+    for (addrinfo *r = res; r; r = r->ai_next) {
+        Addr a{((const sockaddr_in *)r->ai_addr)->sin_addr.s_addr, 0};
+        std::string s = toString(a, false);
+        bool hidden = s.rfind("127.", 0) == 0 || s.rfind("169.254.", 0) == 0;
+        bool repeated = false;
+        for (const std::string &o : out) repeated = repeated || o == s;
+        if (!hidden && !repeated) out.push_back(s);
+    }
+    freeaddrinfo(res);
+    return out;
 }
 
 }  // namespace net
