@@ -1,4 +1,314 @@
+// The main menu and hangar.
 #include "ui/menu.h"
 
-// Drawn once the screen is built; until then the layer is empty.
-void drawMenu() {}
+#include <algorithm>
+#include <cmath>
+
+#include "app/main.h"
+#include "data/custom_models.h"
+#include "data/settings.h"
+#include "flight/aircraft.h"
+#include "flight/controls.h"
+#include "flight/dynamics.h"
+#include "net/session.h"
+#include "render/avatars.h"
+#include "ui/toolkit.h"
+
+static constexpr Color TITLE_COLOUR = {127, 212, 255, 255};
+static constexpr Color SUBTITLE_COLOUR = {156, 204, 204, 255};
+static constexpr Color BACKDROP_LEFT = {3, 10, 22, 235};
+static constexpr Color BACKDROP_RIGHT = {3, 10, 22, 0};
+static constexpr Color CARD_SELECTED_FILL = {255, 213, 74, 26};
+static constexpr Color CARD_SELECTED_LINE = {255, 213, 74, 255};
+static constexpr Color CARD_HOVER_FILL = {140, 220, 255, 26};
+static constexpr Color CARD_FILL = {255, 255, 255, 13};
+static constexpr Color CARD_LINE = {140, 220, 255, 46};
+static constexpr Color DESCRIPTION_COLOUR = {201, 214, 224, 255};
+static constexpr Color PILL_ON = {255, 213, 74, 255};
+static constexpr Color PILL_OFF = {255, 255, 255, 36};
+static constexpr Color ARMAMENT_COLOUR = {255, 207, 112, 255};
+static constexpr Color ERROR_COLOUR = {255, 120, 100, 255};
+
+static constexpr float LEFT = 36;           // left edge of everything in the menu
+static constexpr float CARD_STEP = 202, CARD_W = 190;
+static constexpr float DESCRIPTION_W = 162;
+static constexpr const char *RATING_NAMES[3] = {"Скорость", "Манёвренность", "Простота"};
+static constexpr const char *ELLIPSIS = "…";
+static constexpr const char *NO_MODELS = "нет — положите .obj / .stl / .glb в models\\planes";
+static constexpr const char *EXPORT_HINT = "SketchUp: Файл → Экспорт → 3D-модель → OBJ или STL";
+
+//----------------------------------------------------------------------------------
+// Layout and text fitting
+//----------------------------------------------------------------------------------
+MenuLayout menuLayout(int windowHeight) {
+    MenuLayout m = {};
+    m.tall = windowHeight > 699;
+    if (!m.tall) {
+        m.title = {36, 8};
+        m.titleSize = 38;
+        m.nameLabel = {436, 18};
+        m.nameField = {556, 10, 250, 36};
+        m.cardTop = 60;
+        m.cardHeight = 198;
+        m.ratingsOffset = 62;
+        m.armamentOffset = 118;
+        m.modelsOffset = 208;
+        m.primaryHeight = 44;
+        m.serverGap = 60;
+        m.serverHeight = 40;
+        m.settingsGap = 48;
+        m.helpGap = 48;
+        return m;
+    }
+    const float T = std::max(10.0f, windowHeight / 2.0f - 386);
+    m.title = {36, T};
+    m.titleSize = 52;
+    m.subtitle = true;
+    m.subtitlePos = {38, T + 58};
+    m.nameLabel = {36, T + 108};
+    m.nameField = {166, T + 100, 250, 36};
+    m.cardTop = T + 156;
+    m.cardHeight = 258;
+    m.ratingsOffset = 118;
+    m.armamentOffset = 174;
+    m.modelsOffset = 268;
+    m.descriptions = true;
+    m.primaryHeight = 50;
+    m.serverGap = 68;
+    m.serverHeight = 44;
+    m.settingsGap = 54;
+    m.helpGap = 56;
+    return m;
+}
+
+// Bytes of the last UTF-8 character of a non-empty s.
+static size_t lastCharBytes(const std::string &s) {
+    size_t i = s.size() - 1;
+    while (i > 0 && ((unsigned char)s[i] & 0xC0) == 0x80) i--;
+    return s.size() - i;
+}
+
+std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &width) {
+    if (width(name) <= maxWidth) return name;
+    std::string s = name;
+    while (!s.empty() && width(s + ELLIPSIS) > maxWidth) s.resize(s.size() - lastCharBytes(s));
+    return s + ELLIPSIS;
+}
+
+ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidth &width) {
+    ModelRow row;
+    float x = MODEL_ROW_X;
+    for (size_t i = 0; i < names.size(); i++) {
+        std::string label = fitLabel(names[i], MODEL_LABEL_MAX, width);
+        float w = width(label) + 26;
+        if (x + w > MODEL_ROW_END) {
+            row.more = true;
+            row.moreX = x;
+            break;
+        }
+        row.buttons.push_back({(int)i, label, {x, y, w, 34}});
+        x += w + 6;
+    }
+    return row;
+}
+
+std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find(' ', start);
+        if (end == std::string::npos) end = s.size();
+        std::string word = s.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        std::string wider = line.empty() ? word : line + " " + word;
+        if (!line.empty() && width(wider) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = wider;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+//----------------------------------------------------------------------------------
+// Help lines
+//----------------------------------------------------------------------------------
+std::string fireKeys() {
+    const int a = S.keys[fire][0], b = S.keys[fire][1];
+    if (a && b) return keyName(a) + "/" + keyName(b);
+    if (a || b) return keyName(a ? a : b);
+    return "—";
+}
+
+static std::string keyPair(Action a, Action b) { return key1(a) + "/" + key1(b); }
+
+std::vector<std::string> helpLines() {
+    static const char *const TOUCH_SECOND =
+        "Вести пальцем по свободному месту — осмотреться · «Назад» — меню · режим меняется в настройках";
+    if (S.touch == 1)
+        return {"Управление: левый стик — газ и руль, правый стик — тангаж и крен, кнопки справа — огонь и бомбы",
+                TOUCH_SECOND};
+    if (S.touch == 2)
+        return {"Управление: наклон телефона — крен и тангаж, левый стик — газ и руль, кнопки справа — огонь и бомбы",
+                TOUCH_SECOND};
+    return {"Управление: " + keyPair(pitchdown, pitchup) + " тангаж · " + keyPair(rollleft, rollright) + " крен · " +
+                keyPair(yawleft, yawright) + " руль · " + keyPair(thrup, thrdown) + " газ · " + key1(boost) +
+                " форсаж · " + fireKeys() + " огонь · " + key1(bomb) + " бомба",
+            key1(brake) + " тормоз · " + key1(gear) + " шасси · " + key1(camera) + " камера · " + key1(scores) +
+                " игроки · Esc меню · " + key1(restart) + " — снова в полёт   (клавиши меняются в настройках)"};
+}
+
+//----------------------------------------------------------------------------------
+// Drawing
+//----------------------------------------------------------------------------------
+static float buttonLabelWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 20, 0.5f).x; }
+static float descriptionWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 13, 0.5f).x; }
+
+static void drawHeader(const MenuLayout &m) {
+    const int w = GetScreenWidth(), h = GetScreenHeight();
+    DrawRectangleGradientH(0, 0, (int)(0.72f * w), h, BACKDROP_LEFT, BACKDROP_RIGHT);
+    text("Орлиндар", m.title.x, m.title.y, m.titleSize, TITLE_COLOUR, fontBold);
+    if (m.subtitle)
+        text("Город Ош · Ферганская долина · полёты по сети", m.subtitlePos.x, m.subtitlePos.y, 18, SUBTITLE_COLOUR);
+}
+
+// The field edits a copy of S.name, which goes back through copyName (never half a character).
+static void drawNameField(const MenuLayout &m) {
+    text("Имя пилота:", m.nameLabel.x, m.nameLabel.y, 18, C_LABEL);
+    std::string name = S.name;
+    if (textField(1, m.nameField, name, NAME_BYTES, "Пилот", false)) focusedField = -1;
+    if (name != S.name) copyName(S.name, name, sizeof S.name);
+}
+
+static void chooseBuiltIn(int type) {
+    S.plane = type;
+    S.planefile[0] = '\0';
+    saveSettings();
+    resetPlayer(true);
+}
+
+static void drawRatings(const AircraftDef &d, float x, float top) {
+    for (int j = 0; j < 3; j++) {
+        const float row = top + 18 * j;
+        text(RATING_NAMES[j], x + 14, row, 13, C_DIM);
+        for (int k = 0; k < 5; k++)
+            DrawRectangleRounded({x + 100 + 17 * k, row + 5, 14, 6}, 1, 4, k < d.ratings[j] ? PILL_ON : PILL_OFF);
+    }
+}
+
+static void drawCard(const MenuLayout &m, int i, bool selected) {
+    const AircraftDef &d = AC[i];
+    const float x = LEFT + CARD_STEP * i, top = m.cardTop;
+    const Rectangle r = {x, top, CARD_W, m.cardHeight};
+    const bool hovered = CheckCollisionPointRec(GetMousePosition(), r);
+    const Color fill = selected ? CARD_SELECTED_FILL : (hovered ? CARD_HOVER_FILL : CARD_FILL);
+    DrawRectangleRounded(r, 0.08f, 8, fill);
+    DrawRectangleRoundedLinesEx(r, 0.08f, 8, 2, selected ? CARD_SELECTED_LINE : CARD_LINE);
+
+    DrawRectangleRounded({x + 8, top + 8, 174, 54}, 0.15f, 6, {255, 255, 255, (unsigned char)(selected ? 22 : 10)});
+    drawAvatar(i, {x + 8, top + 6, 174, 58}, WHITE);
+
+    text(d.name, x + 14, top + 68, 24, WHITE, fontBold);
+    text(d.klass, x + 14, top + 98, 14, C_LABEL);
+    if (m.descriptions) {
+        float y = top + 120;
+        for (const std::string &line : wrapWords(d.desc, DESCRIPTION_W, descriptionWidth)) {
+            text(line, x + 14, y, 13, DESCRIPTION_COLOUR);
+            y += 16;
+        }
+    }
+    drawRatings(d, x, top + 58 + m.ratingsOffset);
+    text(d.weapons, x + 14, top + 58 + m.armamentOffset, 14, ARMAMENT_COLOUR);
+
+    if (hovered && !selected && IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) chooseBuiltIn(i);
+}
+
+static void chooseUserPlane(int index) {
+    copyName(S.planefile, userPlaneFile(index), sizeof S.planefile);
+    saveSettings();
+    resetPlayer(true);
+}
+
+static void openModelsFolder() {
+    std::string path = std::string(GetWorkingDirectory()) + "/models/planes";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    OpenURL(path.c_str());
+}
+
+static void drawModelsRow(float y) {
+    text("Свои модели:", LEFT, y + 7, 16, C_LABEL);
+    std::vector<std::string> names;
+    for (size_t i = 4; i < DEFS.size(); i++) names.push_back(DEFS[i].name);
+    if (names.empty()) {
+        text(NO_MODELS, MODEL_ROW_X, y + 8, 14, C_DIM);
+    } else {
+        const int selected = selectedType() - 4;
+        const ModelRow row = modelRow(names, y, buttonLabelWidth);
+        for (const ModelButton &b : row.buttons)
+            if (button(b.rect, b.label, false, b.model == selected)) chooseUserPlane(b.model);
+        if (row.more) text(ELLIPSIS, row.moreX, y + 4, 20, C_DIM);
+    }
+    if (button({642, y, 92, 34}, "Папка")) openModelsFolder();
+    if (button({740, y, 92, 34}, "Обновить")) {
+        loadCustomModels();
+        resetPlayer(true);
+    }
+}
+
+// The join screen needs a socket of its own; the transport to open it is not part of the game yet.
+static bool openJoinSocket() { return false; }
+
+static void joinScreen() {
+    netClose();
+    if (!openJoinSocket()) {
+        menuError = "Не удалось открыть сетевой порт";
+        return;
+    }
+    netMode = 0;
+    screen = 1;
+    menuError.clear();
+}
+
+static void drawActions(const MenuLayout &m, float y) {
+    if (button({LEFT, y + 8, 796, m.primaryHeight}, "Одиночный полёт", true)) {
+        netClose();
+        startGame();
+    }
+    const float serverRow = y + m.serverGap;
+    if (button({LEFT, serverRow, 392, m.serverHeight}, "Создать сервер")) {
+        if (startHost()) {
+            menuError.clear();
+            startGame();
+        } else {
+            menuError = "Не удалось создать сервер: порт 27015 занят?";
+        }
+    }
+    if (button({440, serverRow, 392, m.serverHeight}, "Подключиться")) joinScreen();
+    const float settingsRow = serverRow + m.settingsGap;
+    if (button({LEFT, settingsRow, 392, 40}, "Настройки")) settingsOpen = true;
+    if (button({440, settingsRow, 392, 40}, "Выход")) quitRequested = true;
+
+    const std::vector<std::string> help = helpLines();
+    text(help[0], LEFT, settingsRow + m.helpGap, 15, C_DIM);
+    text(help[1], LEFT, settingsRow + m.helpGap + 20, 15, C_DIM);
+}
+
+void drawMenu() {
+    const MenuLayout m = menuLayout(GetScreenHeight());
+    drawHeader(m);
+    drawNameField(m);
+    const int selected = selectedType();
+    for (int i = 0; i < 4; i++) drawCard(m, i, i == selected);
+
+    float y = m.cardTop + m.modelsOffset;
+    drawModelsRow(y);
+    y += 42;
+    text(EXPORT_HINT, LEFT, y + 2, 14, C_DIM);
+    y += 24;
+    if (!menuError.empty()) text(menuError, LEFT, y - 4, 16, ERROR_COLOUR);
+    drawActions(m, y);
+}
