@@ -1,8 +1,36 @@
-// The join screen: servers found on the network and a typed address.
-// It reads the game's globals and draws with the UI toolkit (ui/toolkit).
+// The join screen: servers found on the local network by the discovery broadcast and a typed
+// address. The socket, the datagrams and the connection itself are the network's (net/*).
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/net.h"
+
+// A server that answered the discovery request.
+struct FoundServer {
+    net::Addr addr{};       // the sender of the answer
+    std::string name;       // the host's pilot name, at most 20 bytes
+    int players = 0;
+    int capacity = 0;
+    double lastSeen = 0;    // GetTime of the last answer, s
+};
+
+inline constexpr double DISCOVER_INTERVAL = 1;   // s between discovery requests
+inline constexpr double SERVER_FORGET = 4;       // s of silence before a server leaves the list
+inline constexpr int LISTED_SERVERS = 5;
 
 //
 // join.cpp
 //
+extern std::vector<FoundServer> found;  // servers heard recently, in order of first answer
+extern double lastDiscover;             // last discovery request, s
+extern std::string ipInput;             // the address field
+
+// One received datagram: a server-info answer updates or extends `found`; others are ignored.
+void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, double now);
+// Drops the servers silent for more than SERVER_FORGET seconds, keeping the order of the rest.
+void forgetSilentServers(double now);
+// The label of a listed server's button.
+std::string serverLabel(const FoundServer &f);
 void drawJoin();
