@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/testmode.h"
 #include "raymath.h"
 #include "render/shaders.h"
 #include "world/city_blocks.h"
@@ -129,15 +128,10 @@ static void uploadCityMeshes() {
     CB.plain.clear();
 }
 
+// The totals go to raylib's log at warning level, the level the game keeps on.
 static void logTotals() {
-    const char* fmt = "OSH: houses=%d blocks=%d boxes=%d lights=%d";
-    const int boxes = int(cityBoxes.size()), lights = int(streetLights.size());
-    TraceLog(LOG_WARNING, fmt, cityCount.houses, cityCount.blocks, boxes, lights);
-    if (AT.log) {
-        fprintf(AT.log, fmt, cityCount.houses, cityCount.blocks, boxes, lights);
-        fputc('\n', AT.log);
-        fflush(AT.log);
-    }
+    TraceLog(LOG_WARNING, "OSH: houses=%d blocks=%d boxes=%d lights=%d", cityCount.houses, cityCount.blocks,
+             int(cityBoxes.size()), int(streetLights.size()));
 }
 
 void buildCity() {

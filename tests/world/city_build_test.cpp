@@ -29,7 +29,7 @@ TEST_F(CityBuilt, SecondBuildReproducesTheFirst) {
 
 TEST_F(CityBuilt, LogLineCarriesTheTotals) {
     char expected[160];
-    std::snprintf(expected, sizeof expected, "OSH: houses=%d blocks=%d boxes=%zu lights=%zu\n", cityCount.houses,
+    std::snprintf(expected, sizeof expected, "4 OSH: houses=%d blocks=%d boxes=%zu lights=%zu\n", cityCount.houses,
                   cityCount.blocks, cityBoxes.size(), streetLights.size());
     EXPECT_EQ(logLine, expected);
     EXPECT_GT(cityCount.houses, 1000);

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/testmode.h"
 #include "world/city.h"
 #include "world/ferris.h"
 #include "world/terrain.h"
@@ -69,7 +69,12 @@ inline CitySnapshot snapshot() {
 class CityBuilt : public ::testing::Test {
 protected:
     static inline CitySnapshot first, second;
-    static inline std::string logLine;
+    static inline std::string logLine;  // what the second build wrote to raylib's log
+    static void captureLog(int level, const char* text, va_list args) {
+        char buf[256];
+        std::vsnprintf(buf, sizeof buf, text, args);
+        logLine += std::to_string(level) + " " + buf + "\n";
+    }
     static void SetUpTestSuite() {
         SetTraceLogLevel(LOG_ERROR);
         SetConfigFlags(FLAG_WINDOW_HIDDEN);
@@ -78,14 +83,12 @@ protected:
         terrainChunks.assign(64, Chunk{});
         buildCity();
         first = snapshot();
-        AT.log = std::tmpfile();
+        SetTraceLogLevel(LOG_WARNING);
+        SetTraceLogCallback(captureLog);
         buildCity();
+        SetTraceLogCallback(nullptr);
+        SetTraceLogLevel(LOG_ERROR);
         second = snapshot();
-        char buf[256] = {};
-        std::rewind(AT.log);
-        if (std::fgets(buf, sizeof buf, AT.log)) logLine = buf;
-        std::fclose(AT.log);
-        AT.log = nullptr;
     }
     static void TearDownTestSuite() { CloseWindow(); }
 };
