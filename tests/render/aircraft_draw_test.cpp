@@ -307,6 +307,22 @@ TEST_F(AircraftDraw, JetFlameFollowsThrottleAndAfterburner) {
     EXPECT_TRUE(colorNear({c.r, c.g, c.b, 255}, core, 3)) << "only the core below 60 %";
     EXPECT_TRUE(colorNear(cruise.at(farOut), black, 0)) << "short core";
 
+    // Above 60 % without afterburner a short, faint blue outer cone joins the core.
+    p.throttle = 0.8f;
+    Shot fast = shootPlane(side, p, black);
+    const Color blue = {(unsigned char)std::lround(255 * 110 / 255.0 * 90 / 255),
+                        (unsigned char)std::lround(154 * 160 / 255.0 * 90 / 255),
+                        (unsigned char)std::lround(58 * 255 / 255.0 * 90 / 255), 255};
+    Color f = fast.at(nearNozzle);
+    EXPECT_TRUE(colorNear({f.r, f.g, f.b, 255}, {Color{(unsigned char)(core.r + blue.r), (unsigned char)(core.g + blue.g),
+                                                       (unsigned char)(core.b + blue.b), 255}},
+                          4))
+        << "core and blue outer cone";
+    p.throttle = 0.6f;
+    Shot atSixty = shootPlane(side, p, black);
+    Color six = atSixty.at(nearNozzle);
+    EXPECT_TRUE(colorNear({six.r, six.g, six.b, 255}, core, 3)) << "no outer cone at 60 %";
+
     p.throttle = 1.0f;
     p.afterburner = true;
     Shot boost = shootPlane(side, p, black);
