@@ -138,8 +138,12 @@ TEST_F(CityBuilt, EachSuperblockKindHoldsItsOwnBuildings) {
     }
     for (const auto& [s, n] : blocksIn) {
         const Rect& r = sbs[s].r;
-        if (sbs[s].kind == DOWNTOWN) EXPECT_LE(n, 10);
-        if (sbs[s].kind == MICRO) EXPECT_LE(n, int((r.z1 - 12 - (r.z0 + 16)) / 40) + 1);
+        if (sbs[s].kind == DOWNTOWN) {
+            EXPECT_LE(n, 10);
+        }
+        if (sbs[s].kind == MICRO) {
+            EXPECT_LE(n, int((r.z1 - 12 - (r.z0 + 16)) / 40) + 1);
+        }
     }
     for (int k = 0; k < 3; k++) EXPECT_GT(seen[k], 0) << "no buildings in superblocks of kind " << k;
 }
@@ -191,7 +195,9 @@ TEST_F(CityBuilt, GatesPayTheirBonuses) {
             EXPECT_EQ(g.circular, e.circular) << e.text;
             EXPECT_FLOAT_EQ(g.halfWidth, e.halfWidth) << e.text;
             EXPECT_FALSE(g.passed) << e.text;
-            if (!g.circular) EXPECT_LT(g.bottom, g.top) << e.text;
+            if (!g.circular) {
+                EXPECT_LT(g.bottom, g.top) << e.text;
+            }
         }
         EXPECT_GE(found, 1) << e.text;
     }
