@@ -254,6 +254,7 @@ void resetPlayer(bool full)
     camPitch = camYaw = 0;
 
     for (Balloon &b : balloons) b.alive = true;
+    resetObjectives();
     msgTitle.clear();
     msgText.clear();
 }
