@@ -306,9 +306,16 @@ static void handOffSound() {
 }
 
 static void refreshAvatars() {
+    static bool iconSet = false;
     if (!avatarsDirty) return;
     buildAvatars();
     avatarsDirty = false;
+    if (iconSet) return;
+    iconSet = true;
+    Image icon = makeIconImage(64);
+    SetWindowIcon(icon);
+    UnloadImage(icon);
+    if (g_testMode && AT.scenario == "icon") exportTestIcons();
 }
 
 //----------------------------------------------------------------------------------

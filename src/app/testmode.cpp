@@ -20,6 +20,7 @@
 #include "flight/controls.h"
 #include "flight/dynamics.h"
 #include "net/session.h"
+#include "render/avatars.h"
 #include "ui/toolkit.h"
 
 TestArgs AT;
@@ -193,6 +194,16 @@ void overrideTestCamera(float t) {
     cam.target = {v[3], v[4], v[5]};
     cam.up = {0, 1, 0};
     cam.fovy = 60;
+}
+
+void exportTestIcons() {
+    static const int SIZES[] = {256, 64, 48, 32, 16};
+    for (int size : SIZES) {
+        Image img = makeIconImage(size);
+        ExportImage(img, TextFormat("t_icon_%d.png", size));
+        UnloadImage(img);
+    }
+    quitRequested = true;
 }
 
 void closeTestLog() {

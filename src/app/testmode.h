@@ -34,5 +34,6 @@ void applyTestOverrides();              // before the window opens
 void setupScenario();                   // after start-up, before the first frame
 void runTestScript(double now, float t, bool &takeShot);  // once a frame, before the input gate
 void overrideTestCamera(float t);       // after updateCamera
+void exportTestIcons();                 // scenario "icon": the program icons as PNG files, then quit
 void selectTestPlaneFile();            // start-up: S.planefile from --plane 4 and up
 void closeTestLog();
