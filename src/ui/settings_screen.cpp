@@ -117,8 +117,8 @@ static Rectangle widgetRect(float width) {
 }
 
 static void rowLabel(const char *label) {
-    const float y = cur.layout.panel.y + 60 + (float)(cur.index % cur.layout.rowsPerColumn) * cur.layout.pitch;
-    text(label, columnLeft(cur.layout, cur.index) + 24, y + (cur.layout.widgetH - 18) / 2, 18, WHITE, fontUI);
+    const float y = widgetRect(0).y + (cur.layout.widgetH - 18) / 2;
+    text(label, columnLeft(cur.layout, cur.index) + 24, y, 18, WHITE, fontUI);
 }
 
 // A labelled normal button 226 px wide; true when clicked.
