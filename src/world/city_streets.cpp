@@ -24,9 +24,8 @@ constexpr float RAIL_HEIGHT = 1.1f;
 constexpr int BRIDGE_SEGMENTS = 11;    // odd: one segment spans mid-river
 constexpr float SEAM = 0.05f;          // neighbouring deck boxes overlap so no point falls between them
 
-const Color ROAD_MAJOR = {64, 66, 70, 255};
-const Color ROAD_MINOR = {80, 82, 86, 255};
-const Color AVENUE = {70, 72, 76, 255};
+// One asphalt for every road: crossing ribbons lie at the same height, so they must not differ.
+const Color ROAD = {70, 72, 76, 255};
 const Color LAMP_POST = {70, 74, 80, 255};
 const Color BRIDGE_DECK = {150, 146, 138, 255};
 const Color BRIDGE_RAIL = {92, 96, 102, 255};
@@ -92,9 +91,9 @@ void addRibbon(const std::vector<Vector3>& pts, float width, Color c) {
 }
 
 // Closes the polyline so far: its ribbon and its map line.
-void closeRoad(std::vector<Vector3>& pts, float width, Color c) {
+void closeRoad(std::vector<Vector3>& pts, float width) {
     if (pts.empty()) return;
-    addRibbon(pts, width, c);
+    addRibbon(pts, width, ROAD);
     std::vector<Vector2> line;
     line.reserve(pts.size());
     for (const Vector3& p : pts) line.push_back({p.x, p.z});
@@ -143,7 +142,6 @@ void addBridge(float z, float width) {
 void buildEastWestStreet(int k) {
     const float z = ewStreetZ(k), width = streetWidth(k);
     const bool major = majorStreet(k);
-    const Color color = major ? ROAD_MAJOR : ROAD_MINOR;
     std::vector<Vector3> pts;
     float lastRoadX = -1e9f;
     bool bridged = false;
@@ -155,19 +153,18 @@ void buildEastWestStreet(int k) {
             if (major && posMod(x, LAMP_SPACING) < STEP) addLamp(x, z + width / 2 + 1);
             continue;
         }
-        closeRoad(pts, width, color);
+        closeRoad(pts, width);
         const bool atRiver = std::fabs(x - riverX(z)) < 25 && x - lastRoadX <= 3 * STEP;
         if (major && atRiver && !bridged) {
             addBridge(z, width);
             bridged = true;
         }
     }
-    closeRoad(pts, width, color);
+    closeRoad(pts, width);
 }
 
 void buildNorthSouthStreet(int k) {
     const float x = nsStreetX(k), width = streetWidth(k);
-    const Color color = majorStreet(k) ? ROAD_MAJOR : ROAD_MINOR;
     std::vector<Vector3> pts;
     const int n = int((ewStreetZ(EW_STREETS - 1) - EW_Z0) / STEP);
     for (int i = 0; i <= n; i++) {
@@ -175,9 +172,9 @@ void buildNorthSouthStreet(int k) {
         if (streetPoint(x, z, NS_RIVER_CLEAR))
             pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
         else
-            closeRoad(pts, width, color);
+            closeRoad(pts, width);
     }
-    closeRoad(pts, width, color);
+    closeRoad(pts, width);
 }
 
 }  // namespace
@@ -193,7 +190,7 @@ void buildEmbankments() {
         for (int i = 0; i < AVENUE_POINTS; i++) {
             const float z = AVENUE_Z0 + AVENUE_STEP * (float)i, x = riverX(z) + av.offset;
             if (cityMask(x, z) > 0.45f && offTheFlat(x, z)) {
-                closeRoad(pts, av.width, AVENUE);
+                closeRoad(pts, av.width);
                 continue;
             }
             pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
@@ -202,6 +199,6 @@ void buildEmbankments() {
                 addLamp(x + (av.width / 2 + 1), z);
             }
         }
-        closeRoad(pts, av.width, AVENUE);
+        closeRoad(pts, av.width);
     }
 }

@@ -269,3 +269,37 @@ TEST_F(CityBuilt, FerrisWheelMeshesAndStand) {
 }
 
 }  // namespace
+
+namespace {
+
+float posMod(float v, float m) {
+    const float r = std::fmod(v, m);
+    return r < 0 ? r + m : r;
+}
+
+// Major east-west streets carry a lamp every 75 m on their north side; the avenues carry pairs
+// of lamps on both sides where z mod 45 is below 20.
+TEST_F(CityBuilt, StreetLightsStandWhereTheStreetsPutThem) {
+    int street = 0, avenue = 0;
+    for (const Vector3& l : streetLights) {
+        const float g = groundHeight(l.x, l.z);
+        EXPECT_NEAR(l.y, g + 8, 1e-3f);
+        const float zStreet = l.z - 9;  // 16 m wide major street: half width and 1 m
+        const bool onMajor = std::fabs(posMod(zStreet - 1600, 690)) < 1e-3f && zStreet <= 5280;
+        if (onMajor && std::fabs(posMod(l.x, 75)) < 1e-3f) {
+            street++;
+            continue;
+        }
+        const float r = riverX(l.z);
+        const float offsets[4] = {-230 - 12, -230 + 12, 330 - 10, 330 + 10};
+        bool onAvenue = false;
+        for (const float o : offsets) onAvenue = onAvenue || std::fabs(l.x - (r + o)) < 1e-3f;
+        EXPECT_TRUE(onAvenue && posMod(l.z, 45) < 20) << "lamp at " << l.x << ", " << l.z;
+        avenue++;
+    }
+    EXPECT_GT(street, 50);
+    EXPECT_GT(avenue, 100);
+    EXPECT_EQ(avenue % 2, 0);
+}
+
+}  // namespace
