@@ -14,6 +14,8 @@
 #include "flight/aircraft.h"
 #include "flight/camera.h"
 #include "flight/dynamics.h"
+#include "net/protocol.h"
+#include "net/session.h"
 #include "raymath.h"
 #include "render/aircraft_draw.h"
 #include "render/post.h"
@@ -87,6 +89,23 @@ void drawPlayerPlane(float time, bool cockpit, bool shadow) {
               propAngle, !shadow && cockpit, time, lights, P.bombs);
 }
 
+// Other players of a network game that have sent a state and are not crashed.
+bool remoteShown(int id, const RemotePlayer &r) {
+    return r.active && id != myId && !r.snap && !(r.st.flags & SF_CRASHED);
+}
+
+void drawRemotePlanes(float time, bool shadow) {
+    const float lights = shadow ? 0 : (E.night > 0.5f ? 2.2f : 1.0f);
+    for (int id = 0; id < (int)remotes.size(); id++) {
+        const RemotePlayer &r = remotes[id];
+        if (!remoteShown(id, r)) continue;
+        const uint8_t f = r.st.flags;
+        drawPlane(remoteType(r.st), r.dispPos, r.dispRot, r.st.throttle, f & SF_GEAR_DOWN,
+                  !shadow && (f & SF_AFTERBURNER), !shadow && (f & SF_FIRING), r.propAngle, false, time, lights,
+                  r.st.bombs);
+    }
+}
+
 //----------------------------------------------------------------------------------
 // Shadow map
 //----------------------------------------------------------------------------------
@@ -136,6 +155,7 @@ void drawShadowCasters(Vector3 centre, float time) {
         if (Vector3DistanceSqr(tb.hub, centre) <= TURBINE_SHADOW_R2) DrawMesh(rotorMesh, litMat, rotorMatrix(tb, time));
     rlEnableBackfaceCulling();
     if (!P.crashed) drawPlayerPlane(time, false, true);
+    drawRemotePlanes(time, true);
 }
 
 //----------------------------------------------------------------------------------
@@ -426,6 +446,7 @@ void render3D(float time, bool outsideFlight) {
     drawRings();
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
+    drawRemotePlanes(time, false);
     drawBullets();
     drawPlayerShadow();
     drawRiver(time);
