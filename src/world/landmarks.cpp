@@ -263,9 +263,11 @@ void buildLandmarks() {
     elmariMonument();
 }
 
+// Rectangular windows span x; the wheel, passed along x, spans z.
 static void addGate(Vector3 pos, Vector3 normal, float halfWidth, float bottom, float top, bool circular,
                     const char* text, int bonus) {
-    gates.push_back({pos, normal, {1, 0, 0}, halfWidth, bottom, top, circular, text, bonus, false});
+    const Vector3 side = circular ? Vector3{0, 0, 1} : Vector3{1, 0, 0};
+    gates.push_back({pos, normal, side, halfWidth, bottom, top, circular, text, bonus, false});
 }
 
 void buildGatesAndLabels() {
