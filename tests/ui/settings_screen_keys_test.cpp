@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ struct BindCase {
     std::string note;   // expected keysNote
     bool save;          // expected result of takeWaitingKey
 };
+
+void PrintTo(const BindCase &c, std::ostream *os) { *os << c.name; }
 
 const BindCase BIND_CASES[] = {
     {"SpaceToBrakeTakesItFromFire", {}, slot(brake, 0), KEY_SPACE,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "flight/controls.h"
@@ -15,6 +16,8 @@ struct SizeCase {
     bool twoColumns;
     float panelWidth;
 };
+
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.width << " x " << c.height; }
 
 // Two columns only on wide windows too short for seventeen rows of full pitch.
 const SizeCase SIZES[] = {
