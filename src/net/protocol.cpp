@@ -168,10 +168,15 @@ Datagram msgFeed(const std::string &text) {
     return d;
 }
 
-// A fixed text field up to its first zero byte.
-static std::string fieldText(const uint8_t *p, int n) {
-    const uint8_t *end = std::find(p, p + n, 0);
-    return std::string((const char *)p, end - p);
+// Bytes a UTF-8 sequence with this lead byte takes.
+static size_t sequenceBytes(uint8_t lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
+std::string fieldText(const uint8_t *field, int n) {
+    size_t end = std::find(field, field + n, 0) - field;
+    size_t lead = end;
+    while (lead > 0 && end - lead < 3 && (field[lead - 1] & 0xC0) == 0x80) lead--;
+    if (lead > 0 && end - (lead - 1) < sequenceBytes(field[lead - 1])) end = lead - 1;
+    return std::string((const char *)field, end);
 }
 
 bool readServerInfo(const uint8_t *d, int n, std::string &name, int &players, int &capacity) {
@@ -293,8 +298,7 @@ static void admit(const net::Addr &from, const uint8_t *d, double now) {
         r.st.id = (uint8_t)id;
         r.st.type = d[25];
         r.st.flags = SF_GEAR_DOWN | SF_ON_GROUND;
-        std::memcpy(r.st.name, d + 5, NAME_FIELD);
-        r.st.name[NAME_FIELD - 1] = 0;
+        copyName(r.st.name, fieldText(d + 5, NAME_FIELD - 1), NAME_FIELD);
         netFeed(nameOf(id) + " подключился");
     }
     sendTo(from, msgAccept(id));

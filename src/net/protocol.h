@@ -91,6 +91,8 @@ Datagram msgLeave(int id);
 Datagram msgFull();
 Datagram msgFeed(const std::string &text);
 
+// The text of a fixed field of n bytes: up to its first zero, without a character cut off at its end.
+std::string fieldText(const uint8_t *field, int n);
 // A server-info answer: false when d is not one.
 bool readServerInfo(const uint8_t *d, int n, std::string &name, int &players, int &capacity);
 

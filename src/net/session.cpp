@@ -85,7 +85,7 @@ void beginConnect(const net::Addr &addr) {
     myId = CONNECTING_ID;
     hostAddr = addr;
     connectStart = GetTime();
-    lastJoinSend = 0;
+    lastJoinSend = connectStart - 2 * JOIN_INTERVAL;     // the first request goes out at once
     lastSend = 0;
     screen = 2;
 }
@@ -143,12 +143,17 @@ std::string connectingAddress() { return net::toString(hostAddr, false); }
 //------------------------------------------------------------------------------------------
 // Remote players
 //------------------------------------------------------------------------------------------
+// A received text field ends with a zero byte and holds no half character.
+static void terminateField(char *field, int n) { copyName(field, fieldText((const uint8_t *)field, n), n); }
+
 void updateRemoteFromState(const NetState &s, double now) {
     if (s.id >= MAX_PLAYERS || s.id == myId) return;
     RemotePlayer &r = remotes[s.id];
     bool wasActive = r.active;
     r.active = true;
     r.st = s;
+    terminateField(r.st.name, NAME_FIELD);
+    terminateField(r.st.model, MODEL_FIELD);
     r.lastRecv = now;
     if (!wasActive || r.snap) {
         r.dispPos = s.pos;

@@ -1,0 +1,77 @@
+// The join screen's server list, fed with answers directly: no discovery is sent from here.
+#include <gtest/gtest.h>
+
+#include "net_fixture.h"
+#include "ui/join.h"
+
+namespace {
+
+void answer(uint16_t port, const std::string &name, int players, double now, int length = -1) {
+    Datagram d = msgServerInfo(name, players);
+    noteServerAnswer(net::loopbackAddr(port), d.data(), length < 0 ? (int)d.size() : length, now);
+}
+
+struct JoinList : testing::Test {
+    void SetUp() override { found.clear(); }
+    void TearDown() override { found.clear(); }
+};
+
+TEST_F(JoinList, AnswersAreListedOnceAndRefreshed) {
+    answer(27015, "Аня", 1, 1.0);
+    answer(27015, "Аня", 3, 2.0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].players, 3);
+    EXPECT_EQ(found[0].lastSeen, 2.0);
+    EXPECT_EQ(found[0].name, "Аня");
+    EXPECT_EQ(found[0].capacity, 12);
+    EXPECT_EQ(found[0].addr.port, 27015);
+    // The same machine answering from another port is the same server (one dotted address).
+    answer(40000, "Аня", 4, 2.5);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].players, 4);
+}
+
+TEST_F(JoinList, OtherDatagramsAreNotAnswers) {
+    answer(27015, "Аня", 1, 0, 26);
+    Datagram j = msgJoin("x", 0);
+    noteServerAnswer(net::loopbackAddr(27015), j.data(), (int)j.size(), 0);
+    Datagram foreign = msgServerInfo("x", 1);
+    foreign[0] = 'X';
+    noteServerAnswer(net::loopbackAddr(27015), foreign.data(), (int)foreign.size(), 0);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(JoinList, SilentServersAreForgottenInOrder) {
+    net::Addr a, b, c;
+    ASSERT_TRUE(net::parseAddr("10.0.0.1", 27015, a));
+    ASSERT_TRUE(net::parseAddr("10.0.0.2", 27015, b));
+    ASSERT_TRUE(net::parseAddr("10.0.0.3", 27015, c));
+    Datagram d = msgServerInfo("s", 1);
+    noteServerAnswer(a, d.data(), (int)d.size(), 1.0);
+    noteServerAnswer(b, d.data(), (int)d.size(), 0.5);
+    noteServerAnswer(c, d.data(), (int)d.size(), 1.0);
+    forgetSilentServers(4.5);
+    EXPECT_EQ(found.size(), 3u);
+    forgetSilentServers(4.6);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(net::toString(found[0].addr, false), "10.0.0.1");
+    EXPECT_EQ(net::toString(found[1].addr, false), "10.0.0.3");
+    forgetSilentServers(5.01);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(JoinList, ButtonLabel) {
+    FoundServer f;
+    ASSERT_TRUE(net::parseAddr("192.168.1.5", 27015, f.addr));
+    f.name = "Аня";
+    f.players = 2;
+    f.capacity = 12;
+    EXPECT_EQ(serverLabel(f), "Сервер «Аня»  —  192.168.1.5  ·  игроков 2/12");
+}
+
+TEST(Discovery, RequestIsTheHeaderAndThreeZeroBytes) {
+    Datagram d = msgDiscover();
+    EXPECT_EQ(d, (Datagram{'O', 'R', 'L', '1', 1, 0, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Remote players on screen: the first state snaps, later ones glide or jump, silence is bridged
+// by a quarter second of extrapolation, crashes explode once, bombs are counted, guns keep time.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "flight/aircraft.h"
+#include "net_fixture.h"
+#include "raymath.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+
+struct Remotes : nt::Session {
+    void SetUp() override {
+        nt::Session::SetUp();
+        netMode = 2;
+        myId = 1;
+        P.pos = {0, 0, 0};
+    }
+    static NetState at(Vector3 pos, Vector3 vel = {0, 0, 0}, uint8_t flags = 0, int id = 4) {
+        NetState s;
+        s.id = (uint8_t)id;
+        s.type = 1;
+        s.flags = flags;
+        s.pos = pos;
+        s.vel = vel;
+        s.rot = {0, 0, 0, 1};
+        return s;
+    }
+};
+
+TEST_F(Remotes, FirstStateIsDrawnWhereItIs) {
+    updateRemoteFromState(at({500, 120, -800}), 0);
+    const RemotePlayer &r = remotes[4];
+    EXPECT_TRUE(r.active);
+    EXPECT_FALSE(r.snap);
+    EXPECT_EQ(r.dispPos.x, 500);
+    EXPECT_EQ(r.dispPos.z, -800);
+    updateRemotesAt(DT, 0);
+    EXPECT_NEAR(r.dispPos.x, 500, 1e-3) << "no glide in from the origin";
+}
+
+TEST_F(Remotes, OwnIdAndIdsAboveElevenAreNotStored) {
+    updateRemoteFromState(at({1, 1, 1}, {}, 0, 1), 0);
+    updateRemoteFromState(at({1, 1, 1}, {}, 0, 12), 0);
+    for (const RemotePlayer &r : remotes) EXPECT_FALSE(r.active);
+}
+
+struct MoveCase {
+    float distance;
+    bool jumps;
+};
+
+TEST_F(Remotes, FarStatesJumpNearOnesGlide) {
+    const MoveCase cases[] = {{250, true}, {201, true}, {199, false}, {150, false}, {5, false}};
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(c.distance);
+        resetSlot(remotes[4]);
+        updateRemoteFromState(at({0, 100, 0}), 0);
+        updateRemoteFromState(at({c.distance, 100, 0}), 1);
+        updateRemotesAt(DT, 1);
+        float k = 1 - std::exp(-12 * DT);
+        float want = c.jumps ? c.distance : c.distance * k;
+        EXPECT_NEAR(remotes[4].dispPos.x, want, 1e-3f);
+    }
+}
+
+TEST_F(Remotes, GlideConvergesOnTheReportedPoint) {
+    updateRemoteFromState(at({0, 100, 0}), 0);
+    updateRemoteFromState(at({150, 100, 0}), 1);
+    for (int i = 0; i < 60; i++) updateRemotesAt(DT, 1);
+    EXPECT_NEAR(remotes[4].dispPos.x, 150, 0.1f);
+}
+
+TEST_F(Remotes, SilenceIsBridgedForAQuarterSecondOnly) {
+    updateRemoteFromState(at({0, 100, 0}, {100, 0, 0}), 0);
+    double now = 0;
+    for (int i = 0; i < 30; i++) updateRemotesAt(DT, now += DT);    // 0.5 s without a state
+    for (int i = 0; i < 120; i++) updateRemotesAt(DT, now);         // and settling
+    EXPECT_NEAR(remotes[4].dispPos.x, 25, 0.05f) << "100 m/s for 0.25 s, then it stays";
+    EXPECT_NEAR(remotes[4].dispPos.y, 100, 1e-3f);
+
+    resetSlot(remotes[4]);
+    updateRemoteFromState(at({0, 100, 0}, {100, 0, 0}), 0);
+    for (int i = 0; i < 200; i++) updateRemotesAt(DT, 0.1);
+    EXPECT_NEAR(remotes[4].dispPos.x, 10, 0.05f) << "within the quarter second it follows the velocity";
+}
+
+TEST_F(Remotes, OrientationIsNormalisedAndSlerped) {
+    updateRemoteFromState(at({0, 0, 0}), 0);
+    NetState s = at({0, 0, 0});
+    Vector4 q = QuaternionFromAxisAngle({0, 1, 0}, 1.0f);
+    s.rot = {q.x * 3, q.y * 3, q.z * 3, q.w * 3};
+    updateRemoteFromState(s, 0);
+    updateRemotesAt(DT, 0);
+    Vector4 d = remotes[4].dispRot;
+    EXPECT_NEAR(Vector4Length(d), 1, 1e-4f);
+    float angle = 2 * std::acos(std::clamp(d.w, -1.0f, 1.0f));
+    EXPECT_NEAR(angle, 1.0f * (1 - std::exp(-12 * DT)), 1e-3f);
+    for (int i = 0; i < 120; i++) updateRemotesAt(DT, 0);
+    EXPECT_NEAR(remotes[4].dispRot.y, q.y, 1e-3f);
+
+    s.rot = {0, 0, 0, 0};   // a zero quaternion is not normalised into NaN
+    updateRemoteFromState(s, 0);
+    updateRemotesAt(DT, 0);
+    EXPECT_FALSE(std::isnan(remotes[4].dispRot.w));
+}
+
+TEST_F(Remotes, CrashExplodesOnceWhenSeen) {
+    updateRemoteFromState(at({10, 50, 10}), 0);
+    updateRemotesAt(DT, 0);
+    EXPECT_TRUE(particles.empty());
+    updateRemoteFromState(at({10, 50, 10}, {}, SF_CRASHED), 0.05);
+    updateRemotesAt(DT, 0.05);
+    EXPECT_EQ(particles.size(), 450u);
+    int additive = 0;
+    for (const Particle &p : particles) additive += p.additive;
+    EXPECT_EQ(additive, 300);
+    updateRemoteFromState(at({10, 50, 10}, {}, SF_CRASHED), 0.1);
+    updateRemotesAt(DT, 0.1);
+    EXPECT_EQ(particles.size(), 450u) << "a wreck explodes once";
+}
+
+TEST_F(Remotes, CrashNeverSeenOrSeenFirstDoesNotExplode) {
+    updateRemoteFromState(at({10, 50, 10}), 0);
+    updateRemotesAt(DT, 0);
+    // Crashed and restarted between two snapshots: the crashed bit never arrives.
+    updateRemoteFromState(at({0, 2, 0}), 0.05);
+    updateRemotesAt(DT, 0.05);
+    EXPECT_TRUE(particles.empty());
+    // A player first seen as a wreck.
+    updateRemoteFromState(at({0, 2, 0}, {}, SF_CRASHED, 6), 0.1);
+    updateRemotesAt(DT, 0.1);
+    EXPECT_TRUE(particles.empty());
+}
+
+struct BombCase {
+    int before, after, bombs;
+};
+
+TEST(RemoteBombs, CounterWrapsAndIsCapped) {
+    const BombCase cases[] = {{0, 0, 0}, {0, 2, 2}, {3, 4, 1}, {0, 10, 6}, {254, 1, 3}, {250, 4, 6}, {1, 0, 6}};
+    for (const BombCase &c : cases)
+        EXPECT_EQ(newRemoteBombs((uint8_t)c.before, (uint8_t)c.after), c.bombs) << c.before << "→" << c.after;
+}
+
+TEST_F(Remotes, NewPlayerCarriesNoStaleBombs) {
+    NetState s = at({0, 0, 0});
+    s.bombsDropped = 17;
+    updateRemoteFromState(s, 0);
+    EXPECT_EQ(remotes[4].lastBombsDropped, 17);
+    s.bombsDropped = 19;
+    updateRemoteFromState(s, 0);
+    EXPECT_EQ(newRemoteBombs(remotes[4].lastBombsDropped, remotes[4].st.bombsDropped), 2);
+    updateRemotesAt(DT, 0);
+    EXPECT_EQ(remotes[4].lastBombsDropped, 19);
+}
+
+TEST_F(Remotes, PropellerTurnsWithThrottle) {
+    NetState s = at({0, 0, 0});
+    s.throttle = 1;
+    updateRemoteFromState(s, 0);
+    updateRemotesAt(0.5f, 0);
+    EXPECT_NEAR(remotes[4].propAngle, 29, 1e-3f);
+}
+
+TEST_F(Remotes, GunCadenceRunsOnlyWhileFiringArmedAndFlying) {
+    const float rate = AC[1].fireRate;
+    updateRemoteFromState(at({0, 100, 0}, {}, SF_FIRING), 0);
+    updateRemotesAt(DT, 0);
+    // The first volley is due at once; the timer then holds the wait for the next.
+    EXPECT_GT(remotes[4].fireTimer, 0);
+    EXPECT_LE(remotes[4].fireTimer, 1 / rate + 1e-6f);
+    float before = remotes[4].fireTimer;
+    updateRemotesAt(0.01f, 0);
+    EXPECT_NEAR(remotes[4].fireTimer, before - 0.01f, 1e-5f);
+
+    struct Stop {
+        uint8_t flags;
+        int type;
+    };
+    for (Stop s : {Stop{0, 1}, Stop{SF_FIRING | SF_CRASHED, 1}, Stop{SF_FIRING, 0}, Stop{SF_FIRING, 3}}) {
+        NetState st = at({0, 100, 0}, {}, s.flags);
+        st.type = (uint8_t)s.type;
+        updateRemoteFromState(st, 0);
+        remotes[4].fireTimer = 0.3f;
+        updateRemotesAt(DT, 0);
+        EXPECT_EQ(remotes[4].fireTimer, 0) << "flags " << (int)s.flags << " type " << s.type;
+    }
+}
+
+TEST_F(Remotes, SlotsWaitingForTheirFirstStateAreNotCountedOrMoved) {
+    remotes[3].active = true;   // admitted on the host, no state yet
+    remotes[3].st.pos = {90, 0, 0};
+    updateRemotesAt(DT, 0);
+    EXPECT_EQ(remotes[3].dispPos.x, 0);
+    EXPECT_EQ(countedOthers(), 0);
+    updateRemoteFromState(at({90, 0, 0}, {}, 0, 3), 0);
+    EXPECT_EQ(countedOthers(), 1);
+}
+
+}  // namespace
