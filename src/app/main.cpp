@@ -365,7 +365,10 @@ static void drawScreenLayer(float t, double now) {
         if (S.touch >= 1 && !paused && !settingsOpen) drawTouch();
         if (paused && !settingsOpen) drawPauseMenu();
         break;
-    case 0: drawMenu(); break;
+    case 0:
+        // The settings overlay replaces the menu: its buttons must not act through the panel.
+        if (!settingsOpen) drawMenu();
+        break;
     case 1: drawJoin(); break;
     case 2: drawConnecting(now); break;
     }
