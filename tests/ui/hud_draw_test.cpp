@@ -1,0 +1,211 @@
+// The whole HUD drawn over a plain grey picture in a real window: the warnings with their blink,
+// the screen effects of load and damage, the modal message, the kill feed, the toast and the
+// touch layout, read back from a render texture.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/main.h"
+#include "combat/guns.h"
+#include "data/settings.h"
+#include "flight/camera.h"
+#include "flight/dynamics.h"
+#include "support/gl_window.h"
+#include "ui/hud.h"
+#include "ui/toolkit.h"
+#include "world/terrain.h"
+
+namespace {
+
+using testsupport::colorNear;
+using testsupport::Pixels;
+
+constexpr int SW = 800, SH = 600;
+constexpr Color GREY{120, 120, 120, 255};
+
+class HudDraw : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testsupport::chooseVideoDriver();
+        SetTraceLogLevel(LOG_WARNING);
+        InitWindow(SW, SH, "hud test");
+        loadFonts();
+        if (H.empty()) fillHeightCache();
+    }
+    static void TearDownTestSuite() { CloseWindow(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(IsWindowReady());
+        savedS = S;
+        S.help = false;
+        S.touch = 0;
+        // A trainer cruising level at 300 m over the middle of the valley, gear up.
+        P = PlayerState{};
+        P.type = 0;
+        P.pos = {0, 300, -2000};
+        P.vel = {0, 0, -45};
+        P.onGround = false;
+        P.gearDown = false;
+        P.throttle = 0.6f;
+        cam.position = {0, 305, -1980};
+        cam.target = {0, 300, -2100};
+        cam.up = {0, 1, 0};
+        cam.fovy = 70;
+        feed.clear();
+        toastMsg = {};
+        msgTitle.clear();
+        msgText.clear();
+        damageFlash = 0;
+        hitMarker = 0;
+    }
+    void TearDown() override {
+        S = savedS;
+        P = PlayerState{};
+        feed.clear();
+        toastMsg = {};
+        msgTitle.clear();
+        msgText.clear();
+        damageFlash = 0;
+    }
+
+    static Pixels draw(float t) {
+        RenderTexture2D rt = LoadRenderTexture(SW, SH);
+        BeginTextureMode(rt);
+        ClearBackground(GREY);
+        drawHUD(t);
+        EndTextureMode();
+        Pixels px = testsupport::readTexture(rt.texture);
+        UnloadRenderTexture(rt);
+        return px;
+    }
+
+    Settings savedS;
+};
+
+int count(const Pixels &px, int x0, int y0, int x1, int y1, const std::function<bool(Color)> &pred) {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (pred(px.texel(x, y))) n++;
+    return n;
+}
+
+// Colour without its alpha: blending leaves the target's alpha below 255.
+Color rgb(Color c) { return {c.r, c.g, c.b, 255}; }
+
+bool near(Color c, Color want, int tol) {
+    return std::abs(c.r - want.r) <= tol && std::abs(c.g - want.g) <= tol && std::abs(c.b - want.b) <= tol;
+}
+
+// Pixels of the warning title's colour in the band 0.34 SH from the top.
+int warningInk(const Pixels &px, Color color) {
+    const int y = (int)(0.34f * SH);
+    return count(px, SW / 2 - 200, y, SW / 2 + 200, y + 40, [&](Color c) { return near(c, color, 25); });
+}
+
+TEST_F(HudDraw, CalmFlightLeavesTheMiddleOfTheScreenClear) {
+    const Pixels px = draw(0.1f);
+    EXPECT_EQ(count(px, 300, 160, 540, 440, [](Color c) { return !near(c, GREY, 0); }), 0);
+    EXPECT_TRUE(colorNear(rgb(px.texel(3, SH / 2)), GREY, 0)) << "no frame without damage";
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, 3)), GREY, 0)) << "no vignette at 1 g";
+}
+
+TEST_F(HudDraw, StallWarningBlinksAndIsHiddenAfterACrash) {
+    P.stallWarn = true;
+    EXPECT_GT(warningInk(draw(0.1f), {255, 59, 48, 255}), 150) << "lit in the first 0.6 s";
+    EXPECT_EQ(warningInk(draw(0.7f), {255, 59, 48, 255}), 0) << "dark for the last 0.2 s of each 0.8 s";
+    P.crashed = true;
+    EXPECT_EQ(warningInk(draw(0.1f), {255, 59, 48, 255}), 0);
+}
+
+TEST_F(HudDraw, LeavingTheValleyWarnsInGold) {
+    P.pos = {6800, 300, 0};
+    cam.position = {6800, 305, 20};
+    cam.target = {6800, 300, -100};
+    EXPECT_GT(warningInk(draw(0.1f), {255, 213, 74, 255}), 150);
+}
+
+TEST_F(HudDraw, HighLoadDarkensTheEdgesAndNegativeLoadReddens) {
+    P.gLoad = 8;  // vignette at alpha 0.5
+    Pixels px = draw(0.1f);
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, 1)), {60, 60, 60, 255}, 4)) << "top edge";
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, SH - 2)), {60, 60, 60, 255}, 4)) << "bottom edge";
+    EXPECT_TRUE(colorNear(rgb(px.texel(1, SH / 2)), {60, 60, 60, 255}, 4)) << "left edge";
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW - 2, SH / 2)), {60, 60, 60, 255}, 4)) << "right edge";
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, SH / 2)), GREY, 0)) << "the middle stays clear";
+
+    P.gLoad = -4;  // red at alpha 0.6
+    px = draw(0.1f);
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, SH / 2)), {144, 48, 48, 255}, 3));
+
+    P.crashed = true;
+    EXPECT_TRUE(colorNear(rgb(draw(0.1f).texel(SW / 2, SH / 2)), GREY, 0)) << "no effects after a crash";
+}
+
+TEST_F(HudDraw, DamageFlashFramesTheScreen) {
+    damageFlash = 0.5f;  // alpha 0.75
+    const Pixels px = draw(0.1f);
+    const Color frame{221, 52, 45, 255};
+    EXPECT_TRUE(colorNear(rgb(px.texel(3, SH / 2)), frame, 4));
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW - 4, SH / 2)), frame, 4));
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, SH - 4)), frame, 4));
+    EXPECT_TRUE(colorNear(rgb(px.texel(22, SH / 2)), GREY, 0)) << "18 px wide";
+}
+
+TEST_F(HudDraw, ModalMessageDimsTheScreenUnderItsLines) {
+    msgTitle = "Авария";
+    msgText = "Столкновение с ветряком\nEnter — снова в полёт";
+    const Pixels px = draw(0.1f);
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW / 2, SH / 2 - 150)), {82, 82, 82, 255}, 2));
+    auto white = [](Color c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+    EXPECT_GT(count(px, SW / 2 - 150, SH / 2 - 70, SW / 2 + 150, SH / 2 - 14, white), 300) << "title";
+    EXPECT_GT(count(px, SW / 2 - 200, SH / 2 + 5, SW / 2 + 200, SH / 2 + 30, white), 100) << "first line";
+    EXPECT_GT(count(px, SW / 2 - 200, SH / 2 + 37, SW / 2 + 200, SH / 2 + 62, white), 100) << "second line";
+    EXPECT_EQ(count(px, SW / 2 - 200, SH / 2 + 69, SW / 2 + 200, SH / 2 + 94, white), 0) << "no third line";
+}
+
+TEST_F(HudDraw, KillFeedBoxesStackDownTheRightEdge) {
+    feed.push_back({"Ас сбил Пилот", 5});
+    feed.push_back({"Пилот вошёл в игру", 0.5f});  // fading: half strength
+    const Pixels px = draw(0.1f);
+    const Color first = px.texel(SW - 18, 244 + 12), second = px.texel(SW - 18, 272 + 12);
+    // (10, 18, 28) at 150/255 and at half of that over the grey.
+    EXPECT_TRUE(colorNear(rgb(first), {55, 60, 66, 255}, 3));
+    EXPECT_TRUE(colorNear(rgb(second), {88, 90, 93, 255}, 3));
+    EXPECT_TRUE(colorNear(rgb(px.texel(SW - 18, 300 + 12)), GREY, 0)) << "no third box";
+    EXPECT_GT(count(px, SW - 200, 247, SW - 14, 265, [](Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 30)
+        << "the text of the first line in white";
+}
+
+TEST_F(HudDraw, ToastFadesInItsLastTenthsOfASecond) {
+    auto gold = [](Color c) { return near(c, {255, 213, 74, 255}, 12); };
+    toastMsg = {"Кольцо 1/10 · +150", 2};
+    const int full = count(draw(0.1f), SW / 2 - 200, 86, SW / 2 + 200, 116, gold);
+    EXPECT_GT(full, 100);
+    toastMsg.time = 0.1f;
+    EXPECT_EQ(count(draw(0.1f), SW / 2 - 200, 86, SW / 2 + 200, 116, gold), 0) << "a quarter strength is not gold";
+    toastMsg.time = -0.1f;
+    EXPECT_EQ(count(draw(0.1f), 300, 80, 540, 120, [](Color c) { return !near(c, GREY, 0); }), 0);
+}
+
+TEST_F(HudDraw, TouchModeMovesTheAttitudeIndicatorToTheBottomCentre) {
+    auto sky = [](Color c) { return near(c, {58, 139, 211, 255}, 4); };
+    Pixels px = draw(0.1f);
+    EXPECT_GT(count(px, 95 - 60, SH - 95 - 60, 95 + 60, SH - 95 + 60, sky), 2000);
+    S.touch = 1;
+    px = draw(0.1f);
+    EXPECT_EQ(count(px, 95 - 60, SH - 95 - 60, 95 + 60, SH - 95 + 60, sky), 0);
+    EXPECT_GT(count(px, SW / 2 - 45, SH - 62 - 45, SW / 2 + 45, SH - 62 + 45, sky), 1000);
+}
+
+TEST_F(HudDraw, KeyHelpOnlyWithHelpOnAndWithoutTouch) {
+    auto ink = [](Color c) { return near(c, {220, 232, 240, 255}, 40); };
+    const int x0 = SW - 330, y0 = SH - 116;
+    EXPECT_EQ(count(draw(0.1f), x0, y0, SW - 14, SH - 14, ink), 0);
+    S.help = true;
+    EXPECT_GT(count(draw(0.1f), x0, y0, SW - 14, SH - 14, ink), 60);
+    S.touch = 1;
+    EXPECT_EQ(count(draw(0.1f), x0, y0, SW - 14, SH - 14, ink), 0);
+}
+
+}  // namespace
