@@ -18,6 +18,8 @@ struct Bullet {
     int damage;     // hit points a hit on a player takes
 };
 
+inline constexpr float BULLET_LIFE = 2.5f;   // s a bullet flies
+
 // One line of the kill feed.
 struct Feed {
     std::string text;   // UTF-8
