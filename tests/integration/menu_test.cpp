@@ -1,0 +1,218 @@
+// The main menu and hangar of the real game at its default size: the screenshot read for the
+// four cards with their pictures, real mouse clicks through a private X server (xdotool) on a
+// card, "Одиночный полёт" and "Выход", and the window icon files of the "icon" run.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "integration/harness.h"
+#include "render/avatars.h"
+#include "support/png.h"
+#include "support/xvfb.h"
+#include "ui/menu.h"
+
+namespace {
+
+using testsupport::PngImage;
+using testsupport::PrivateXvfb;
+
+constexpr int WIN_W = 1280, WIN_H = 760;
+
+// Left edge of card i and the picture area above its name (the tall layout at 760 px).
+float cardX(int i) { return 36 + 202.0f * i; }
+Rectangle pictureArea(int i) {
+    const MenuLayout m = menuLayout(WIN_H);
+    return {cardX(i) + 8, m.cardTop + 6, 174, 58};
+}
+
+int channelStep(Color a, Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Pixels with a sharp step to their right or lower neighbour: outlines of a drawn object. The
+// menu's backdrop, the sky and the clouds behind it change only gently.
+int sharpPixels(const PngImage &img, Rectangle r) {
+    int n = 0;
+    for (int y = (int)r.y; y < (int)(r.y + r.height) - 1; y++)
+        for (int x = (int)r.x; x < (int)(r.x + r.width) - 1; x++) {
+            const Color c = img.at(x, y);
+            n += channelStep(c, img.at(x + 1, y)) > 48 || channelStep(c, img.at(x, y + 1)) > 48;
+        }
+    return n;
+}
+
+bool isGold(Color c) { return c.r > 230 && c.g > 190 && c.g < 235 && c.b < 120; }
+
+TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
+    const std::string dir = it::scratchDir();
+    it::writeLowQualitySettings(dir);
+    ASSERT_EQ(it::runGame(dir, {"--test", "menu", "--time", "2", "--shot", "menu.png", "--size", "1280x760"}), 0);
+    PngImage img;
+    ASSERT_TRUE(testsupport::readPng(dir + "/menu.png", img));
+    ASSERT_EQ(img.width, WIN_W);
+    ASSERT_EQ(img.height, WIN_H);
+
+    const MenuLayout m = menuLayout(WIN_H);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const Rectangle pic = pictureArea(i);
+        EXPECT_GT(sharpPixels(img, pic), 150) << "an aircraft is drawn in the picture area";
+        // The trainer (the default) is the selected card: only its outline is gold.
+        int gold = 0;
+        for (int y = (int)m.cardTop + 20; y < (int)(m.cardTop + m.cardHeight) - 20; y++) {
+            bool row = false;
+            for (int dx = -2; dx <= 3; dx++) row = row || isGold(img.at((int)cardX(i) + dx, y));
+            gold += row;
+        }
+        if (i == 0) EXPECT_GT(gold, 150) << "gold outline of the selected card";
+        else EXPECT_EQ(gold, 0);
+    }
+}
+
+// The real game in a private X server, driven with xdotool while it runs.
+class MenuClicks : public ::testing::Test {
+protected:
+    PrivateXvfb x;
+    std::string dir;
+    std::string wid;
+    pid_t game = -1;
+
+    void SetUp() override {
+        dir = it::scratchDir();
+        it::writeLowQualitySettings(dir);
+        ASSERT_TRUE(x.start("1400x900x24")) << "Xvfb could not be started";
+        game = fork();
+        if (game == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            freopen("stdout.txt", "w", stdout);
+            freopen("stderr.txt", "w", stderr);
+            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--time", "120", "--size", "1280x760", (char *)nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(game, 0);
+        ASSERT_TRUE(waitFor([&] { return !log().empty(); }, 150)) << "the menu never came up";
+        ASSERT_TRUE(waitFor([&] { return !(wid = firstWindow()).empty(); }, 30)) << "window not found";
+    }
+
+    void TearDown() override {
+        if (game > 0 && !exited()) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+    }
+
+    std::string firstWindow() {
+        std::string out = x.xdotool("search --class orlindar");
+        return out.substr(0, out.find('\n'));
+    }
+
+    std::vector<it::Status> log() { return it::readLog(dir + "/test_menu.log"); }
+
+    static bool waitFor(const std::function<bool()> &check, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (check()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // A status line newer than `after` lines with key = value.
+    bool logged(size_t after, const std::string &key, const std::string &value) {
+        std::vector<it::Status> l = log();
+        for (size_t i = after; i < l.size(); i++)
+            if (l[i].count(key) && l[i][key] == value) return true;
+        return false;
+    }
+
+    // The pointer goes there first and clicks once it has been seen over the window.
+    void clickAt(float px, float py) {
+        const std::string at = " " + std::to_string((int)px) + " " + std::to_string((int)py);
+        x.xdotool("mousemove --window " + wid + at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        x.xdotool("mousemove --window " + wid + at + " click 1");
+    }
+
+    int status = -1;
+    bool exited() {
+        if (game <= 0) return true;
+        int st = 0;
+        if (waitpid(game, &st, WNOHANG) != game) return false;
+        status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        game = -1;
+        return true;
+    }
+};
+
+TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {
+    ASSERT_EQ(log().back().at("type"), "0");
+    ASSERT_EQ(log().back().at("screen"), "0");
+    const MenuLayout m = menuLayout(WIN_H);
+    size_t before = log().size();
+    clickAt(cardX(2) + 95, m.cardTop + m.cardHeight / 2);  // the jet
+    ASSERT_TRUE(waitFor([&] { return logged(before, "type", "2"); }, 30)) << "the jet card did not take the click";
+    EXPECT_EQ(log().back().at("screen"), "0") << "choosing an aircraft stays in the hangar";
+
+    // "Одиночный полёт": under the models row, its hint line, then 8 px lower.
+    before = log().size();
+    const float y = m.cardTop + m.modelsOffset + 42 + 24;
+    clickAt(36 + 796 / 2.0f, y + 8 + m.primaryHeight / 2);
+    ASSERT_TRUE(waitFor([&] { return logged(before, "screen", "3"); }, 30)) << "the flight did not start";
+    const it::Status last = log().back();
+    EXPECT_EQ(last.at("screen"), "3");
+    EXPECT_EQ(last.at("type"), "2") << "the flight uses the aircraft chosen in the hangar";
+    EXPECT_EQ(last.at("net"), "0");
+    EXPECT_EQ(last.at("gnd"), "1") << "a fresh start on the runway";
+}
+
+TEST_F(MenuClicks, ExitEndsTheProgram) {
+    const MenuLayout m = menuLayout(WIN_H);
+    const float settingsRow = m.cardTop + m.modelsOffset + 42 + 24 + m.serverGap + m.settingsGap;
+    const auto start = std::chrono::steady_clock::now();
+    clickAt(440 + 196, settingsRow + 20);
+    ASSERT_TRUE(waitFor([&] { return exited(); }, 60)) << "still running after \"Выход\"";
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(log().back().at("screen"), "0");
+}
+
+// The "icon" run exports the window icon at five sizes and quits by itself.
+TEST(MenuIcon, ExportsFiveSizesWithTransparentCornersAndTheJet) {
+    const std::string dir = it::scratchDir();
+    it::writeLowQualitySettings(dir);
+    ASSERT_EQ(it::runGame(dir, {"--test", "icon", "--time", "30", "--size", "900x600"}, 120), 0);
+    for (int n : {256, 64, 48, 32, 16}) {
+        SCOPED_TRACE(n);
+        PngImage img;
+        ASSERT_TRUE(testsupport::readPng(dir + "/t_icon_" + std::to_string(n) + ".png", img));
+        EXPECT_EQ(img.width, n);
+        EXPECT_EQ(img.height, n);
+        for (auto [i, j] : {std::pair{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}}) EXPECT_EQ(img.at(i, j).a, 0);
+        EXPECT_EQ(img.at(n / 2, n / 2).a, 255);
+        EXPECT_EQ(img.at(n / 2, n - 1).a, 255);
+    }
+    // Against the painted landscape alone (no pictures in this process), the file differs only
+    // in the band where the jet lies.
+    PngImage file;
+    ASSERT_TRUE(testsupport::readPng(dir + "/t_icon_256.png", file));
+    avatars.clear();
+    Image painted = makeIconImage(256);
+    int inBand = 0, outside = 0;
+    for (int j = 0; j < 256; j++)
+        for (int i = 0; i < 256; i++) {
+            const Color a = file.at(i, j), b = GetImageColor(painted, i, j);
+            if (channelStep(a, b) <= 1 && std::abs(a.a - b.a) <= 1) continue;
+            (j >= 51 && j < 180 ? inBand : outside)++;
+        }
+    UnloadImage(painted);
+    EXPECT_GT(inBand, 256 * 20) << "the jet is on the icon";
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
