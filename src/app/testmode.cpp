@@ -10,6 +10,7 @@
 #include "raylib.h"
 
 #include "app/main.h"
+#include "app/test_placements.h"
 #include "combat/guns.h"
 #include "core/math.h"
 #include "data/custom_models.h"
@@ -101,13 +102,17 @@ void selectTestPlaneFile() {
 //----------------------------------------------------------------------------------
 // Scenarios
 //----------------------------------------------------------------------------------
+static bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
+
 static bool isFlightScenario(const std::string &s) {
-    return s == "sp" || s == "view" || s == "switch";
+    return s == "sp" || s == "view" || s == "switch" || s == "hall" || startsWith(s, "obst");
 }
 
 void setupScenario() {
     const std::string &s = AT.scenario;
     if (isFlightScenario(s)) startGame();
+    if (startsWith(s, "obst")) placeObstacleApproach(s.size() > 4 ? s[4] : '\0');
+    else if (s == "hall") placeHall();
     else if (s == "settings") settingsOpen = true;
     else if (s == "keys") {
         settingsOpen = true;
@@ -149,7 +154,11 @@ static void switchScript(float T) {
 
 static void scriptKeys(float T) {
     const std::string &s = AT.scenario;
-    if (s == "view" || s.rfind("obst", 0) == 0) {
+    if (s == "hall") {
+        hallKeys();
+        return;
+    }
+    if (s == "view" || startsWith(s, "obst")) {
         setKey(KEY_R, false);
         return;
     }
