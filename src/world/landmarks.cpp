@@ -196,7 +196,10 @@ void school() {
     schoolFloor[1] = yx + halfX;
     schoolFloor[2] = yz - halfZ;
     schoolFloor[3] = yz + halfZ;
-    schoolFloorY = foot + 0.8f;
+    float yardTop = -1e9f;  // the floor stays above the ground everywhere in the yard
+    for (const float sx : {-halfX, 0.0f, halfX})
+        for (const float sz : {-halfZ, 0.0f, halfZ}) yardTop = std::max(yardTop, groundHeight(yx + sx, yz + sz));
+    schoolFloorY = yardTop + 0.5f;
     schoolYard = {yx, schoolFloorY, yz};
     solid(yx, yz, 2 * halfX, 2 * halfZ, foot, schoolFloorY, {176, 170, 160, 255}, NO_BOX);
     const Color fence = {214, 206, 190, 255};
