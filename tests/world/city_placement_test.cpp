@@ -227,7 +227,9 @@ TEST_F(CityBuilt, SchoolYardIsARaisedFloor) {
     EXPECT_LT(schoolYard.x, schoolFloor[1]);
     EXPECT_LT(schoolFloor[2], schoolYard.z);
     EXPECT_LT(schoolYard.z, schoolFloor[3]);
-    EXPECT_GT(schoolFloorY, groundHeight(schoolYard.x, schoolYard.z));
+    for (float x = schoolFloor[0] + 0.5f; x < schoolFloor[1]; x += 5)
+        for (float z = schoolFloor[2] + 0.5f; z < schoolFloor[3]; z += 5)
+            EXPECT_GT(schoolFloorY, groundHeight(x, z)) << "ground pokes through the yard floor at " << x << ", " << z;
     EXPECT_EQ(walkHeight(schoolYard.x, schoolYard.z), schoolFloorY);
     EXPECT_EQ(cityHit({schoolYard.x, schoolFloorY + 1, schoolYard.z}, 0.6f), nullptr);
 }
