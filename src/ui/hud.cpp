@@ -20,6 +20,7 @@
 #include "ui/hud_panel.h"
 #include "ui/hud_warnings.h"
 #include "ui/minimap.h"
+#include "ui/scoreboard.h"
 #include "ui/toolkit.h"
 #include "world/course.h"
 #include "world/terrain.h"
@@ -173,6 +174,21 @@ static void drawModalMessage(float w, float h) {
     }
 }
 
+// Players in the game, this machine included.
+static int playerCount() {
+    int n = 1;
+    for (int i = 0; i < MAX_PLAYERS; i++)
+        if (remotes[i].active && i != myId) n++;  // the host's own id 0 is never an active slot
+    return n;
+}
+
+static void drawNetStatus(float h) {
+    if (netMode == 0) return;
+    const std::string line =
+        netStatusText(netMode, localIps, net::toString(hostAddr, false), playerCount(), key1(scores));
+    text(line, 200, h - 30, 16, {200, 230, 255, 220});
+}
+
 static PanelInput panelInput() {
     return {S.units, S.touch != 0, keyDown(boost), key1(boost), key1(fire), key1(bomb)};
 }
@@ -186,11 +202,14 @@ void drawHUD(float t) {
     drawAttitudeIndicator(v, w, h);
     if (D().guns > 0 && !P.crashed) drawReticle(v.forward);
     drawBombMarker();
+    drawPlayerTags();
     drawLandmarkLabels();
     if (!P.crashed) drawWarning(chooseWarning(warningInput(v, t)), t);
     drawToast(w);
     drawKillFeed(w);
+    drawNetStatus(h);
     drawKeyHelp(w, h);
     if (!P.crashed) drawScreenEffects(w, h);
+    if (showScores && netMode != 0) drawScoreboard();
     drawModalMessage(w, h);
 }

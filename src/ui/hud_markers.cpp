@@ -10,6 +10,7 @@
 #include "flight/aircraft.h"
 #include "flight/camera.h"
 #include "flight/dynamics.h"
+#include "net/session.h"
 #include "raymath.h"
 #include "render/models.h"
 #include "ui/hud.h"
@@ -108,6 +109,14 @@ void drawPlayerTag(Vector3 drawnPos, const std::string &name, int health) {
     const float filled = 40 * std::clamp((float)health, 0.0f, 100.0f) / 100;
     DrawRectangleRec({s.x - 20, s.y - 3, 40, 4}, {0, 0, 0, 140});
     DrawRectangleRec({s.x - 20, s.y - 3, filled, 4}, health < 36 ? Color{255, 90, 80, 255} : Color{90, 220, 110, 255});
+}
+
+void drawPlayerTags() {
+    for (int i = 0; i < MAX_PLAYERS; i++) {
+        const RemotePlayer &r = remotes[i];
+        if (!r.active || r.snap || i == myId || (r.st.flags & SF_CRASHED)) continue;
+        drawPlayerTag(r.dispPos, fieldText((const uint8_t *)r.st.name, NAME_FIELD), r.st.health);
+    }
 }
 
 // Draws one label unless it is out of range, too close, beside or behind the view; true when drawn.

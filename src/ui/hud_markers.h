@@ -32,4 +32,6 @@ void drawReticle(Vector3 forward);
 void drawBombMarker();
 // One other player's tag, anchored 4 m above the point where that aircraft is drawn.
 void drawPlayerTag(Vector3 drawnPos, const std::string &name, int health);
+// Tags of every other player in the air whose position is known.
+void drawPlayerTags();
 void drawLandmarkLabels();

@@ -7,6 +7,7 @@
 #include "app/main.h"
 #include "flight/aircraft.h"
 #include "flight/dynamics.h"
+#include "net/session.h"
 #include "raymath.h"
 #include "ui/toolkit.h"
 #include "world/city.h"
@@ -56,6 +57,15 @@ static void drawObjectives(Vector2 o) {
     }
 }
 
+static void drawOtherPlayers(Vector2 o) {
+    for (int i = 0; i < MAX_PLAYERS; i++) {
+        const RemotePlayer &r = remotes[i];
+        if (!r.active || r.snap || i == myId) continue;
+        const bool crashed = (r.st.flags & SF_CRASHED) != 0;
+        DrawCircleV(at(o, r.dispPos), 4, crashed ? PASSED : Color{90, 170, 255, 255});
+    }
+}
+
 static void drawOwnArrow(Vector2 o, float headingDeg) {
     const std::array<Vector2, 3> t = headingArrow(at(o, P.pos), headingDeg);
     DrawTriangle(t[0], t[1], t[2], WHITE);
@@ -68,6 +78,7 @@ void drawMinimap(float headingDeg) {
     BeginScissorMode((int)o.x, (int)o.y, (int)MAP_SIZE, (int)MAP_SIZE);
     drawObstacles(o);
     drawObjectives(o);
+    drawOtherPlayers(o);
     drawOwnArrow(o, headingDeg);
     EndScissorMode();
     textC("С", o.x + 110, 16, 14, WHITE, fontBold);

@@ -10,6 +10,7 @@
 #include "data/settings.h"
 #include "flight/camera.h"
 #include "flight/dynamics.h"
+#include "net/session.h"
 #include "support/gl_window.h"
 #include "ui/hud.h"
 #include "ui/toolkit.h"
@@ -59,6 +60,11 @@ protected:
         hitMarker = 0;
     }
     void TearDown() override {
+        netMode = 0;
+        myId = 0;
+        showScores = false;
+        localIps.clear();
+        for (RemotePlayer &r : remotes) resetSlot(r);
         S = savedS;
         P = PlayerState{};
         feed.clear();
@@ -206,6 +212,50 @@ TEST_F(HudDraw, KeyHelpOnlyWithHelpOnAndWithoutTouch) {
     EXPECT_GT(count(draw(0.1f), x0, y0, SW - 14, SH - 14, ink), 60);
     S.touch = 1;
     EXPECT_EQ(count(draw(0.1f), x0, y0, SW - 14, SH - 14, ink), 0);
+}
+
+// A host with one client: the status line, the client's tag and dot on the map, and the table.
+TEST_F(HudDraw, NetworkGameShowsStatusTagsMapDotsAndTheTable) {
+    netMode = 1;
+    myId = 0;
+    localIps = {"192.168.1.5"};
+    RemotePlayer &r = remotes[3];
+    r.active = true;
+    r.snap = false;
+    r.st.id = 3;
+    std::snprintf(r.st.name, NAME_FIELD, "Ас");
+    r.st.health = 100;
+    r.dispPos = {0, 300, -2300};  // 300 m ahead of the camera
+    r.st.kills = 2;
+    auto status = [](Color c) { return near(c, {189, 215, 236, 255}, 25); };  // (200, 230, 255) at alpha 220 over the grey
+    auto tag = [](Color c) { return near(c, {140, 200, 255, 255}, 25); };
+    auto dot = [](Color c) { return near(c, {90, 170, 255, 255}, 4); };
+    Pixels px = draw(0.1f);
+    EXPECT_GT(count(px, 200, SH - 30, 600, SH - 12, status), 60) << "the status line";
+    // The tag is centred 22 px above the point 4 m over the aircraft, which projects near the
+    // screen centre; the health bar lies just above that point, green at full health.
+    EXPECT_GT(count(px, SW / 2 - 40, SH / 2 - 60, SW / 2 + 40, SH / 2 - 10, tag), 15) << "the name tag";
+    EXPECT_GT(count(px, SW / 2 - 22, SH / 2 - 30, SW / 2 + 22, SH / 2, [](Color c) {
+                  return near(c, {90, 220, 110, 255}, 4);
+              }), 60) << "the health bar";
+    // On the map: the client 300 m north of the own arrow, 5.5 px up.
+    const int mx = SW - 234 + 110, my = 14 + (int)((-2300.0f + 6000) / 12000 * 220);
+    EXPECT_GT(count(px, mx - 5, my - 5, mx + 6, my + 6, dot), 20) << "the client's dot";
+    EXPECT_EQ(count(px, 300, 200, 540, 400, [](Color c) { return near(c, C_GOLD, 10); }), 0) << "no table yet";
+
+    showScores = true;
+    px = draw(0.1f);
+    // Two rows: 130 px of panel centred on the screen, "Игроки" in gold at its top.
+    const int top = SH / 2 - 65;
+    EXPECT_GT(count(px, SW / 2 - 60, top + 10, SW / 2 + 60, top + 36, [](Color c) { return near(c, C_GOLD, 12); }),
+              80);
+    r.st.flags = SF_CRASHED;
+    showScores = false;
+    px = draw(0.1f);
+    EXPECT_EQ(count(px, SW / 2 - 40, SH / 2 - 60, SW / 2 + 40, SH / 2 - 10, tag), 0) << "no tag on a wreck";
+    EXPECT_EQ(count(px, mx - 5, my - 5, mx + 6, my + 6, dot), 0);
+    EXPECT_GT(count(px, mx - 5, my - 5, mx + 6, my + 6, [](Color c) { return near(c, C_DIM, 4); }), 20)
+        << "a grey dot for the wreck";
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The players table.
+#include "ui/scoreboard.h"
+
+#include <algorithm>
+
+#include "app/main.h"
+#include "flight/aircraft.h"
+#include "net/session.h"
+#include "render/avatars.h"
+#include "ui/toolkit.h"
+
+std::vector<NetState> scoreboardRows(const NetState &own, const std::vector<NetState> &others) {
+    std::vector<NetState> rows{own};
+    rows.insert(rows.end(), others.begin(), others.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const NetState &a, const NetState &b) {
+        if (a.kills != b.kills) return a.kills > b.kills;
+        return a.score > b.score;
+    });
+    return rows;
+}
+
+static std::vector<NetState> otherStates() {
+    std::vector<NetState> states;
+    for (int i = 0; i < MAX_PLAYERS; i++)
+        if (remotes[i].active && i != myId) states.push_back(remotes[i].st);
+    return states;
+}
+
+static void drawRow(const NetState &s, float x, float y) {
+    const Color c = s.id == myId ? C_GOLD : WHITE;
+    const int type = std::clamp(remoteType(s), 0, (int)DEFS.size() - 1);
+    text(fieldText((const uint8_t *)s.name, NAME_FIELD), x + 20, y, 18, c);
+    drawAvatar(type, {x + 168, y - 3, 48, 24}, WHITE);
+    text(DEFS[type].name, x + 220, y, 18, c);
+    text(std::to_string(s.kills), x + 340, y, 18, c, fontMono);
+    text(std::to_string(s.deaths), x + 410, y, 18, c, fontMono);
+    text(std::to_string(s.score), x + 480, y, 18, c, fontMono);
+}
+
+void drawScoreboard() {
+    const std::vector<NetState> rows = scoreboardRows(makeState(), otherStates());
+    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    const float height = 30 * (float)rows.size() + 70;
+    const float x = w / 2 - 280, top = h / 2 - height / 2;
+    panel({x, top, 560, height}, 0.85f);
+    textC("Игроки", w / 2, top + 10, 24, C_GOLD, fontBold);
+    const char *heads[5] = {"Имя", "Самолёт", "Сбил", "Сбит", "Очки"};
+    const float columns[5] = {20, 220, 340, 410, 480};
+    for (int i = 0; i < 5; i++) text(heads[i], x + columns[i], top + 44, 15, C_LABEL);
+    float y = top + 44;
+    for (const NetState &s : rows) drawRow(s, x, y += 30);
+}
