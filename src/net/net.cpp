@@ -9,6 +9,7 @@
 #include <ws2tcpip.h>
 #include <mstcpip.h>
 using SockLen = int;
+using Fd = SOCKET;
 #else
 #include <arpa/inet.h>
 #include <cerrno>
@@ -18,6 +19,7 @@ using SockLen = int;
 #include <sys/socket.h>
 #include <unistd.h>
 using SockLen = socklen_t;
+using Fd = int;
 #endif
 
 namespace net {
@@ -109,14 +111,14 @@ uint16_t Udp::localPort() const {
     if (handle == -1) return 0;
     sockaddr_in s{};
     SockLen n = sizeof s;
-    if (getsockname(handle, (sockaddr *)&s, &n) != 0) return 0;
+    if (getsockname((Fd)handle, (sockaddr *)&s, &n) != 0) return 0;
     return ntohs(s.sin_port);
 }
 
 bool Udp::sendTo(const Addr &to, const void *bytes, int length) const {
     if (handle == -1) return false;
     sockaddr_in s = toSockaddr(to);
-    long sent = sendto(handle, (const char *)bytes, length, 0, (const sockaddr *)&s, sizeof s);
+    long sent = sendto((Fd)handle, (const char *)bytes, length, 0, (const sockaddr *)&s, sizeof s);
     return sent == length;
 }
 

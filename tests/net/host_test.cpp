@@ -36,7 +36,8 @@ struct Host : nt::Session {
 TEST_F(Host, DiscoverIsAnsweredWithServerInfo) {
     net::Udp &a = newPeer(), &b = newPeer();
     joinPeer(b, "Б");
-    Datagram head(msgDiscover().begin(), msgDiscover().begin() + 5);
+    Datagram head = msgDiscover();
+    head.resize(HEADER_BYTES);
     deliver(a, head);   // the header alone is enough
     std::vector<Datagram> got = ofType(drain(a), MSG_SERVER_INFO);
     ASSERT_EQ(got.size(), 1u);
@@ -192,7 +193,8 @@ TEST_F(Host, LeaveFreesTheSlotWithALine) {
     joinPeer(a, "Аня");
     deliver(stranger, msgLeave(1));
     EXPECT_TRUE(remotes[1].active);
-    Datagram head(msgLeave(1).begin(), msgLeave(1).begin() + 5);
+    Datagram head = msgLeave(1);
+    head.resize(HEADER_BYTES);
     deliver(a, head);
     EXPECT_FALSE(remotes[1].active);
     EXPECT_EQ(nt::feedCount("Аня вышел"), 1);
