@@ -6,6 +6,7 @@
 
 #include "app/main.h"
 #include "audio/sound.h"
+#include "combat/bombs.h"
 #include "combat/guns.h"
 #include "combat/particles.h"
 #include "core/math.h"
@@ -14,6 +15,7 @@
 #include "flight/controls.h"
 #include "flight/dynamics.h"
 #include "raymath.h"
+#include "render/models.h"
 #include "ui/toolkit.h"
 
 int netMode = 0;
@@ -188,6 +190,22 @@ static void explodeOnCrash(RemotePlayer &r) {
     r.wasCrashed = crashed;
 }
 
+// Bombs the player released since its last state fall here too, from its hardpoints.
+static void dropRemoteBombs(RemotePlayer &r) {
+    int n = newRemoteBombs(r.lastBombsDropped, r.st.bombsDropped);
+    int type = remoteType(r.st);
+    for (int j = 0; j < n; j++) {
+        Bomb b;
+        b.pos = bombDropPoint(type, r.st.bombs + j, r.dispPos, r.dispRot);
+        b.vel = {r.st.vel.x, r.st.vel.y - 2, r.st.vel.z};
+        b.life = BOMB_LIFE;
+        b.own = false;
+        b.scale = type < 4 ? models[type].bombScale : 1.0f;
+        bombsAir.push_back(b);
+    }
+    r.lastBombsDropped = r.st.bombsDropped;
+}
+
 static void fireGuns(RemotePlayer &r, float dt) {
     const AircraftDef &def = DEFS[std::clamp(remoteType(r.st), 0, (int)DEFS.size() - 1)];
     bool firing = (r.st.flags & SF_FIRING) && !(r.st.flags & SF_CRASHED) && def.guns > 0;
@@ -209,7 +227,7 @@ void updateRemotesAt(float dt, double now) {
         glide(r, dt, now);
         explodeOnCrash(r);
         r.propAngle += (55 * r.st.throttle + 3) * dt;
-        r.lastBombsDropped = r.st.bombsDropped;
+        dropRemoteBombs(r);
         fireGuns(r, dt);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/bombs.h"
 #include "flight/aircraft.h"
 #include "net_fixture.h"
 #include "raymath.h"
@@ -146,16 +147,33 @@ TEST(RemoteBombs, CounterWrapsAndIsCapped) {
         EXPECT_EQ(newRemoteBombs((uint8_t)c.before, (uint8_t)c.after), c.bombs) << c.before << "→" << c.after;
 }
 
-TEST_F(Remotes, NewPlayerCarriesNoStaleBombs) {
-    NetState s = at({0, 0, 0});
-    s.bombsDropped = 17;
+TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
+    bombsAir.clear();
+    NetState s = at({0, 300, 0}, {50, 4, -10});
+    s.bombsDropped = 17;    // bombs dropped before this player was seen are not re-created
     updateRemoteFromState(s, 0);
-    EXPECT_EQ(remotes[4].lastBombsDropped, 17);
-    s.bombsDropped = 19;
-    updateRemoteFromState(s, 0);
-    EXPECT_EQ(newRemoteBombs(remotes[4].lastBombsDropped, remotes[4].st.bombsDropped), 2);
     updateRemotesAt(DT, 0);
-    EXPECT_EQ(remotes[4].lastBombsDropped, 19);
+    EXPECT_TRUE(bombsAir.empty());
+    s.bombsDropped = 19;
+    s.bombs = 2;
+    updateRemoteFromState(s, 0);
+    updateRemotesAt(DT, 0);
+    ASSERT_EQ(bombsAir.size(), 2u);
+    for (const Bomb &b : bombsAir) {
+        EXPECT_FALSE(b.own);
+        EXPECT_EQ(b.life, 60);
+        EXPECT_EQ(b.vel.x, 50);
+        EXPECT_EQ(b.vel.y, 2);
+        EXPECT_EQ(b.vel.z, -10);
+        EXPECT_NEAR(b.pos.y, 300, 3) << "released at the drawn aircraft";
+    }
+    updateRemotesAt(DT, 0);
+    EXPECT_EQ(bombsAir.size(), 2u);
+    s.bombsDropped = 29;
+    updateRemoteFromState(s, 0);
+    updateRemotesAt(DT, 0);
+    EXPECT_EQ(bombsAir.size(), 8u) << "a jump of 10 gives 6";
+    bombsAir.clear();
 }
 
 TEST_F(Remotes, PropellerTurnsWithThrottle) {
@@ -173,6 +191,8 @@ TEST_F(Remotes, GunCadenceRunsOnlyWhileFiringArmedAndFlying) {
     // The first volley is due at once; the timer then holds the wait for the next.
     EXPECT_GT(remotes[4].fireTimer, 0);
     EXPECT_LE(remotes[4].fireTimer, 1 / rate + 1e-6f);
+    EXPECT_EQ(bullets.size(), (size_t)AC[1].guns) << "one volley";
+    for (const Bullet &b : bullets) EXPECT_FALSE(b.local) << "remote gunfire is tracers only";
     float before = remotes[4].fireTimer;
     updateRemotesAt(0.01f, 0);
     EXPECT_NEAR(remotes[4].fireTimer, before - 0.01f, 1e-5f);
