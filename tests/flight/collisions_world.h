@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flight/collisions.h"
 #include "flight/flight_state.h"
@@ -19,6 +20,9 @@ namespace coltest {
 
 inline constexpr int TRAINER = 0, FIGHTER = 1, JET = 2, DRONE = 3;
 
+// The balloons as built, bobbing at their home positions (other tests of this binary replace the list).
+inline std::vector<Balloon> builtBalloons;
+
 inline void ensureWorld() {
     static bool built = false;
     if (built) return;
@@ -26,6 +30,8 @@ inline void ensureWorld() {
     SetConfigFlags(FLAG_WINDOW_HIDDEN);
     InitWindow(64, 64, "collisions");
     buildWorld();
+    for (Balloon &b : balloons) b.current = b.pos;
+    builtBalloons = balloons;
     built = true;
 }
 
@@ -33,7 +39,7 @@ class World : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureWorld(); }
     void SetUp() override {
-        for (Balloon &b : balloons) b.current = b.pos;
+        balloons = builtBalloons;
         flightstate::freshFlight(TRAINER);
     }
 };
