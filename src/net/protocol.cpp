@@ -298,6 +298,7 @@ static void admit(const net::Addr &from, const uint8_t *d, double now) {
         r.st.id = (uint8_t)id;
         r.st.type = d[25];
         r.st.flags = SF_GEAR_DOWN | SF_ON_GROUND;
+        r.st.rot = {0, 0, 0, 1};
         copyName(r.st.name, fieldText(d + 5, NAME_FIELD - 1), NAME_FIELD);
         netFeed(nameOf(id) + " подключился");
     }

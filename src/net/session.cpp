@@ -174,9 +174,8 @@ static void glide(RemotePlayer &r, float dt, double now) {
     float k = 1 - std::exp(-SMOOTHING_RATE * dt);
     if (Vector3DistanceSqr(r.dispPos, target) > JUMP_DIST2) r.dispPos = target;
     else r.dispPos = r.dispPos + (target - r.dispPos) * k;
-    Vector4 q = r.st.rot;
-    if (Vector4Length(q) > 0) q = QuaternionNormalize(q);
-    r.dispRot = QuaternionSlerp(r.dispRot, q, k);
+    // A zero quaternion (a player admitted but not yet heard from) keeps the drawn orientation.
+    if (Vector4Length(r.st.rot) > 0) r.dispRot = QuaternionSlerp(r.dispRot, QuaternionNormalize(r.st.rot), k);
 }
 
 static void explodeOnCrash(RemotePlayer &r) {

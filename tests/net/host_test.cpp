@@ -60,6 +60,7 @@ TEST_F(Host, JoinTakesTheLowestFreeSlotAndAnnouncesIt) {
     EXPECT_EQ(r.st.id, 1);
     EXPECT_EQ(r.st.type, 2);
     EXPECT_EQ(r.st.flags, SF_GEAR_DOWN | SF_ON_GROUND);
+    EXPECT_EQ(r.st.rot.w, 1) << "a valid orientation until its first state";
     EXPECT_STREQ(r.st.name, "Аня");
     EXPECT_TRUE(r.snap);
     EXPECT_EQ(nt::feedCount("Аня подключился"), 1);

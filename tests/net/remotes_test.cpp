@@ -103,10 +103,12 @@ TEST_F(Remotes, OrientationIsNormalisedAndSlerped) {
     for (int i = 0; i < 120; i++) updateRemotesAt(DT, 0);
     EXPECT_NEAR(remotes[4].dispRot.y, q.y, 1e-3f);
 
-    s.rot = {0, 0, 0, 0};   // a zero quaternion is not normalised into NaN
+    Vector4 held = remotes[4].dispRot;
+    s.rot = {0, 0, 0, 0};   // no orientation yet: the drawn one stays as it is
     updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
-    EXPECT_FALSE(std::isnan(remotes[4].dispRot.w));
+    for (int i = 0; i < 30; i++) updateRemotesAt(DT, 0);
+    EXPECT_EQ(remotes[4].dispRot.y, held.y);
+    EXPECT_EQ(remotes[4].dispRot.w, held.w);
 }
 
 TEST_F(Remotes, CrashExplodesOnceWhenSeen) {
