@@ -97,12 +97,16 @@ AircraftDef deriveUserDef(const AircraftDef &base, const std::string &displayNam
 
 const AircraftDef &D() { return DEFS[std::clamp(P.type, 0, (int)DEFS.size() - 1)]; }
 
-// The user-plane catalogue does not exist yet, so DEFS holds the built-in rows only; user rows
-// (deriveUserDef, one per catalogue entry, with userBase) are appended once it does.
+// The user rows follow the catalogue's order, so a rebuild after a rescan renumbers them.
 void rebuildDefs()
 {
     DEFS.assign(AC, AC + 4);
     userBase.clear();
+    for (const CustomModel &m : customPlanes) {
+        const int base = std::clamp(m.base, 0, 3);
+        DEFS.push_back(deriveUserDef(AC[base], m.name, m.file, m.bmin, m.bmax));
+        userBase.push_back(base);
+    }
 }
 
 int selectedType()

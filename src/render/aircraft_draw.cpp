@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "data/custom_models.h"
 #include "flight/camera.h"
 #include "raymath.h"
 #include "render/models.h"
@@ -107,6 +108,14 @@ void glow(Vector3 p, float size, Color c) {
                      Vector2{size / 2, size / 2}, 0, c);
 }
 
+// A user plane shows no gear, propeller, flame or bombs; its lights sit on the model's bounds.
+void drawUserPlane(const CustomModel& cm, const AircraftDef& def, Matrix body, bool firing, bool cockpit,
+                   float time, float lightScale) {
+    if (!cockpit) drawCustomParts(cm, body, 0.4f);
+    drawNavLights(body, Vector3{cm.bmin.x, def.tipY, def.tipZ}, Vector3{cm.bmax.x, def.tipY, def.tipZ},
+                  Vector3{0, cm.bmax.y, cm.bmax.z}, def, firing, time, lightScale);
+}
+
 }  // namespace
 
 void drawPlane(int type, Vector3 pos, Vector4 rot, float throttle, bool gearDown, bool afterburner, bool firing,
@@ -114,6 +123,20 @@ void drawPlane(int type, Vector3 pos, Vector4 rot, float throttle, bool gearDown
     const Matrix body = TRS(pos, rot, Vector3{1, 1, 1});
     if (type >= 0 && type < 4)
         drawBuiltIn(type, body, throttle, gearDown, afterburner, firing, propAngle, cockpit, time, lightScale, bombsLeft);
+    else if (type >= 4 && size_t(type - 4) < customPlanes.size())
+        drawUserPlane(customPlanes[size_t(type - 4)], DEFS[std::min<size_t>(size_t(type), DEFS.size() - 1)], body,
+                      firing, cockpit, time, lightScale);
+}
+
+void drawCustomParts(const CustomModel& model, Matrix m, float specular) {
+    rlDisableBackfaceCulling();
+    for (const ModelPart& part : model.parts) {
+        litMat.maps[MATERIAL_MAP_ALBEDO].texture = part.tex;
+        setLit(specular, 0, 0);
+        DrawMesh(part.mesh, litMat, m);
+    }
+    litMat.maps[MATERIAL_MAP_ALBEDO].texture = defaultTex;
+    rlEnableBackfaceCulling();
 }
 
 void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const AircraftDef& def, bool firing,

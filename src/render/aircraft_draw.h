@@ -2,6 +2,7 @@
 // the spinning propeller or rotors, the exhaust flame, bombs and the lights. Models are render/models.
 #pragma once
 
+#include "data/custom_models.h"
 #include "flight/aircraft.h"
 #include "raylib.h"
 
@@ -17,3 +18,6 @@ void drawPlane(int type, Vector3 pos, Vector4 rot, float throttle, bool gearDown
 // flashes at def's guns while firing; the points are in the frame m.
 void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const AircraftDef& def, bool firing,
                    float time, float scale);
+// The material groups of a user model under m with the lit material, back faces drawn (user meshes
+// are often open); the albedo texture and culling are restored afterwards.
+void drawCustomParts(const CustomModel& model, Matrix m, float specular);

@@ -1,0 +1,239 @@
+// OBJ and MTL parsing. Names inside the files are user input: they are resolved only inside the
+// OBJ's own folder, and every index is checked against what has been read so far.
+#include "data/obj_import.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "raylib.h"
+
+namespace {
+
+const Color GROUP_GREY = {216, 216, 216, 255};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks and tabs off the start; blanks, tabs and carriage returns off the end.
+std::string trimmed(const std::string &s) {
+    size_t a = 0, b = s.size();
+    while (a < b && isBlank(s[a])) a++;
+    while (b > a && (isBlank(s[b - 1]) || s[b - 1] == '\r')) b--;
+    return s.substr(a, b - a);
+}
+
+std::vector<std::string> splitLines(const char *text) {
+    std::vector<std::string> lines;
+    for (const char *p = text; *p;) {
+        const char *end = std::strchr(p, '\n');
+        if (!end) end = p + std::strlen(p);
+        lines.emplace_back(p, end);
+        p = *end ? end + 1 : end;
+    }
+    return lines;
+}
+
+bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The argument after a keyword of length n, trimmed.
+std::string argument(const std::string &line, size_t n) { return trimmed(line.substr(std::min(n, line.size()))); }
+
+unsigned char channel(float x) { return (unsigned char)(std::clamp(x, 0.0f, 1.0f) * 255); }
+
+// OBJ indices count from 1, negative ones from the end; -1 for anything outside 0..count-1.
+long resolveIndex(long idx, size_t count) {
+    long long i = idx > 0 ? (long long)idx - 1 : idx < 0 ? (long long)count + idx : -1;
+    return i >= 0 && i < (long long)count ? long(i) : -1;
+}
+
+struct Corner {
+    long v, vt, vn;   // resolved indices, -1 when missing or out of range
+};
+
+struct ObjReader {
+    std::string folder;
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector2> uvs;
+    std::map<std::string, Mtl> mats;
+    std::map<std::string, int> groupOf;
+    std::vector<ObjPart> &out;
+    size_t firstGroup;
+    int current = -1;
+};
+
+void loadGroupTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
+    const std::string path = pathInFolder(folder, texFile);
+    if (path.empty() || !FileExists(path.c_str())) return;
+    Texture2D tex = LoadTexture(path.c_str());
+    if (tex.id == 0) return;
+    GenTextureMipmaps(&tex);
+    SetTextureFilter(tex, TEXTURE_FILTER_TRILINEAR);
+    part.tex = tex;
+    part.hasTex = true;
+    part.color.r = part.color.g = part.color.b = 255;
+}
+
+void selectGroup(ObjReader &r, const std::string &name) {
+    auto found = r.groupOf.find(name);
+    if (found != r.groupOf.end()) {
+        r.current = found->second;
+        return;
+    }
+    ObjPart part{};
+    part.color = GROUP_GREY;
+    auto mat = r.mats.find(name);
+    if (mat != r.mats.end()) {
+        part.color = mat->second.color;
+        if (!mat->second.texFile.empty()) loadGroupTexture(part, r.folder, mat->second.texFile);
+    }
+    r.out.push_back(std::move(part));
+    r.current = int(r.out.size() - r.firstGroup - 1);
+    r.groupOf[name] = r.current;
+}
+
+// One face token: v, v/vt, v//vn or v/vt/vn.
+Corner readCorner(const char *&p, const ObjReader &r) {
+    Corner c{-1, -1, -1};
+    char *end;
+    c.v = resolveIndex(std::strtol(p, &end, 10), r.positions.size());
+    if (end == p) c.v = -1;
+    p = end;
+    if (*p == '/') {
+        p++;
+        long vt = std::strtol(p, &end, 10);
+        if (end != p) c.vt = resolveIndex(vt, r.uvs.size());
+        p = end;
+        if (*p == '/') {
+            p++;
+            long vn = std::strtol(p, &end, 10);
+            if (end != p) c.vn = resolveIndex(vn, r.normals.size());
+            p = end;
+        }
+    }
+    while (*p && !isBlank(*p) && *p != '\r') p++;   // the rest of a malformed token
+    return c;
+}
+
+void addCorner(ObjPart &part, const Corner &c, const ObjReader &r) {
+    part.positions.push_back(r.positions[size_t(c.v)]);
+    part.normals.push_back(c.vn >= 0 ? r.normals[size_t(c.vn)] : Vector3{0, 0, 0});
+    part.uvs.push_back(c.vt >= 0 ? r.uvs[size_t(c.vt)] : Vector2{0, 0});
+}
+
+void readFace(ObjReader &r, const std::string &line) {
+    std::vector<Corner> corners;
+    for (const char *p = line.c_str() + 2; *p;) {
+        if (isBlank(*p) || *p == '\r') { p++; continue; }
+        Corner c = readCorner(p, r);
+        if (c.v >= 0) corners.push_back(c);
+    }
+    if (corners.size() < 3) return;
+    if (r.current < 0) selectGroup(r, "");
+    ObjPart &part = r.out[r.firstGroup + size_t(r.current)];
+    for (size_t k = 2; k < corners.size(); k++) {
+        addCorner(part, corners[0], r);
+        addCorner(part, corners[k - 1], r);
+        addCorner(part, corners[k], r);
+    }
+}
+
+void readMtlFile(ObjReader &r, const std::string &name) {
+    const std::string path = pathInFolder(r.folder, name);
+    if (path.empty() || !FileExists(path.c_str())) return;
+    char *text = LoadFileText(path.c_str());
+    if (text) parseMtl(text, r.mats);
+    UnloadFileText(text);
+}
+
+void readLine(ObjReader &r, const std::string &line) {
+    if (line.size() < 2) return;
+    if (startsWith(line, "v ")) {
+        Vector3 v{0, 0, 0};
+        std::sscanf(line.c_str() + 2, "%f %f %f", &v.x, &v.y, &v.z);
+        r.positions.push_back(v);
+    } else if (startsWith(line, "vt")) {
+        Vector2 t{0, 0};
+        std::sscanf(line.c_str() + 2, "%f %f", &t.x, &t.y);
+        r.uvs.push_back(t);
+    } else if (startsWith(line, "vn")) {
+        Vector3 n{0, 0, 0};
+        std::sscanf(line.c_str() + 2, "%f %f %f", &n.x, &n.y, &n.z);
+        r.normals.push_back(n);
+    } else if (startsWith(line, "mtllib")) {
+        readMtlFile(r, argument(line, 6));
+    } else if (startsWith(line, "usemtl")) {
+        selectGroup(r, argument(line, 6));
+    } else if (startsWith(line, "f ")) {
+        readFace(r, line);
+    }
+}
+
+// Groups that never received a face hold no triangles; their textures are freed at once.
+void dropEmptyGroups(std::vector<ObjPart> &out, size_t first) {
+    size_t kept = first;
+    for (size_t i = first; i < out.size(); i++) {
+        if (out[i].positions.empty()) {
+            if (out[i].hasTex) UnloadTexture(out[i].tex);
+            continue;
+        }
+        if (kept != i) out[kept] = std::move(out[i]);
+        kept++;
+    }
+    out.resize(kept);
+}
+
+}  // namespace
+
+std::string folderOf(const std::string &path) {
+    size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? "." : path.substr(0, cut);
+}
+
+std::string pathInFolder(const std::string &folder, const std::string &name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return "";
+    if (name.size() >= 2 && name[1] == ':') return "";
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return "";
+        start = end + 1;
+    }
+    return folder + "/" + name;
+}
+
+void parseMtl(const char *text, std::map<std::string, Mtl> &mats) {
+    if (!text) return;
+    Mtl *cur = nullptr;
+    for (const std::string &raw : splitLines(text)) {
+        const std::string line = trimmed(raw);
+        if (startsWith(line, "newmtl")) {
+            cur = &(mats[argument(line, 6)] = Mtl{});
+        } else if (!cur) {
+            continue;
+        } else if (startsWith(line, "Kd ")) {
+            float r, g, b;
+            if (std::sscanf(line.c_str() + 3, "%f %f %f", &r, &g, &b) == 3)
+                cur->color = {channel(r), channel(g), channel(b), cur->color.a};
+        } else if (startsWith(line, "d ")) {
+            float a;
+            if (std::sscanf(line.c_str() + 2, "%f", &a) == 1) cur->color.a = channel(a);
+        } else if (startsWith(line, "map_Kd")) {
+            cur->texFile = argument(line, 6);
+        }
+    }
+}
+
+void parseObj(const char *text, const std::string &folder, std::vector<ObjPart> &out) {
+    if (!text) return;
+    ObjReader r{folder, {}, {}, {}, {}, {}, out, out.size()};
+    for (const std::string &line : splitLines(text)) readLine(r, line);
+    dropEmptyGroups(out, r.firstGroup);
+}
+
+void loadOBJ(const std::string &path, std::vector<ObjPart> &out) {
+    char *text = LoadFileText(path.c_str());
+    if (text) parseObj(text, folderOf(path), out);
+    UnloadFileText(text);
+}

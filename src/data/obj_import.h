@@ -1,0 +1,30 @@
+// Reading Wavefront OBJ files with their MTL materials and textures into material groups.
+// The groups are records of the catalogue (custom_models); baking them is model_bake's.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/custom_models.h"
+
+// A material from an MTL file.
+struct Mtl {
+    Color color = {216, 216, 216, 255};
+    std::string texFile;              // map_Kd file name, relative to the OBJ's folder
+};
+
+//
+// obj_import.cpp
+//
+// folder + "/" + name when name stays inside folder: "" for a name with "..", an absolute path,
+// a drive letter or nothing at all.
+std::string pathInFolder(const std::string &folder, const std::string &name);
+// The part of path before its last "/" or "\\", or "." when there is none.
+std::string folderOf(const std::string &path);
+// Adds the materials of an MTL text to mats (later "newmtl" of the same name replaces it).
+void parseMtl(const char *text, std::map<std::string, Mtl> &mats);
+// Appends the material groups of an OBJ text; mtllib and map_Kd names are read in folder.
+void parseObj(const char *text, const std::string &folder, std::vector<ObjPart> &out);
+// Reads the OBJ file at path into out; an unreadable file or one without faces adds nothing.
+void loadOBJ(const std::string &path, std::vector<ObjPart> &out);
