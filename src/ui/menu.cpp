@@ -12,6 +12,7 @@
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "ui/join.h"
 #include "ui/toolkit.h"
 
 static constexpr Color TITLE_COLOUR = {127, 212, 255, 255};
@@ -259,17 +260,18 @@ static void drawModelsRow(float y) {
     }
 }
 
-// The join screen needs a socket of its own; the transport to open it is not part of the game yet.
-static bool openJoinSocket() { return false; }
-
-static void joinScreen() {
+// The join screen listens and broadcasts on a socket of its own, on any free port.
+static void openJoinScreen() {
     netClose();
-    if (!openJoinSocket()) {
+    if (!sock.open(0, true)) {
         menuError = "Не удалось открыть сетевой порт";
         return;
     }
     netMode = 0;
+    found.clear();
+    ipInput = S.lastip;
     screen = 1;
+    lastDiscover = 0;
     menuError.clear();
 }
 
@@ -287,7 +289,7 @@ static void drawActions(const MenuLayout &m, float y) {
             menuError = "Не удалось создать сервер: порт 27015 занят?";
         }
     }
-    if (button({440, serverRow, 392, m.serverHeight}, "Подключиться")) joinScreen();
+    if (button({440, serverRow, 392, m.serverHeight}, "Подключиться")) openJoinScreen();
     const float settingsRow = serverRow + m.settingsGap;
     if (button({LEFT, settingsRow, 392, 40}, "Настройки")) settingsOpen = true;
     if (button({440, settingsRow, 392, 40}, "Выход")) quitRequested = true;

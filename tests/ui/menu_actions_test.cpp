@@ -16,6 +16,7 @@
 #include "flight/dynamics.h"
 #include "internal.h"
 #include "net/session.h"
+#include "ui/join.h"
 #include "ui/menu.h"
 #include "ui/toolkit.h"
 #include "world/terrain.h"
@@ -153,6 +154,11 @@ protected:
     static Rectangle settingsButton() {
         return {36, actionsY() + layout().serverGap + layout().settingsGap, 392, 40};
     }
+    static Rectangle joinButton() {
+        Rectangle r = serverButton();
+        r.x = 440;
+        return r;
+    }
     static Rectangle exitButton() {
         Rectangle r = settingsButton();
         r.x = 440;
@@ -250,6 +256,23 @@ TEST_F(MenuActions, CreatingAServerStartsAHostedFlightOrSaysWhyNot) {
         EXPECT_EQ(screen, 0);
         EXPECT_EQ(menuError, "Не удалось создать сервер: порт 27015 занят?");
     }
+}
+
+// Only the menu is drawn here, never the join screen, so no discovery request goes out.
+TEST_F(MenuActions, ConnectOpensTheJoinScreenWithTheLastAddress) {
+    copyName(S.lastip, "192.0.2.7:27016", sizeof S.lastip);
+    ipInput = "old";
+    found.push_back({});
+    menuError = "Сервер не отвечает";
+    click(joinButton());
+    EXPECT_EQ(screen, 1);
+    EXPECT_EQ(netMode, 0);
+    EXPECT_TRUE(sock.isOpen());
+    EXPECT_NE(sock.localPort(), 27015) << "any free port, not the server's";
+    EXPECT_EQ(ipInput, "192.0.2.7:27016");
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(lastDiscover, 0);
+    EXPECT_TRUE(menuError.empty());
 }
 
 }  // namespace
