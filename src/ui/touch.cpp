@@ -1,9 +1,146 @@
 #include "ui/touch.h"
 
-// The button layout comes with the touch-controls screen; until then there are no buttons.
-std::vector<TouchBtn> touchButtons() { return {}; }
+#include <cmath>
+#include <cstdio>
 
-// Drawn once the touch controls are built; until then nothing is shown.
-void drawTouch() {}
+#include "core/math.h"
+#include "data/settings.h"
+#include "flight/aircraft.h"
+#include "flight/controls.h"
+#include "flight/dynamics.h"
+#include "net/session.h"
+#include "ui/toolkit.h"
 
-void drawOsk() {}
+static constexpr float TOP_ROW_Y = 42, TOP_RADIUS = 27, TOP_PITCH = 64;
+static constexpr float LABEL_SPACING = 0.5f;  // the toolkit's text spacing
+
+// One right-hand button: centres are offsets from the bottom-right corner (W − dx, H − dy).
+struct SideButton {
+    int action;
+    float tiltDx, tiltDy, stickDx, stickDy;
+    float tiltRadius, stickRadius;
+};
+
+static constexpr SideButton FIRE_BTN = {fire, 110, 120, 72, 292, 58, 42};
+static constexpr SideButton BOMB_BTN = {bomb, 235, 92, 165, 272, 38, 32};
+static constexpr SideButton BOOST_BTN = {boost, 92, 262, 250, 252, 30, 30};
+static constexpr SideButton BRAKE_BTN = {brake, 215, 215, 330, 232, 28, 28};
+
+TouchView currentTouchView() {
+    const AircraftDef &d = D();
+    TouchView v;
+    v.mode = S.touch;
+    v.builtIn = P.type <= 3;
+    v.drone = d.drone;
+    v.jet = d.jet;
+    v.guns = d.guns;
+    v.bombCap = bombCapacity(P.type);
+    v.onGround = P.onGround;
+    v.crashed = P.crashed || !msgTitle.empty();
+    v.network = netMode != 0;
+    return v;
+}
+
+static void addSide(std::vector<TouchBtn> &out, const SideButton &b, bool tilt, int w, int h, const char *label) {
+    Vector2 pos = tilt ? Vector2{w - b.tiltDx, h - b.tiltDy} : Vector2{w - b.stickDx, h - b.stickDy};
+    out.push_back({b.action, pos, tilt ? b.tiltRadius : b.stickRadius, label});
+}
+
+std::vector<TouchBtn> layoutTouchButtons(const TouchView &v, int width, int height) {
+    const bool tilt = v.mode == 2;
+    std::vector<TouchBtn> out;
+    float x = width / 2.0f + 195;
+    auto top = [&](int action, const char *label) {
+        out.push_back({action, {x, TOP_ROW_Y}, TOP_RADIUS, label});
+        x += TOP_PITCH;
+    };
+    top(BTN_PAUSE, "II");
+    top(camera, "Камера");
+    if (v.builtIn && !v.drone) top(gear, "Шасси");
+    if (v.network) top(scores, "Игроки");
+    if (tilt) top(BTN_TILT_ZERO, "0°");
+
+    if (v.crashed) {
+        out.push_back({restart, {width / 2.0f, height - 96.0f}, 52, "Снова"});
+        return out;
+    }
+    if (v.guns > 0) addSide(out, FIRE_BTN, tilt, width, height, "ОГОНЬ");
+    if (v.bombCap > 0) addSide(out, BOMB_BTN, tilt, width, height, "БОМБА");
+    if (v.jet || v.drone) addSide(out, BOOST_BTN, tilt, width, height, v.drone ? "СПОРТ" : "ФОРСАЖ");
+    if (!v.drone && v.onGround) addSide(out, BRAKE_BTN, tilt, width, height, "ТОРМОЗ");
+    return out;
+}
+
+std::vector<TouchBtn> touchButtons() {
+    return layoutTouchButtons(currentTouchView(), GetScreenWidth(), GetScreenHeight());
+}
+
+bool touchButtonHeld(int action) {
+    for (const auto &[id, owner] : touchOwner)
+        if (owner == action) return true;
+    return false;
+}
+
+StickLook stickLook(const Stick &s) {
+    if (s.id < 0) return {s.home, s.home, false};
+    Vector2 off = {s.current.x - s.center.x, s.current.y - s.center.y};
+    float l = std::sqrt(off.x * off.x + off.y * off.y);
+    if (l > STICK_RADIUS) off = {off.x * STICK_RADIUS / l, off.y * STICK_RADIUS / l};
+    return {s.center, {s.center.x + off.x, s.center.y + off.y}, true};
+}
+
+Vector2 tiltIndicatorCentre(int guns, int width, int height) {
+    return {width - 110.0f, guns > 0 ? height - 290.0f : height - 120.0f};
+}
+
+static void ring(Vector2 c, float r, Color col) { DrawRing(c, r - 2, r, 0, 360, 48, col); }
+
+static void drawStick(const Stick &s, const char *up, const char *down, const char *left, const char *right) {
+    const StickLook look = stickLook(s);
+    const Vector2 c = look.c;
+    DrawCircleV(c, STICK_RADIUS, {10, 18, 28, (unsigned char)(look.held ? 110 : 60)});
+    ring(c, STICK_RADIUS, {140, 220, 255, (unsigned char)(look.held ? 160 : 80)});
+    DrawCircleV(look.knob, KNOB_RADIUS, {200, 235, 255, (unsigned char)(look.held ? 150 : 70)});
+    const Color lc = {220, 235, 245, (unsigned char)(look.held ? 200 : 120)};
+    textC(up, c.x, c.y - STICK_RADIUS + 6, 13, lc);
+    textC(down, c.x, c.y + STICK_RADIUS - 20, 13, lc);
+    text(left, c.x - STICK_RADIUS + 6, c.y - 7, 13, lc);
+    float w = MeasureTextEx(fontUI, right, 13, LABEL_SPACING).x;
+    text(right, std::round(c.x + STICK_RADIUS - 6 - w), c.y - 7, 13, lc);
+}
+
+static void drawTiltIndicator(int guns) {
+    const Vector2 c = tiltIndicatorCentre(guns, GetScreenWidth(), GetScreenHeight());
+    DrawCircleV(c, 34, {10, 18, 28, 90});
+    ring(c, 34, {140, 220, 255, 90});
+    if (tiltHave)
+        DrawCircleV(c, 7, C_GOLD);
+    else
+        textC("нет датчика", c.x, c.y - 7, 12, C_DIM);
+}
+
+static void drawButton(const TouchBtn &b) {
+    const bool hot = b.action == fire || b.action == restart;
+    const bool held = touchButtonHeld(b.action);
+    Color fill = hot ? Color{255, 90, 60, 0} : Color{10, 18, 28, 0};
+    fill.a = held ? 200 : hot ? 110 : 120;
+    DrawCircleV(b.pos, b.radius, fill);
+    ring(b.pos, b.radius, held ? C_GOLD : Color{140, 220, 255, 140});
+    const float size = b.radius > 40 ? 18 : 13;
+    textC(b.label, b.pos.x, b.pos.y - size / 2 - 1, size, WHITE, fontBold);
+    if (b.action == bomb) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%d", P.bombs);
+        textC(n, b.pos.x, b.pos.y + 6, 12, C_GOLD, fontMono);
+    }
+}
+
+void drawTouch() {
+    const bool drone = D().drone;
+    drawStick(stickL, drone ? "вверх" : "газ+", drone ? "вниз" : "газ–", "←", "→");
+    if (S.touch == 1)
+        drawStick(stickR, drone ? "вперёд" : "нос вниз", drone ? "назад" : "нос вверх", "крен", "крен");
+    else
+        drawTiltIndicator(D().guns);
+    for (const TouchBtn &b : touchButtons()) drawButton(b);
+}
