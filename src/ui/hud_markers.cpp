@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "app/main.h"
+#include "combat/bombs.h"
 #include "core/math.h"
 #include "flight/aircraft.h"
 #include "flight/camera.h"
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "raymath.h"
-#include "render/models.h"
 #include "ui/hud.h"
 #include "ui/toolkit.h"
 #include "world/city.h"
@@ -72,20 +72,9 @@ void drawReticle(Vector3 forward) {
     for (Vector2 d : diagonals) DrawLineEx(offset(s, d.x * 18, d.y * 18), offset(s, d.x * 26, d.y * 26), 3, c);
 }
 
-// The point a bomb leaves the aircraft: its hardpoint on a built-in model (the bomb hangs
-// 0.26 of its scale below the rack), else 1.2 m under the origin.
-static Vector3 releasePoint(int type, int index, Vector3 pos, Vector4 rot) {
-    Vector3 body{0, -1.2f, 0};
-    if (type >= 0 && type < 4 && index >= 0 && index < models[type].bombCount) {
-        body = models[type].bombPos[index];
-        body.y -= 0.26f * models[type].bombScale;
-    }
-    return Vector3Add(pos, Vector3RotateByQuaternion(body, rot));
-}
-
 void drawBombMarker() {
     if (P.bombs <= 0 || P.crashed || P.onGround) return;
-    const Vector3 start = releasePoint(P.type, P.bombs - 1, P.pos, P.rot);
+    const Vector3 start = bombDropPoint(P.type, P.bombs - 1, P.pos, P.rot);
     const Vector3 vel = Vector3Add(P.vel, Vector3RotateByQuaternion({0, -2, 0}, P.rot));
     const std::optional<Vector3> hit = bombImpact(start, vel, groundHeight);
     if (!hit || !inFront(cam, *hit)) return;

@@ -258,4 +258,46 @@ TEST_F(HudDraw, NetworkGameShowsStatusTagsMapDotsAndTheTable) {
         << "a grey dot for the wreck";
 }
 
+// The jet in level flight at 300 m: the reticle 450 m ahead, the impact marker of its next bomb below it.
+TEST_F(HudDraw, ReticleAndBombImpactMarkerOfTheJet) {
+    P.type = 2;
+    P.bombs = 6;
+    P.vel = {0, 0, -100};
+    cam.position = {0, 306, -1975};
+    cam.target = {0, 300, -2100};
+    auto reticle = [](Color c) { return near(c, {125, 255, 122, 255}, 12); };
+    auto hit = [](Color c) { return near(c, {255, 80, 60, 255}, 12); };
+    // (255, 90, 60) at alpha 230 over the grey.
+    auto bomb = [](Color c) { return near(c, {242, 93, 66, 255}, 14); };
+    // The reticle lies 450 m ahead, a little below the middle; the bomb falls much farther down.
+    const Vector2 aim = GetWorldToScreenEx({0, 300, -2450}, cam, SW, SH);
+    const int ax = (int)aim.x, ay = (int)aim.y;
+    auto aimBox = [&](const Pixels &p, const std::function<bool(Color)> &pred) {
+        return count(p, ax - 30, ay - 30, ax + 31, ay + 31, pred);
+    };
+    const int below = SH / 2 + 60;
+    Pixels px = draw(0.1f);
+    EXPECT_GT(aimBox(px, reticle), 100);
+    EXPECT_EQ(aimBox(px, hit), 0);
+    EXPECT_GT(count(px, 0, below, SW, SH, bomb), 80) << "diamond, dot and distance on the ground ahead";
+    EXPECT_EQ(count(px, 0, 0, SW, SH / 2 - 20, bomb), 0);
+
+    hitMarker = 0.2f;  // a hit turns the reticle red and adds the diagonal ticks
+    px = draw(0.1f);
+    EXPECT_EQ(aimBox(px, reticle), 0);
+    EXPECT_GT(aimBox(px, hit), 150);
+    hitMarker = 0;
+
+    P.onGround = true;
+    EXPECT_EQ(count(draw(0.1f), 0, below, SW, SH, bomb), 0) << "no marker on the ground";
+    P.onGround = false;
+    P.bombs = 0;
+    EXPECT_EQ(count(draw(0.1f), 0, below, SW, SH, bomb), 0) << "no marker without bombs";
+    P.bombs = 6;
+    P.crashed = true;
+    px = draw(0.1f);
+    EXPECT_EQ(count(px, 0, below, SW, SH, bomb), 0);
+    EXPECT_EQ(aimBox(px, reticle), 0) << "no reticle after a crash";
+}
+
 }  // namespace
