@@ -64,6 +64,14 @@ static void connectTo(const net::Addr &addr, const std::string &lastip) {
     beginConnect(addr);
 }
 
+void connectToServer(const FoundServer &f) { connectTo(f.addr, net::toString(f.addr, false)); }
+
+void connectTyped() {
+    net::Addr addr;
+    if (net::parseAddr(ipInput, GAME_PORT, addr)) connectTo(addr, ipInput);
+    else menuError = "Неверный адрес";
+}
+
 // The listed servers; true when one was chosen.
 static bool serverList(float L, float T, float pw, double now) {
     if (found.empty()) {
@@ -73,8 +81,7 @@ static bool serverList(float L, float T, float pw, double now) {
     float y = T + 92;
     for (size_t i = 0; i < found.size() && i < LISTED_SERVERS; i++, y += 48) {
         if (button({L + 24, y, pw - 48, 40}, serverLabel(found[i]))) {
-            FoundServer f = found[i];
-            connectTo(f.addr, net::toString(f.addr, false));
+            connectToServer(found[i]);
             return true;
         }
     }
@@ -86,10 +93,7 @@ static void addressEntry(float L, float R, float pw) {
     bool confirmed = textField(2, {L + 24, R + 26, pw - 200, 40}, ipInput, LASTIP_BYTES,
                                "например 192.168.1.5", true);
     if (button({L + pw - 164, R + 26, 140, 40}, "Подключить", true)) confirmed = true;
-    if (!confirmed) return;
-    net::Addr addr;
-    if (net::parseAddr(ipInput, GAME_PORT, addr)) connectTo(addr, ipInput);
-    else menuError = "Неверный адрес";
+    if (confirmed) connectTyped();
 }
 
 static void leaveJoin() {

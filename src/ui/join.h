@@ -33,4 +33,9 @@ void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, doub
 void forgetSilentServers(double now);
 // The label of a listed server's button.
 std::string serverLabel(const FoundServer &f);
+// A listed server chosen: its dotted address becomes S.lastip and the connection begins.
+void connectToServer(const FoundServer &f);
+// The address field confirmed: parsed with the game port as default and connected to, the text
+// kept in S.lastip; "Неверный адрес" when it does not parse.
+void connectTyped();
 void drawJoin();

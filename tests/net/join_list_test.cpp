@@ -1,6 +1,9 @@
 // The join screen's server list, fed with answers directly: no discovery is sent from here.
 #include <gtest/gtest.h>
 
+#include "app/main.h"
+#include "app/testmode.h"
+#include "data/settings.h"
 #include "net_fixture.h"
 #include "ui/join.h"
 
@@ -67,6 +70,58 @@ TEST_F(JoinList, ButtonLabel) {
     f.players = 2;
     f.capacity = 12;
     EXPECT_EQ(serverLabel(f), "Сервер «Аня»  —  192.168.1.5  ·  игроков 2/12");
+}
+
+// Connections from the screen; every address here is this machine's.
+struct JoinConnect : testing::Test {
+    void SetUp() override {
+        g_testMode = true;
+        netClose();
+        screen = 1;
+        menuError.clear();
+        S.lastip[0] = 0;
+    }
+    void TearDown() override { netClose(); }
+};
+
+struct TypedCase {
+    const char *typed;
+    uint16_t port;
+};
+
+TEST_F(JoinConnect, TypedAddressKeepsItsTextAndPort) {
+    for (TypedCase c : {TypedCase{"127.0.0.1", 27015}, TypedCase{"127.0.0.1:4000", 4000}}) {
+        SCOPED_TRACE(c.typed);
+        screen = 1;
+        ipInput = c.typed;
+        connectTyped();
+        EXPECT_EQ(netMode, 2);
+        EXPECT_EQ(screen, 2);
+        EXPECT_EQ(net::toString(hostAddr, false), "127.0.0.1");
+        EXPECT_EQ(hostAddr.port, c.port);
+        EXPECT_STREQ(S.lastip, c.typed);
+        netClose();
+    }
+}
+
+TEST_F(JoinConnect, UnreadableAddressStaysOnTheScreen) {
+    copyName(S.lastip, "127.0.0.1", sizeof S.lastip);
+    ipInput = "127.0.0.1:abc";
+    connectTyped();
+    EXPECT_EQ(menuError, "Неверный адрес");
+    EXPECT_EQ(screen, 1);
+    EXPECT_EQ(netMode, 0);
+    EXPECT_STREQ(S.lastip, "127.0.0.1");
+}
+
+TEST_F(JoinConnect, ListedServerStoresOnlyItsDottedAddress) {
+    FoundServer f;
+    f.addr = net::loopbackAddr(27015);
+    f.name = "Аня";
+    connectToServer(f);
+    EXPECT_STREQ(S.lastip, "127.0.0.1");
+    EXPECT_TRUE(hostAddr == f.addr);
+    EXPECT_EQ(screen, 2);
 }
 
 TEST(Discovery, RequestIsTheHeaderAndThreeZeroBytes) {
