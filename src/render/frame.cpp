@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/main.h"
-#include "combat/guns.h"
 #include "combat/particles.h"
 #include "core/math.h"
 #include "data/settings.h"
@@ -18,6 +17,7 @@
 #include "net/session.h"
 #include "raymath.h"
 #include "render/aircraft_draw.h"
+#include "render/combat_draw.h"
 #include "render/post.h"
 #include "render/shaders.h"
 #include "rlgl.h"
@@ -44,7 +44,6 @@ constexpr float SKY_MIN_RADIUS = 21000;        // m
 constexpr Color RING_NEXT = {255, 196, 0, 255};
 constexpr Color RING_LATER = {102, 204, 255, 90};
 constexpr Color BEAM_COLOR = {110, 90, 25, 255};
-constexpr Color TRACER_COLOR = {255, 215, 120, 255};
 constexpr Color BEACON_RED = {255, 40, 30, 255};
 constexpr Color STREET_LAMP = {255, 190, 110, 255};
 
@@ -58,19 +57,6 @@ float horizontalDist(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - 
 Color withAlpha(Color c, float a) {
     c.a = (unsigned char)std::clamp(a * 255.0f, 0.0f, 255.0f);
     return c;
-}
-
-// Rotation taking unit vector `from` onto the direction of v; identity when v is zero. The
-// half-turn case (v opposite to from) turns about an axis across from.
-Vector4 turnOnto(Vector3 from, Vector3 v) {
-    Vector3 to = norm(v);
-    if (len(to) == 0) return {0, 0, 0, 1};
-    float d = Vector3DotProduct(from, to);
-    if (d < -0.9999f) {
-        Vector3 axis = std::fabs(from.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        return QuaternionFromAxisAngle(norm(Vector3CrossProduct(from, axis)), PI);
-    }
-    return QuaternionFromVector3ToVector3(from, to);
 }
 
 // Flat disc at p, yawed, scaled across (x) and along (z).
@@ -259,10 +245,6 @@ void drawBalloons(float time) {
     }
 }
 
-void drawBullets() {
-    for (const Bullet &b : bullets) drawLit(tracerMesh, TRS(b.pos, turnOnto({0, 0, 1}, b.vel), {1, 1, 1}), TRACER_COLOR, 0, 1);
-}
-
 void drawPlayerShadow() {
     if (P.crashed) return;
     const float ground = std::max(groundHeight(P.pos.x, P.pos.z), -1000.0f);
@@ -447,6 +429,8 @@ void render3D(float time, bool outsideFlight) {
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
+    drawBombs();
+    drawCraters();
     drawBullets();
     drawPlayerShadow();
     drawRiver(time);
