@@ -1,0 +1,115 @@
+// Shared helpers of the user-model tests: scratch folders, model files written byte by byte, and
+// a hidden-window fixture for the parts that upload meshes or textures.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/custom_models.h"
+#include "support/gl_window.h"
+
+namespace models_test {
+
+// A fresh folder under the binary's working directory, named after the running test.
+inline std::string scratch() {
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("models_") + info->test_suite_name() + "." + info->name();
+    for (char &c : name)
+        if (c == '/') c = '_';
+    std::filesystem::path dir = std::filesystem::path(ORL_WORK_DIR) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+inline void writeBytes(const std::string &path, const std::string &bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readBytes(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline void put32(std::string &out, uint32_t v) {
+    for (int i = 0; i < 4; i++) out += char((v >> (8 * i)) & 0xff);
+}
+
+inline void putF(std::string &out, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    put32(out, bits);
+}
+
+// A binary STL of the given triangles (nine floats each) under an 80-byte header.
+inline std::string binaryStl(const std::vector<std::vector<float>> &tris, const std::string &header = "") {
+    std::string out = header.substr(0, 80);
+    out.resize(80, ' ');
+    put32(out, uint32_t(tris.size()));
+    for (const std::vector<float> &t : tris) {
+        for (int k = 0; k < 3; k++) putF(out, 0);   // facet normal, ignored by readers
+        for (float f : t) putF(out, f);
+        out += std::string(2, '\0');
+    }
+    return out;
+}
+
+inline std::string asciiStl(const std::vector<std::vector<float>> &tris) {
+    std::ostringstream s;
+    s << "solid test\n";
+    for (const std::vector<float> &t : tris) {
+        s << "  facet normal 0 0 0\n    outer loop\n";
+        for (int k = 0; k < 3; k++) s << "      vertex " << t[3 * k] << " " << t[3 * k + 1] << " " << t[3 * k + 2] << "\n";
+        s << "    endloop\n  endfacet\n";
+    }
+    s << "endsolid test\n";
+    return s.str();
+}
+
+// An axis-aligned box of size (sx, sy, sz) from the origin, as 12 outward triangles.
+inline std::vector<std::vector<float>> boxTris(float sx, float sy, float sz) {
+    const float c[8][3] = {{0, 0, 0}, {sx, 0, 0}, {sx, sy, 0}, {0, sy, 0}, {0, 0, sz}, {sx, 0, sz}, {sx, sy, sz}, {0, sy, sz}};
+    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                          {3, 7, 6}, {3, 6, 2}, {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
+    std::vector<std::vector<float>> out;
+    for (const auto &t : f) {
+        std::vector<float> tri;
+        for (int k = 0; k < 3; k++) tri.insert(tri.end(), c[t[k]], c[t[k]] + 3);
+        out.push_back(tri);
+    }
+    return out;
+}
+
+// A hidden window for GPU uploads, inside a scratch folder that is also the working directory
+// (the catalogue reads models/ relative to it).
+class ModelsGl : public testsupport::GlWindowTest {
+protected:
+    std::string dir, oldCwd;
+    void SetUp() override {
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        GlWindowTest::SetUp();
+        dir = scratch();
+        oldCwd = std::filesystem::current_path().string();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        unloadCustom(customPlanes);
+        unloadCustom(customObjects);
+        placedObjects.clear();
+        ASSERT_EQ(chdir(oldCwd.c_str()), 0);
+        GlWindowTest::TearDown();
+    }
+};
+
+}  // namespace models_test
