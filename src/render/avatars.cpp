@@ -7,6 +7,7 @@
 #include "raymath.h"
 #include "rlgl.h"
 
+#include "data/custom_models.h"
 #include "flight/camera.h"
 #include "render/aircraft_draw.h"
 #include "render/models.h"
@@ -91,6 +92,11 @@ void buildAvatars() {
     studioLight();
     for (int type = 0; type < 4; type++)
         avatars.push_back(renderAvatar(type, avatarRadius(type), models[type].bombCount));
+    for (size_t i = 0; i < customPlanes.size(); i++) {
+        const CustomModel &m = customPlanes[i];
+        const int bombs = m.base == 1 || m.base == 2 ? 4 : 0;
+        avatars.push_back(renderAvatar(4 + (int)i, userAvatarRadius(m.bmin, m.bmax), bombs));
+    }
     cam = saved;
 }
 

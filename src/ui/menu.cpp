@@ -36,6 +36,7 @@ static constexpr float DESCRIPTION_W = 162;
 static constexpr const char *RATING_NAMES[3] = {"Скорость", "Манёвренность", "Простота"};
 static constexpr const char *ELLIPSIS = "…";
 static constexpr const char *NO_MODELS = "нет — положите .obj / .stl / .glb в models\\planes";
+static constexpr const char *BASE_NAMES[3] = {"Стриж", "Беркут", "Сокол"};
 static constexpr const char *EXPORT_HINT = "SketchUp: Файл → Экспорт → 3D-модель → OBJ или STL";
 
 //----------------------------------------------------------------------------------
@@ -136,6 +137,35 @@ std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const T
 }
 
 //----------------------------------------------------------------------------------
+// Mounting a user model
+//----------------------------------------------------------------------------------
+struct MountButton {
+    MountEdit edit;
+    const char *label;  // "Физика: " is followed by the base name
+    float x, width;
+};
+
+static constexpr MountButton MOUNT_BUTTONS[] = {
+    {MOUNT_BASE, "Физика: ", 36, 168},   {MOUNT_TURN, "Повернуть", 210, 112}, {MOUNT_FLIP, "Перевернуть", 328, 126},
+    {MOUNT_SMALLER, "-", 460, 34},       {MOUNT_LARGER, "+", 498, 34},        {MOUNT_AXES, "Оси Y/Z", 538, 92},
+};
+
+static constexpr float SCALE_STEP = 1.15f, SCALE_MIN = 0.2f, SCALE_MAX = 5;
+
+int currentAxis(const CustomModel &m) { return m.zup >= 0 ? m.zup : (m.isStl ? 1 : 0); }
+
+void applyMountEdit(CustomModel &m, MountEdit e) {
+    switch (e) {
+    case MOUNT_BASE: m.base = (m.base + 1) % 3; break;
+    case MOUNT_TURN: m.rotate = std::fmod(m.rotate + 90, 360.0f); break;
+    case MOUNT_FLIP: m.flip = !m.flip; break;
+    case MOUNT_SMALLER: m.size = std::max(m.size / SCALE_STEP, SCALE_MIN); break;
+    case MOUNT_LARGER: m.size = std::min(m.size * SCALE_STEP, SCALE_MAX); break;
+    case MOUNT_AXES: m.zup = currentAxis(m) == 1 ? 0 : 1; break;
+    }
+}
+
+//----------------------------------------------------------------------------------
 // Help lines
 //----------------------------------------------------------------------------------
 std::string fireKeys() {
@@ -229,7 +259,7 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
 }
 
 static void chooseUserPlane(int index) {
-    copyName(S.planefile, userPlaneFile(index), sizeof S.planefile);
+    copyName(S.planefile, customPlanes[index].file, sizeof S.planefile);
     saveSettings();
     resetPlayer(true);
 }
@@ -243,7 +273,7 @@ static void openModelsFolder() {
 static void drawModelsRow(float y) {
     text("Свои модели:", LEFT, y + 7, 16, C_LABEL);
     std::vector<std::string> names;
-    for (size_t i = 4; i < DEFS.size(); i++) names.push_back(DEFS[i].name);
+    for (const CustomModel &m : customPlanes) names.push_back(m.name);
     if (names.empty()) {
         text(NO_MODELS, MODEL_ROW_X, y + 8, 14, C_DIM);
     } else {
@@ -258,6 +288,30 @@ static void drawModelsRow(float y) {
         loadCustomModels();
         resetPlayer(true);
     }
+}
+
+// After a change the model is baked anew with its aircraft row, saved, flown fresh and pictured again.
+static void remount(CustomModel &m) {
+    bakeModel(m);
+    rebuildDefs();
+    saveModelIni(m);
+    resetPlayer(true);
+    avatarsDirty = true;
+}
+
+static void drawMountRow(int type, float y) {
+    CustomModel &m = customPlanes[type - 4];
+    for (const MountButton &b : MOUNT_BUTTONS) {
+        std::string label = b.edit == MOUNT_BASE ? b.label + std::string(BASE_NAMES[std::clamp(m.base, 0, 2)]) : b.label;
+        if (button({b.x, y, b.width, 32}, label)) {
+            applyMountEdit(m, b.edit);
+            remount(m);
+        }
+    }
+    drawAvatar(type, {682, y - 4, 150, 64}, WHITE);
+    text(TextFormat("%s · %d треуг. · размах %.1f м · длина %.1f м", m.file.c_str(), m.triCount, m.bmax.x - m.bmin.x,
+                    m.bmax.z - m.bmin.z),
+         LEFT, y + 38, 14, C_DIM);
 }
 
 // The join screen listens and broadcasts on a socket of its own, on any free port.
@@ -309,8 +363,14 @@ void drawMenu() {
     float y = m.cardTop + m.modelsOffset;
     drawModelsRow(y);
     y += 42;
-    text(EXPORT_HINT, LEFT, y + 2, 14, C_DIM);
-    y += 24;
+    const int type = selectedType();  // a card or model button may just have changed it
+    if (type >= 4 && type - 4 < (int)customPlanes.size()) {
+        drawMountRow(type, y);
+        y += 60;
+    } else {
+        text(modelsReport + "   ·   " + EXPORT_HINT, LEFT, y + 2, 14, C_DIM);
+        y += 24;
+    }
     if (!menuError.empty()) text(menuError, LEFT, y - 4, 16, ERROR_COLOUR);
     drawActions(m, y);
 }

@@ -45,6 +45,11 @@ struct ModelRow {
     float moreX = 0;
 };
 
+// The buttons of the mounting row of a selected user model.
+enum MountEdit { MOUNT_BASE, MOUNT_TURN, MOUNT_FLIP, MOUNT_SMALLER, MOUNT_LARGER, MOUNT_AXES };
+
+struct CustomModel;
+
 inline constexpr float MODEL_ROW_X = 148;      // first button
 inline constexpr float MODEL_ROW_END = 636;    // no button's right edge passes this
 inline constexpr float MODEL_LABEL_MAX = 140;  // widest label, px at 20 px
@@ -59,6 +64,10 @@ std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &w
 ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidth &width);
 // Words of `s` gathered into lines no wider than maxWidth (a single long word stays whole).
 std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width);
+// The axis mode a model is baked with: the chosen one, or while automatic the detected one (STL: z up).
+int currentAxis(const CustomModel &m);
+// One press of a mounting button on m's settings (the caller re-bakes and saves).
+void applyMountEdit(CustomModel &m, MountEdit e);
 // "Space/…" for the fire action: both bound keys, the one bound, or "—".
 std::string fireKeys();
 // The two help lines below the buttons for the keyboard or touch mode of the settings.
