@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/main.h"
 #include "audio/sound.h"
@@ -29,7 +30,8 @@ static constexpr float RIVER_SPRAY_HALF = 20;     // m either side of the centre
 static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
 
 void spawnShot(Vector3 pos, Vector4 rot, Vector3 vel, const AircraftDef &def, bool local) {
-    for (int i = 0; i < def.guns; i++) {
+    const int guns = std::min(def.guns, (int)std::size(def.gunPos));
+    for (int i = 0; i < guns; i++) {
         const float jx = (draw01() - 0.5f) * def.spread;
         const float jy = (draw01() - 0.5f) * def.spread;
         const Vector3 dir = norm(Vector3RotateByQuaternion({jx, jy, -1}, rot));
