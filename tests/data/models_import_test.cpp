@@ -142,6 +142,8 @@ struct IndexCase {
     size_t corners;   // positions in the only group, 0 when there is no group at all
 };
 
+void PrintTo(const IndexCase &c, std::ostream *os) { *os << c.what; }
+
 class ObjIndices : public testing::TestWithParam<IndexCase> {};
 
 TEST_P(ObjIndices, CornersOutsideThePositionsAreDropped) {
