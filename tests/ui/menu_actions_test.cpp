@@ -4,13 +4,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/main.h"
+#include "data/custom_models.h"
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "flight/dynamics.h"
@@ -117,6 +120,7 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         std::filesystem::remove("settings.ini");
+        std::filesystem::remove_all("models");
         saved = S;
         S.plane = 0;
         S.planefile[0] = '\0';
@@ -256,6 +260,61 @@ TEST_F(MenuActions, CreatingAServerStartsAHostedFlightOrSaysWhyNot) {
         EXPECT_EQ(screen, 0);
         EXPECT_EQ(menuError, "Не удалось создать сервер: порт 27015 занят?");
     }
+}
+
+// A plank 4 m long (nose along +x), 2 m wide and 1 m high, z up as STL files usually are.
+void writePlankStl(const std::string &path) {
+    const float X[2] = {-2, 2}, Y[2] = {-1, 1}, Z[2] = {0, 1};
+    auto v = [&](int i) { return Vector3{X[i >> 2 & 1], Y[i >> 1 & 1], Z[i & 1]}; };
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    std::string out = "solid plank\n";
+    for (const auto &f : faces)
+        for (const std::array<int, 3> &t : {std::array<int, 3>{f[0], f[1], f[2]}, {f[0], f[2], f[3]}}) {
+            out += "facet normal 0 0 0\nouter loop\n";
+            for (int k : t) {
+                const Vector3 p = v(k);
+                out += "vertex " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + "\n";
+            }
+            out += "endloop\nendfacet\n";
+        }
+    std::ofstream(path) << out << "endsolid plank\n";
+}
+
+TEST_F(MenuActions, UserModelIsChosenMountedAndSavedFromTheHangar) {
+    std::filesystem::create_directories("models/planes");
+    writePlankStl("models/planes/plank.stl");
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u);
+    EXPECT_EQ(modelsReport, "Самолётов: 1, объектов: 0");
+    frames(2);
+
+    const float rowY = layout().cardTop + layout().modelsOffset;
+    const float labelW = MeasureTextEx(fontUI, customPlanes[0].name.c_str(), 20, 0.5f).x;
+    click({148, rowY, labelW + 26, 34});
+    EXPECT_STREQ(S.planefile, "plank.stl");
+    EXPECT_EQ(selectedType(), 4);
+    EXPECT_EQ(P.type, 4);
+    EXPECT_EQ(readIni("settings.ini")["planefile"], "plank.stl");
+
+    const float mountY = rowY + 42;
+    avatarsDirty = false;
+    const float spanBefore = customPlanes[0].bmax.x - customPlanes[0].bmin.x;
+    click({498, mountY, 34, 32});  // "+"
+    EXPECT_NEAR(customPlanes[0].size, 1.15f, 1e-5);
+    EXPECT_NEAR(customPlanes[0].bmax.x - customPlanes[0].bmin.x, 1.15f * spanBefore, 1e-3) << "baked anew";
+    EXPECT_EQ(readIni("models/planes/plank.ini")["size"], "1.150") << "its settings file rewritten";
+    EXPECT_TRUE(avatarsDirty) << "its picture is made again";
+    EXPECT_EQ(P.type, 4);
+
+    const float heightBefore = customPlanes[0].bmax.y - customPlanes[0].bmin.y;
+    click({538, mountY, 92, 32});  // "Оси Y/Z": the STL was read z up, now y up
+    EXPECT_EQ(customPlanes[0].zup, 0);
+    EXPECT_EQ(readIni("models/planes/plank.ini")["zup"], "0");
+    EXPECT_GT(customPlanes[0].bmax.y - customPlanes[0].bmin.y, 1.5f * heightBefore) << "the plank now stands on edge";
+
+    unloadCustom(customPlanes);
+    unloadCustom(customObjects);
+    rebuildDefs();
 }
 
 // Only the menu is drawn here, never the join screen, so no discovery request goes out.
