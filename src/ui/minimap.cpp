@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/main.h"
+#include "data/custom_models.h"
 #include "flight/aircraft.h"
 #include "flight/dynamics.h"
 #include "net/session.h"
@@ -44,6 +45,17 @@ static void drawObstacles(Vector2 o) {
     }
 }
 
+// A box's ground footprint on the map, grown about its centre to at least 3 px each way.
+Rectangle mapFootprint(Vector2 origin, Vector3 boxMin, Vector3 boxMax) {
+    const Vector2 a = mapPoint(origin, boxMin.x, boxMin.z), b = mapPoint(origin, boxMax.x, boxMax.z);
+    const float w = std::max(b.x - a.x, 3.0f), h = std::max(b.y - a.y, 3.0f);
+    return {(a.x + b.x) / 2 - w / 2, (a.y + b.y) / 2 - h / 2, w, h};
+}
+
+static void drawPlacedObjects(Vector2 o) {
+    for (const PlacedObject &p : placedObjects) DrawRectangleRec(mapFootprint(o, p.boxMin, p.boxMax), {230, 230, 240, 255});
+}
+
 static void drawObjectives(Vector2 o) {
     if (D().guns > 0)
         for (const Balloon &b : balloons)
@@ -77,6 +89,7 @@ void drawMinimap(float headingDeg) {
     DrawRectangleLinesEx({o.x, o.y, MAP_SIZE, MAP_SIZE}, 1, {140, 220, 255, 90});
     BeginScissorMode((int)o.x, (int)o.y, (int)MAP_SIZE, (int)MAP_SIZE);
     drawObstacles(o);
+    drawPlacedObjects(o);
     drawObjectives(o);
     drawOtherPlayers(o);
     drawOwnArrow(o, headingDeg);

@@ -14,6 +14,8 @@ inline constexpr float MAP_WORLD = 12000;   // m of world x and z across the squ
 //
 // Screen point of world (x, z) on a map whose top-left corner is at origin; north (-z) is up.
 Vector2 mapPoint(Vector2 origin, float x, float z);
+// A world box's ground footprint on the map, at least 3 px each way, centred on the box.
+Rectangle mapFootprint(Vector2 origin, Vector3 boxMin, Vector3 boxMax);
 // The own aircraft's arrow at p for a heading in degrees: tip, then the two base corners,
 // counter-clockwise on screen.
 std::array<Vector2, 3> headingArrow(Vector2 p, float headingDeg);

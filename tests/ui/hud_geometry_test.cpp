@@ -108,4 +108,26 @@ TEST(Minimap, OwnArrowPointsAlongTheHeading) {
     }
 }
 
+TEST(Minimap, PlacedObjectsCoverTheirFootprintAtLeastThreePixels) {
+    const Vector2 o{0, 0};
+    const struct {
+        Vector3 mn, mx;
+        Rectangle want;
+    } cases[] = {
+        // 600 x 300 m: 11 x 5.5 px at its own place.
+        {{0, 0, 0}, {600, 20, 300}, {110, 110, 11, 5.5f}},
+        // A 10 m hut: 3 x 3 px centred on it.
+        {{-10, 0, -10}, {10, 5, 10}, {108.5f, 108.5f, 3, 3}},
+        // Long and thin: the thin side grows, the long side stays.
+        {{-6000, 0, 5990}, {6000, 5, 6000}, {0, 218.40833f, 220, 3}},
+    };
+    for (const auto &c : cases) {
+        const Rectangle r = mapFootprint(o, c.mn, c.mx);
+        EXPECT_NEAR(r.x, c.want.x, 1e-3);
+        EXPECT_NEAR(r.y, c.want.y, 1e-3);
+        EXPECT_NEAR(r.width, c.want.width, 1e-3);
+        EXPECT_NEAR(r.height, c.want.height, 1e-3);
+    }
+}
+
 }  // namespace
