@@ -124,6 +124,15 @@ TEST_F(Client, FatalHitCrashesReportsAndTellsTheHost) {
     EXPECT_TRUE(ofType(drain(*host, 30), MSG_KILL).empty());
 }
 
+TEST_F(Client, OwnHitsGoToTheHost) {
+    sendHit(7, 25);
+    std::vector<Datagram> got = ofType(drain(*host), MSG_HIT);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][5], 7);
+    EXPECT_EQ(got[0][6], 2);
+    EXPECT_EQ(got[0][7], 25);
+}
+
 TEST_F(Client, HitWhileCrashedDoesNothing) {
     P.crashed = true;
     P.health = 50;

@@ -260,6 +260,40 @@ TEST_F(Host, DatagramsThroughTheSocketAreDrainedInOneUpdate) {
     EXPECT_EQ(countedOthers(), 1);
 }
 
+TEST_F(Host, OwnHitsGoStraightToTheTarget) {
+    net::Udp &a = newPeer(), &b = newPeer();
+    joinPeer(a, "a");
+    joinPeer(b, "b");
+    drain(a, 20);
+    drain(b, 20);
+    sendHit(2, 12);
+    sendHit(5, 12);     // a free slot
+    std::vector<Datagram> got = ofType(drain(b), MSG_HIT);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][5], 2);
+    EXPECT_EQ(got[0][6], 0);
+    EXPECT_EQ(got[0][7], 12);
+    EXPECT_TRUE(drain(a, 30).empty());
+}
+
+TEST_F(Host, BeingShotDownTellsEveryClient) {
+    net::Udp &a = newPeer(), &b = newPeer();
+    joinPeer(a, "Аня");
+    joinPeer(b, "Боря");
+    drain(a, 20);
+    drain(b, 20);
+    P.health = 10;
+    deliver(b, msgHit(0, 2, 10));
+    EXPECT_TRUE(P.crashed);
+    EXPECT_EQ(nt::feedCount("Боря сбил Хозяин"), 1);
+    for (net::Udp *u : {&a, &b}) {
+        std::vector<Datagram> got = ofType(drain(*u), MSG_KILL);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0][5], 0);
+        EXPECT_EQ(got[0][6], 2);
+    }
+}
+
 TEST_F(Host, ClosingTellsEveryClient) {
     net::Udp &a = newPeer(), &b = newPeer();
     joinPeer(a, "a");
