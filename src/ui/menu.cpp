@@ -353,7 +353,9 @@ static void drawActions(const MenuLayout &m, float y) {
     text(help[1], LEFT, settingsRow + m.helpGap + 20, 15, C_DIM);
 }
 
+// Hidden under the settings overlay, so clicks and keys meant for it never reach the menu.
 void drawMenu() {
+    if (settingsOpen) return;
     const MenuLayout m = menuLayout(GetScreenHeight());
     drawHeader(m);
     drawNameField(m);

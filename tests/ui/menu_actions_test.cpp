@@ -244,6 +244,10 @@ TEST_F(MenuActions, SettingsAndExitRaiseTheirFlags) {
     click(settingsButton());
     EXPECT_TRUE(settingsOpen);
     EXPECT_FALSE(quitRequested);
+    click(exitButton());
+    EXPECT_FALSE(quitRequested) << "the menu under the settings overlay takes no clicks";
+    click(card(2));
+    EXPECT_EQ(S.plane, 0);
     settingsOpen = false;
     click(exitButton());
     EXPECT_TRUE(quitRequested);
