@@ -32,17 +32,18 @@ TEST(NetGame, ClientJoinsAHostOnLoopbackAndBothSeeEachOther) {
 
     int hostStatus = -2;
     std::thread host([&] {
-        hostStatus = it::runGame(hostDir, {"--test", "host", "--time", "30", "--size", "480x300"}, 240);
+        hostStatus = it::runGame(hostDir, {"--test", "host", "--time", "50", "--size", "480x300"}, 240);
     });
     // The client starts once the host's loop runs (its first status line), so the client's
-    // 6 s connecting time-out does not race the host's start-up.
+    // 6 s connecting time-out does not race the host's start-up; the host outlives the client's
+    // start-up and flight by far.
     std::string hostLog = hostDir + "/test_host.log";
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (it::readFile(hostLog).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     int joinStatus = -2;
     if (!it::readFile(hostLog).empty())
-        joinStatus = it::runGame(joinDir, {"--test", "join", "--ip", "127.0.0.1", "--time", "12", "--size", "480x300"}, 240);
+        joinStatus = it::runGame(joinDir, {"--test", "join", "--ip", "127.0.0.1", "--time", "10", "--size", "480x300"}, 240);
     host.join();
 
     std::vector<it::Status> h = it::readLog(hostLog), j = it::readLog(joinDir + "/test_join.log");
