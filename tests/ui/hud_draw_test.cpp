@@ -14,6 +14,7 @@
 #include "support/gl_window.h"
 #include "ui/hud.h"
 #include "ui/toolkit.h"
+#include "world/city.h"
 #include "world/terrain.h"
 
 namespace {
@@ -65,6 +66,7 @@ protected:
         showScores = false;
         localIps.clear();
         for (RemotePlayer &r : remotes) resetSlot(r);
+        labels.clear();
         S = savedS;
         P = PlayerState{};
         feed.clear();
@@ -298,6 +300,44 @@ TEST_F(HudDraw, ReticleAndBombImpactMarkerOfTheJet) {
     px = draw(0.1f);
     EXPECT_EQ(count(px, 0, below, SW, SH, bomb), 0);
     EXPECT_EQ(aimBox(px, reticle), 0) << "no reticle after a crash";
+}
+
+// Landmark labels seen from the cruising trainer (camera at 300 m looking north).
+TEST_F(HudDraw, LandmarkLabelsInRangeAheadOnly) {
+    auto gold = [](Color c) { return near(c, C_GOLD, 12); };
+    auto centre = [&](const Pixels &p) { return count(p, SW / 2 - 100, SH / 2 - 10, SW / 2 + 100, SH / 2 + 40, gold); };
+    const struct {
+        const char *what;
+        Vector3 pos;
+        float range;
+        bool shown;
+    } cases[] = {
+        {"ahead in range", {0, 305, -2480}, 2000, true},
+        {"beyond its view distance", {0, 305, -2480}, 400, false},
+        {"closer than 25 m", {0, 305, -2000}, 2000, false},
+        {"behind the camera", {0, 305, -1480}, 2000, false},
+        {"far off the view axis", {400, 305, -2050}, 2000, false},
+    };
+    for (const auto &c : cases) {
+        labels = {{"Сулайман-Тоо", c.pos, c.range, true}};
+        const int ink = centre(draw(0.1f));
+        if (c.shown) EXPECT_GT(ink, 40) << c.what;
+        else EXPECT_EQ(ink, 0) << c.what;
+    }
+}
+
+TEST_F(HudDraw, AtMostFifteenLandmarkLabelsAFrame) {
+    // Twenty labels in a row across the view, 20 m apart at 300 m: the first fifteen are drawn.
+    labels.clear();
+    for (int i = 0; i < 20; i++) labels.push_back({"А", {-190.0f + 20 * (float)i, 300, -2300}, 2000, false});
+    const Pixels px = draw(0.1f);
+    auto ink = [](Color c) { return near(c, {235, 240, 245, 255}, 20); };
+    auto at = [&](int i) {
+        const Vector2 p = GetWorldToScreenEx(labels[i].pos, cam, SW, SH);
+        return count(px, (int)p.x - 12, (int)p.y, (int)p.x + 12, (int)p.y + 18, ink);
+    };
+    for (int i = 0; i < 15; i++) EXPECT_GT(at(i), 3) << "label " << i;
+    for (int i = 15; i < 20; i++) EXPECT_EQ(at(i), 0) << "label " << i;
 }
 
 }  // namespace
