@@ -111,6 +111,8 @@ static bool isFlightScenario(const std::string &s) {
 void setupScenario() {
     const std::string &s = AT.scenario;
     if (isFlightScenario(s)) startGame();
+    else if (s == "host") testHost();
+    else if (s == "join") testJoin(AT.arg);
     if (startsWith(s, "obst")) placeObstacleApproach(s.size() > 4 ? s[4] : '\0');
     else if (s == "hall") placeHall();
     else if (s == "settings") settingsOpen = true;
