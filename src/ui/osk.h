@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raylib.h"
+#include "ui/textedit.h"  // OSK_DELETE, OSK_DONE
 
 // Codes the keyboard handles itself in the frame they are typed (never reach a field).
 inline constexpr int OSK_TO_DIGITS = -10, OSK_TO_LATIN = -11, OSK_SHIFT = -12;
