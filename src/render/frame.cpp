@@ -9,6 +9,7 @@
 #include "app/main.h"
 #include "combat/particles.h"
 #include "core/math.h"
+#include "data/custom_models.h"
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "flight/camera.h"
@@ -75,6 +76,20 @@ void drawPlayerPlane(float time, bool cockpit, bool shadow) {
               propAngle, !shadow && cockpit, time, lights, P.bombs);
 }
 
+// Placed user objects, drawn where culling is off; with cull, those beyond the fog (less their
+// size) are skipped.
+void drawPlacedObjects(float specular, bool cull) {
+    for (const PlacedObject &o : placedObjects) {
+        if (o.model < 0 || o.model >= (int)customObjects.size()) continue;
+        if (cull) {
+            const Vector3 centre = Vector3Scale(Vector3Add(o.boxMin, o.boxMax), 0.5f);
+            if (Vector3Distance(centre, cam.position) - Vector3Distance(o.boxMax, o.boxMin) > E.fogFar) continue;
+        }
+        drawCustomParts(customObjects[o.model], MatrixTranslate(o.pos.x, o.pos.y, o.pos.z), specular);
+    }
+    rlDisableBackfaceCulling();  // drawCustomParts leaves culling on; both callers draw without it
+}
+
 // Other players of a network game that have sent a state and are not crashed.
 bool remoteShown(int id, const RemotePlayer &r) {
     return r.active && id != myId && !r.snap && !(r.st.flags & SF_CRASHED);
@@ -137,6 +152,7 @@ void drawShadowCasters(Vector3 centre, float time) {
     }
     if (ferris.radius > 0 && Vector3Distance(ferris.hub, centre) <= SHADOW_SPAN) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
+    drawPlacedObjects(0, false);
     for (const Turbine &tb : turbines)
         if (Vector3DistanceSqr(tb.hub, centre) <= TURBINE_SHADOW_R2) DrawMesh(rotorMesh, litMat, rotorMatrix(tb, time));
     rlEnableBackfaceCulling();
@@ -422,6 +438,7 @@ void render3D(float time, bool outsideFlight) {
     drawGround(chunks);
     drawObjectLayers(chunks);
     drawCity(chunks, time);
+    drawPlacedObjects(0.15f, true);
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();
 

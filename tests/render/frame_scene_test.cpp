@@ -5,11 +5,13 @@
 #include <cstdlib>
 
 #include "core/mesh_builder.h"
+#include "data/custom_models.h"
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "flight/camera.h"
 #include "flight/dynamics.h"
 #include "raymath.h"
+#include "rlgl.h"
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/shaders.h"
@@ -158,6 +160,39 @@ TEST_F(FrameScene, LandingLightShinesAtNightOnlyAndWeakerOnTheDrone) {
     EXPECT_GT(droneNight, 3);
     EXPECT_LT(droneNight, 0.5f * trainerNight);
     EXPECT_NEAR(trainerDay, 0, 1.5f) << "no landing light by day";
+}
+
+// A user object: one 6 m cube of one part, standing on the slab.
+TEST_F(FrameScene, PlacedObjectsAreDrawnNearAndSkippedPastTheFog) {
+    CustomModel cube;
+    cube.parts.push_back({GenMeshCube(6, 6, 6), defaultTex, false});
+    cube.bmin = {-3, -3, -3};
+    cube.bmax = {3, 3, 3};
+    customObjects = {cube};
+    auto place = [](Vector3 p) {
+        placedObjects = {{0, p, Vector3Add(p, {-3, -3, -3}), Vector3Add(p, {3, 3, 3})}};
+    };
+    P.crashed = true;
+    const Vector3 near = {X0, ground + 3, Z0 - 10};
+    look({X0 + 12, ground + 6, Z0 + 10}, near);
+    placedObjects.clear();
+    const testsupport::Pixels without = render();
+    place(near);
+    const unsigned long long before = rlGetDrawCallCount();
+    const testsupport::Pixels with = render();
+    const unsigned long long nearCalls = rlGetDrawCallCount() - before;
+    EXPECT_GT(differing(with, without), RW * RH / 20) << "the object should fill part of the view";
+
+    // Straight ahead but past the fog by more than its own size: not submitted at all.
+    const Vector3 dir = Vector3Normalize(Vector3Subtract(near, cam.position));
+    place(Vector3Add(cam.position, Vector3Scale(dir, E.fogFar + 30)));
+    const unsigned long long mark = rlGetDrawCallCount();
+    render();
+    EXPECT_EQ(rlGetDrawCallCount() - mark, nearCalls - 1);
+
+    placedObjects.clear();
+    UnloadMesh(customObjects[0].parts[0].mesh);
+    customObjects.clear();
 }
 
 }  // namespace
