@@ -147,7 +147,7 @@ void drawShadowCasters(Vector3 centre, float time) {
     for (const Chunk &c : terrainChunks) {
         if (horizontalDist(c.center, centre) - c.radius > SHADOW_SPAN) continue;
         drawIfFilled(c.terrain, litMat, MatrixIdentity());
-        for (int i = 0; i <= std::min(S.quality, VEG_LAYERS - 1); i++) drawIfFilled(c.veg[i], litMat, MatrixIdentity());
+        for (int i = 0; i <= std::clamp(S.quality, 0, VEG_LAYERS - 1); i++) drawIfFilled(c.veg[i], litMat, MatrixIdentity());
         drawCityChunk(c);
     }
     if (ferris.radius > 0 && Vector3Distance(ferris.hub, centre) <= SHADOW_SPAN) drawFerris(time);
@@ -219,7 +219,7 @@ void drawGround(const std::vector<const Chunk *> &chunks) {
 
 void drawObjectLayers(const std::vector<const Chunk *> &chunks) {
     setLit(0.05f, 0, 0);
-    const int top = std::min(S.quality, VEG_LAYERS - 1);
+    const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
     for (const Chunk *c : chunks) {
         const bool near = horizontalDist(c->center, cam.position) - c->radius < 0.7f * E.fogFar;
         for (int i = 0; i <= top; i++)
