@@ -104,9 +104,9 @@ TEST(HudPanel, SpeedInEachUnit) {
     for (int u = 0; u < 3; u++) {
         PanelInput in = keyboard();
         in.units = u;
-        const PanelRow &speed = rowsFor(p, in)[0];
-        EXPECT_EQ(speed.value, speedText(100, u));
-        EXPECT_EQ(speed.unit, UNIT_LABEL[u]);
+        const std::vector<PanelRow> rows = rowsFor(p, in);
+        EXPECT_EQ(rows[0].value, speedText(100, u));
+        EXPECT_EQ(rows[0].unit, UNIT_LABEL[u]);
     }
 }
 
