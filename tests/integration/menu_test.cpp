@@ -48,6 +48,18 @@ int sharpPixels(const PngImage &img, Rectangle r) {
 
 bool isGold(Color c) { return c.r > 230 && c.g > 190 && c.g < 235 && c.b < 120; }
 
+// Rows of card i's left edge that show the gold outline of the selected card.
+int goldOutlineRows(const PngImage &img, int i) {
+    const MenuLayout m = menuLayout(WIN_H);
+    int rows = 0;
+    for (int y = (int)m.cardTop + 20; y < (int)(m.cardTop + m.cardHeight) - 20; y++) {
+        bool gold = false;
+        for (int dx = -2; dx <= 3; dx++) gold = gold || isGold(img.at((int)cardX(i) + dx, y));
+        rows += gold;
+    }
+    return rows;
+}
+
 TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
     const std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
@@ -57,20 +69,12 @@ TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
     ASSERT_EQ(img.width, WIN_W);
     ASSERT_EQ(img.height, WIN_H);
 
-    const MenuLayout m = menuLayout(WIN_H);
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
         const Rectangle pic = pictureArea(i);
         EXPECT_GT(sharpPixels(img, pic), 150) << "an aircraft is drawn in the picture area";
         // The trainer (the default) is the selected card: only its outline is gold.
-        int gold = 0;
-        for (int y = (int)m.cardTop + 20; y < (int)(m.cardTop + m.cardHeight) - 20; y++) {
-            bool row = false;
-            for (int dx = -2; dx <= 3; dx++) row = row || isGold(img.at((int)cardX(i) + dx, y));
-            gold += row;
-        }
-        if (i == 0) EXPECT_GT(gold, 150) << "gold outline of the selected card";
-        else EXPECT_EQ(gold, 0);
+        EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 0) << "card " << i << " outlined in gold";
     }
 }
 
@@ -86,13 +90,19 @@ protected:
         dir = it::scratchDir();
         it::writeLowQualitySettings(dir);
         ASSERT_TRUE(x.start("1400x900x24")) << "Xvfb could not be started";
+    }
+
+    // Starts the game on the menu for `seconds` after start-up, with a screenshot at the end,
+    // and waits for its window.
+    void launch(const char *seconds) {
         game = fork();
         if (game == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             freopen("stdout.txt", "w", stdout);
             freopen("stderr.txt", "w", stderr);
-            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--time", "120", "--size", "1280x760", (char *)nullptr);
+            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--time", seconds, "--shot", "end.png", "--size", "1280x760",
+                  (char *)nullptr);
             _exit(127);
         }
         ASSERT_GT(game, 0);
@@ -150,7 +160,27 @@ protected:
     }
 };
 
+TEST_F(MenuClicks, ACardClickMovesTheHangarSelection) {
+    launch("15");
+    ASSERT_FALSE(HasFatalFailure());
+    const MenuLayout m = menuLayout(WIN_H);
+    const size_t before = log().size();
+    clickAt(cardX(3) + 95, m.cardTop + m.cardHeight / 2);  // the drone
+    ASSERT_TRUE(waitFor([&] { return logged(before, "type", "3"); }, 20)) << "the drone card did not take the click";
+    ASSERT_TRUE(waitFor([&] { return exited(); }, 60));
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(log().back().at("type"), "3");
+    EXPECT_EQ(log().back().at("screen"), "0");
+
+    PngImage img;
+    ASSERT_TRUE(testsupport::readPng(dir + "/end.png", img));
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 3) << "card " << i << " outlined in gold";
+}
+
 TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {
+    launch("120");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(log().back().at("type"), "0");
     ASSERT_EQ(log().back().at("screen"), "0");
     const MenuLayout m = menuLayout(WIN_H);
@@ -172,6 +202,8 @@ TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {
 }
 
 TEST_F(MenuClicks, ExitEndsTheProgram) {
+    launch("120");
+    ASSERT_FALSE(HasFatalFailure());
     const MenuLayout m = menuLayout(WIN_H);
     const float settingsRow = m.cardTop + m.modelsOffset + 42 + 24 + m.serverGap + m.settingsGap;
     const auto start = std::chrono::steady_clock::now();
