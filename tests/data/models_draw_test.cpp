@@ -1,0 +1,162 @@
+// A user plane drawn by drawPlane into a render texture under the lit material: its material
+// groups in their colours and textures where the baked model lies, both faces of open meshes,
+// nothing of the model from the cockpit, and the lit material left as it was found.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "data/custom_models.h"
+#include "flight/aircraft.h"
+#include "flight/camera.h"
+#include "raymath.h"
+#include "render/aircraft_draw.h"
+#include "render/models.h"
+#include "render/shaders.h"
+#include "support/gl_window.h"
+#include "world/textures.h"
+#include "world/world.h"
+
+namespace {
+
+using testsupport::colorNear;
+
+constexpr int RT = 96;
+const Color BACKGROUND = {255, 0, 255, 255};
+const Vector4 LEVEL = {0, 0, 0, 1};
+
+class UserPlaneDraw : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        SetTraceLogLevel(LOG_WARNING);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(64, 64, "user plane drawing");
+        buildTextures();
+        loadShaders();
+        buildSharedMeshes();
+        buildModels();
+        target = LoadRenderTexture(RT, RT);
+    }
+    static void TearDownTestSuite() {
+        UnloadRenderTexture(target);
+        CloseWindow();
+    }
+    void TearDown() override {
+        unloadCustom(customPlanes);
+        rebuildDefs();
+    }
+    static RenderTexture target;
+};
+RenderTexture UserPlaneDraw::target;
+
+void vec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, SHADER_UNIFORM_VEC3); }
+void flt(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
+
+Camera3D view(Vector3 eye, Vector3 up) {
+    Camera3D c = {};
+    c.position = eye;
+    c.target = {0, 0, 0};
+    c.up = up;
+    c.fovy = 16;
+    c.projection = CAMERA_ORTHOGRAPHIC;
+    return c;
+}
+
+struct Shot {
+    testsupport::Pixels px;
+    Camera3D camera;
+    Color at(Vector3 p) const {
+        Vector2 s = GetWorldToScreenEx(p, camera, RT, RT);
+        return px.texel(std::clamp(int(s.x), 0, RT - 1), std::clamp(int(s.y), 0, RT - 1));
+    }
+};
+
+// No sun, white ambient from every side, no fog: a face shows its vertex colour times its texture.
+Shot shoot(Camera3D camera, const std::function<void()> &draw) {
+    cam = camera;
+    BeginTextureMode(UserPlaneDraw::target);
+    ClearBackground(BACKGROUND);
+    BeginMode3D(camera);
+    vec3(L[0], {0, 1, 0});
+    vec3(L[1], {0, 0, 0});
+    vec3(L[2], {1, 1, 1});
+    vec3(L[3], {1, 1, 1});
+    vec3(L[4], {0, 0, 0});
+    flt(L[5], 100000);
+    flt(L[6], 200000);
+    vec3(L[7], camera.position);
+    flt(L[13], 0);
+    flt(locShadowOn, 0);
+    flt(locNightWin, 0);
+    bindShadowTex(false);
+    draw();
+    EndMode3D();
+    EndTextureMode();
+    return Shot{testsupport::readTexture(UserPlaneDraw::target.texture), camera};
+}
+
+Shot shootPlane(Camera3D camera, bool cockpit) {
+    return shoot(camera, [&] { drawPlane(4, {0, 0, 0}, LEVEL, 0.5f, true, false, false, 0, cockpit, 0.5f, 1, 4); });
+}
+
+ObjPart flatPart(float x0, float x1, Color c) {
+    ObjPart p{};
+    p.color = c;
+    // One-sided: wound to face up, nose along source +x, span along source z.
+    p.positions = {{x0, 0, -3}, {x0, 0, 3}, {x1, 0, 3}, {x0, 0, -3}, {x1, 0, 3}, {x1, 0, -3}};
+    p.normals.assign(6, Vector3{0, 0, 0});
+    p.uvs = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
+    return p;
+}
+
+// Two groups: the front half red, the rear half textured blue; the plane is 10 m long, so 11 m once baked.
+void addUserPlane(Texture2D blue) {
+    CustomModel m;
+    m.file = "flat.obj";
+    m.name = "flat";
+    m.isPlane = true;
+    m.isObj = true;
+    m.objParts.push_back(flatPart(0, 5, {255, 0, 0, 255}));
+    ObjPart rear = flatPart(-5, 0, {255, 255, 255, 255});
+    rear.tex = blue;
+    rear.hasTex = true;
+    m.objParts.push_back(rear);
+    bakeModel(m);
+    customPlanes.push_back(std::move(m));
+    rebuildDefs();
+}
+
+Texture2D blueTexture() {
+    Image img = GenImageColor(2, 2, Color{0, 0, 255, 255});
+    Texture2D t = LoadTextureFromImage(img);
+    UnloadImage(img);
+    return t;
+}
+
+TEST_F(UserPlaneDraw, GroupsShowTheirColourAndTextureWhereTheModelLies) {
+    addUserPlane(blueTexture());
+    ASSERT_EQ(customPlanes[0].parts.size(), 2u);
+    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
+    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the nose half lies towards -z";
+    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 0, 255, 255}, 8)) << "the rear half carries its texture";
+    EXPECT_TRUE(colorNear(s.at({2.5f, 0, 2}), {0, 0, 255, 255}, 8)) << "towards the right wing tip";
+    EXPECT_TRUE(colorNear(s.at({0, 0, -6.5f}), BACKGROUND)) << "ahead of the 11 m model";
+    EXPECT_TRUE(colorNear(s.at({4.5f, 0, 0}), BACKGROUND)) << "beyond the 6.6 m span";
+    EXPECT_EQ(litMat.maps[MATERIAL_MAP_ALBEDO].texture.id, defaultTex.id) << "the albedo texture is put back";
+}
+
+TEST_F(UserPlaneDraw, OpenMeshIsSeenFromBelowAndHiddenFromTheCockpit) {
+    addUserPlane(blueTexture());
+    Shot below = shootPlane(view({0, -50, 0}, {0, 0, -1}), false);
+    EXPECT_FALSE(colorNear(below.at({0, 0, -3}), BACKGROUND, 8)) << "back faces are drawn";
+    Shot cockpit = shootPlane(view({0, 50, 0}, {0, 0, -1}), true);
+    EXPECT_TRUE(colorNear(cockpit.at({0, 0, -3}), BACKGROUND)) << "the model is not drawn around the pilot";
+    EXPECT_TRUE(colorNear(cockpit.at({0, 0, 3}), BACKGROUND));
+}
+
+TEST_F(UserPlaneDraw, ATypeWithoutAUserPlaneDrawsNothing) {
+    Shot s = shoot(view({0, 50, 0}, {0, 0, -1}), [] { drawPlane(7, {0, 0, 0}, LEVEL, 0.5f, true, false, false, 0, false, 0.5f, 1, 4); });
+    for (int y = 0; y < RT; y += 8)
+        for (int x = 0; x < RT; x += 8) ASSERT_TRUE(colorNear(s.px.texel(x, y), BACKGROUND)) << x << "," << y;
+}
+
+}  // namespace
