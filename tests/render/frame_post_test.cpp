@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "data/settings.h"
 #include "flight/dynamics.h"
+#include "render/frame.h"
 #include "render/post.h"
 #include "render/shaders.h"
 #include "rlgl.h"
@@ -53,6 +54,10 @@ protected:
         SetTraceLogLevel(LOG_WARNING);
         SetConfigFlags(FLAG_WINDOW_HIDDEN);
         InitWindow(SIZE, SIZE, "post chain");
+        // Targets an earlier test's window made died with its context: forget them, never free them.
+        sceneRT = brightRT = blurA = blurB = shadowRT = {};
+        postW = postH = shadowRes = 0;
+        shadowReady = false;
         buildTextures();
         loadShaders();
     }

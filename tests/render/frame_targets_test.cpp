@@ -25,6 +25,10 @@ protected:
         SetTraceLogLevel(LOG_WARNING);
         SetConfigFlags(FLAG_WINDOW_HIDDEN);
         InitWindow(64, 64, "frame targets");
+        // Targets an earlier test's window made died with its context: forget them, never free them.
+        sceneRT = brightRT = blurA = blurB = shadowRT = {};
+        postW = postH = shadowRes = 0;
+        shadowReady = false;
         buildTextures();
         loadShaders();
         // One 20 m cube standing on the origin is the only shadow caster.
