@@ -10,6 +10,7 @@
 #include "raylib.h"
 
 #include "app/main.h"
+#include "app/test_bomb.h"
 #include "app/test_placements.h"
 #include "combat/guns.h"
 #include "core/math.h"
@@ -105,7 +106,7 @@ void selectTestPlaneFile() {
 static bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
 
 static bool isFlightScenario(const std::string &s) {
-    return s == "sp" || s == "view" || s == "switch" || s == "hall" || startsWith(s, "obst");
+    return s == "sp" || s == "view" || s == "switch" || s == "hall" || s == "bomb" || startsWith(s, "obst");
 }
 
 void setupScenario() {
@@ -115,6 +116,7 @@ void setupScenario() {
     else if (s == "join") testJoin(AT.arg);
     if (startsWith(s, "obst")) placeObstacleApproach(s.size() > 4 ? s[4] : '\0');
     else if (s == "hall") placeHall();
+    else if (s == "bomb") placeBombRun();
     else if (s == "settings") settingsOpen = true;
     else if (s == "keys") {
         settingsOpen = true;
@@ -160,6 +162,10 @@ static void scriptKeys(float T) {
         hallKeys();
         return;
     }
+    if (s == "bomb") {
+        bombScript(T);
+        return;
+    }
     if (s == "view" || startsWith(s, "obst")) {
         setKey(KEY_R, false);
         return;
@@ -197,8 +203,8 @@ void runTestScript(double now, float t, bool &takeShot) {
 }
 
 void overrideTestCamera(float t) {
-    (void)t;
-    if (AT.scenario != "view") return;
+    bool bombView = AT.scenario == "bomb" && !AT.arg.empty() && t > 6.5f;
+    if (AT.scenario != "view" && !bombView) return;
     float v[6];
     if (sscanf(AT.arg.c_str(), "%f,%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return;
     cam.position = {v[0], v[1], v[2]};
