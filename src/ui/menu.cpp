@@ -152,12 +152,20 @@ static constexpr MountButton MOUNT_BUTTONS[] = {
 
 static constexpr float SCALE_STEP = 1.15f, SCALE_MIN = 0.2f, SCALE_MAX = 5;
 
+// A settings file may hold any angle, negative ones too; the result lies in 0..360 and is never
+// -0 (which the settings file would show as "-0").
+static float turnedQuarter(float degrees) {
+    float r = std::fmod(degrees + 90, 360.0f);
+    if (r < 0) r += 360;
+    return r + 0.0f;
+}
+
 int currentAxis(const CustomModel &m) { return m.zup >= 0 ? m.zup : (m.isStl ? 1 : 0); }
 
 void applyMountEdit(CustomModel &m, MountEdit e) {
     switch (e) {
     case MOUNT_BASE: m.base = (m.base + 1) % 3; break;
-    case MOUNT_TURN: m.rotate = std::fmod(m.rotate + 90, 360.0f); break;
+    case MOUNT_TURN: m.rotate = turnedQuarter(m.rotate); break;
     case MOUNT_FLIP: m.flip = !m.flip; break;
     case MOUNT_SMALLER: m.size = std::max(m.size / SCALE_STEP, SCALE_MIN); break;
     case MOUNT_LARGER: m.size = std::min(m.size * SCALE_STEP, SCALE_MAX); break;

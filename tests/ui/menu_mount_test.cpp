@@ -2,6 +2,8 @@
 // no GPU): physics base, turn, flip, the scale limits and the axis switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/custom_models.h"
 #include "ui/menu.h"
 
@@ -20,11 +22,12 @@ TEST(MenuMount, TurnAddsQuarterTurnsAndStaysBelow360) {
     struct Case {
         float before, after;
     };
-    for (Case c : {Case{0, 90}, Case{90, 180}, Case{270, 0}, Case{300, 30}, Case{-45, 45}, Case{725, 95}}) {
+    for (Case c : {Case{0, 90}, Case{90, 180}, Case{270, 0}, Case{300, 30}, Case{-45, 45}, Case{725, 95}, Case{-200, 250}, Case{-450, 0}}) {
         CustomModel m;
         m.rotate = c.before;
         applyMountEdit(m, MOUNT_TURN);
         EXPECT_FLOAT_EQ(m.rotate, c.after) << c.before;
+        EXPECT_FALSE(std::signbit(m.rotate)) << c.before;
     }
 }
 
