@@ -287,12 +287,12 @@ void writePlankStl(const std::string &path) {
 TEST_F(MenuActions, UserModelIsChosenMountedAndSavedFromTheHangar) {
     std::filesystem::create_directories("models/planes");
     writePlankStl("models/planes/plank.stl");
-    loadCustomModels();
+    const float rowY = layout().cardTop + layout().modelsOffset;
+    click({740, rowY, 92, 34});  // "Обновить" finds the new file
     ASSERT_EQ(customPlanes.size(), 1u);
     EXPECT_EQ(modelsReport, "Самолётов: 1, объектов: 0");
-    frames(2);
+    EXPECT_EQ(DEFS.size(), 5u);
 
-    const float rowY = layout().cardTop + layout().modelsOffset;
     const float labelW = MeasureTextEx(fontUI, customPlanes[0].name.c_str(), 20, 0.5f).x;
     click({148, rowY, labelW + 26, 34});
     EXPECT_STREQ(S.planefile, "plank.stl");
