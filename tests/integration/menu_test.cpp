@@ -48,16 +48,20 @@ int sharpPixels(const PngImage &img, Rectangle r) {
 
 bool isGold(Color c) { return c.r > 230 && c.g > 190 && c.g < 235 && c.b < 120; }
 
-// Rows of card i's left edge that show the gold outline of the selected card.
-int goldOutlineRows(const PngImage &img, int i) {
-    const MenuLayout m = menuLayout(WIN_H);
+// Rows of card i's left edge between y0 and y1 that show the gold outline of the selected card.
+int goldRows(const PngImage &img, int i, int y0, int y1) {
     int rows = 0;
-    for (int y = (int)m.cardTop + 20; y < (int)(m.cardTop + m.cardHeight) - 20; y++) {
+    for (int y = std::max(y0, 0); y < std::min(y1, img.height); y++) {
         bool gold = false;
         for (int dx = -2; dx <= 3; dx++) gold = gold || isGold(img.at((int)cardX(i) + dx, y));
         rows += gold;
     }
     return rows;
+}
+
+int goldOutlineRows(const PngImage &img, int i) {
+    const MenuLayout m = menuLayout(WIN_H);
+    return goldRows(img, i, (int)m.cardTop + 20, (int)(m.cardTop + m.cardHeight) - 20);
 }
 
 TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
@@ -75,6 +79,29 @@ TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
         EXPECT_GT(sharpPixels(img, pic), 150) << "an aircraft is drawn in the picture area";
         // The trainer (the default) is the selected card: only its outline is gold.
         EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 0) << "card " << i << " outlined in gold";
+    }
+}
+
+// One pixel of window height moves the cards from right under the title to below the name field.
+TEST(Menu, CardsMoveDownInTheTallLayout) {
+    struct Case {
+        int height;
+        int cardTop, cardBottom;
+    };
+    for (Case c : {Case{699, 60, 258}, Case{700, 166, 424}}) {
+        SCOPED_TRACE(c.height);
+        const std::string dir = it::scratchDir() + "/" + std::to_string(c.height);
+        std::filesystem::create_directories(dir);
+        it::writeLowQualitySettings(dir);
+        const std::string size = "1280x" + std::to_string(c.height);
+        ASSERT_EQ(it::runGame(dir, {"--test", "menu", "--time", "1", "--shot", "menu.png", "--size", size}), 0);
+        PngImage img;
+        ASSERT_TRUE(testsupport::readPng(dir + "/menu.png", img));
+        ASSERT_EQ(img.height, c.height);
+        const int span = c.cardBottom - c.cardTop - 40;
+        EXPECT_GT(goldRows(img, 0, c.cardTop + 20, c.cardBottom - 20), span * 3 / 4) << "outline along the card";
+        EXPECT_EQ(goldRows(img, 0, c.cardBottom + 12, c.cardBottom + 60), 0) << "and nowhere below it";
+        EXPECT_EQ(goldRows(img, 0, c.cardTop - 50, c.cardTop - 8), 0) << "nor above it";
     }
 }
 
