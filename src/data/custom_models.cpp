@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/main.h"
+#include "data/gltf_import.h"
 #include "data/obj_import.h"
 #include "data/settings.h"
 #include "data/stl_import.h"
@@ -72,6 +73,7 @@ bool loadSource(CustomModel &m) {
         loadOBJ(m.path, m.objParts);
         return !m.objParts.empty();
     }
+    if (!gltfFilesStayInFolder(m.path)) return false;
     m.model = LoadModel(m.path.c_str());
     if (m.model.meshCount > 0 && m.model.meshes && m.model.meshes[0].vertexCount > 0) return true;
     UnloadModel(m.model);

@@ -249,35 +249,6 @@ TEST_F(Bake, TextureOutsideTheFolderIsNeverLoaded) {
     EXPECT_EQ(parts[0].color.r, 51) << "the group keeps its material colour";
 }
 
-// One orange triangle in a glTF file with its buffer beside it, moved by its node.
-void writeGltfTriangle(const std::string &dir, bool withColours) {
-    std::string bin;
-    const float pos[9] = {0, 0, 0, 0, 0, -4, 0, 1, 0};
-    for (float f : pos) putF(bin, f);
-    const uint16_t idx[4] = {0, 1, 2, 0};
-    for (uint16_t i : idx) bin += std::string(reinterpret_cast<const char *>(&i), 2);
-    std::string colourAttr, colourView, colourAccessor;
-    if (withColours) {
-        const unsigned char col[12] = {255, 128, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-        colourView = ",{\"buffer\":0,\"byteOffset\":44,\"byteLength\":12}";
-        colourAccessor = ",{\"bufferView\":2,\"componentType\":5121,\"normalized\":true,\"count\":3,\"type\":\"VEC4\"}";
-        colourAttr = ",\"COLOR_0\":2";
-        bin += std::string(reinterpret_cast<const char *>(col), 12);
-    }
-    writeBytes(dir + "/tri.bin", bin);
-    const std::string json =
-        "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
-        "\"nodes\":[{\"mesh\":0,\"translation\":[100,0,0]}],"
-        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0" + colourAttr + "},\"indices\":1,\"material\":0}]}],"
-        "\"materials\":[{\"pbrMetallicRoughness\":{\"baseColorFactor\":[1.0,0.5,0.0,1.0]}}],"
-        "\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) + ",\"uri\":\"tri.bin\"}],"
-        "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":6}" +
-        colourView + "],"
-        "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[0,0,-4],\"max\":[0,1,0]},"
-        "{\"bufferView\":1,\"componentType\":5123,\"count\":3,\"type\":\"SCALAR\"}" + colourAccessor + "]}";
-    writeBytes(dir + "/tri.gltf", json);
-}
-
 TEST_F(Bake, GltfTriangleThroughTheLoaderTakesItsMaterialColour) {
     writeGltfTriangle(dir, false);
     CustomModel m;

@@ -68,6 +68,21 @@ TEST_F(Catalogue, BrokenFilesAreSkippedAndCountedInTheReport) {
     EXPECT_EQ(userPlaneFile(-1), "");
 }
 
+// The same glTF loads while its buffer lies beside it, and fails once it names a buffer one folder up.
+TEST_F(Catalogue, GltfPlaneLoadsButNotWithABufferOutsideItsFolder) {
+    writeGltfTriangle("models/planes", false);
+    loadCustomModels();
+    EXPECT_EQ(modelsReport, "Самолётов: 1, объектов: 0");
+    ASSERT_EQ(customPlanes.size(), 1u);
+    EXPECT_EQ(customPlanes[0].file, "tri.gltf");
+    EXPECT_EQ(customPlanes[0].triCount, 1);
+    writeGltfTriangle("models/planes", false, "../tri.bin");
+    std::filesystem::remove("models/planes/tri.bin");
+    ASSERT_TRUE(FileExists("models/tri.bin"));
+    loadCustomModels();
+    EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1");
+}
+
 const char *PLANE_INI =
     "; Настройки модели «jet.stl» для игры «Орлиндар»\n"
     "name=jet\n"

@@ -2,6 +2,7 @@
 // materials, and the names inside them that must stay in the model's folder.
 #include <cmath>
 
+#include "data/gltf_import.h"
 #include "data/obj_import.h"
 #include "data/stl_import.h"
 #include "models_fixture.h"
@@ -249,6 +250,62 @@ TEST(Paths, NamesResolveOnlyInsideTheFolder) {
     EXPECT_EQ(folderOf("models/planes/a.obj"), "models/planes");
     EXPECT_EQ(folderOf("models\\objects\\b.obj"), "models\\objects");
     EXPECT_EQ(folderOf("c.obj"), ".");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GltfFiles, UrisAreReadWithTheirEscapesDecoded) {
+    const std::string json = R"({"buffers":[{"uri" : "a%20b.bin"},{"uri":"\u002e\u002e\/x.bin"}],)"
+                             R"("images":[{"uri":"data:image/png;base64,AAAA"},{"name":"uri","uri":"tex/\"q\".png"}],)"
+                             R"("extras":{"uri":5}})";
+    const std::vector<std::string> uris = gltfUris(json);
+    ASSERT_EQ(uris.size(), 4u);
+    EXPECT_EQ(uris[0], "a b.bin");
+    EXPECT_EQ(uris[1], "../x.bin");
+    EXPECT_EQ(uris[2], "data:image/png;base64,AAAA");
+    EXPECT_EQ(uris[3], "tex/\"q\".png");
+    EXPECT_TRUE(gltfUris("{\"uri\":\"unterminated").size() == 1u) << "a cut string ends at the end of the text";
+}
+
+std::string glb(const std::string &json, size_t claimed) {
+    std::string out = "glTF";
+    put32(out, 2);
+    put32(out, uint32_t(20 + json.size()));
+    put32(out, uint32_t(claimed));
+    put32(out, 0x4E4F534A);
+    return out + json;
+}
+
+TEST(GltfFiles, ExternalFilesMustStayInTheModelFolder) {
+    const std::string dir = scratch();
+    struct Case {
+        const char *uri;
+        bool ok;
+    } cases[] = {{"tri.bin", true},          {"sub/tex.png", true},           {"data:application/octet-stream;base64,AA", true},
+                 {"../tri.bin", false},      {"%2E%2E/tri.bin", false},       {"\\u002e\\u002e/tri.bin", false},
+                 {"/etc/passwd", false},     {"C:/Windows/win.ini", false},   {"file:///etc/passwd", false},
+                 {"sub/../../x.bin", false}};
+    for (const Case &c : cases) {
+        const std::string json = std::string("{\"buffers\":[{\"byteLength\":4,\"uri\":\"") + c.uri + "\"}]}";
+        writeBytes(dir + "/m.gltf", json);
+        EXPECT_EQ(gltfFilesStayInFolder(dir + "/m.gltf"), c.ok) << c.uri;
+        writeBytes(dir + "/m.glb", glb(json, json.size()));
+        EXPECT_EQ(gltfFilesStayInFolder(dir + "/m.glb"), c.ok) << c.uri << " in a GLB";
+    }
+}
+
+TEST(GltfFiles, CutGlbHeadersAreReadWithoutRunningPastTheEnd) {
+    const std::string dir = scratch();
+    const std::string json = "{\"images\":[{\"uri\":\"../secret.png\"}]}";
+    writeBytes(dir + "/long.glb", glb(json, 0x7fffffff));
+    EXPECT_EQ(gltfJson(dir + "/long.glb"), "") << "a chunk longer than the file is not read";
+    writeBytes(dir + "/short.glb", std::string("glTF\x02\0\0\0", 8));
+    EXPECT_EQ(gltfJson(dir + "/short.glb"), "");
+    writeBytes(dir + "/ok.glb", glb(json, json.size()));
+    EXPECT_EQ(gltfJson(dir + "/ok.glb"), json);
+    EXPECT_FALSE(gltfFilesStayInFolder(dir + "/ok.glb"));
 }
 
 }  // namespace
