@@ -1,16 +1,26 @@
 // The touch controls and the on-screen keyboard in the real game: a take-off screenshot in stick
 // mode read for the sticks with their knobs and the round buttons (against the same run without
 // touch controls), and the "osk" run read for the keyboard strip, its keys and the unshifted shift key.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 #include "integration/harness.h"
 #include "support/png.h"
+#include "support/xvfb.h"
+#include "ui/menu.h"
 #include "ui/osk.h"
 
 namespace {
 
 using testsupport::PngImage;
+using testsupport::PrivateXvfb;
 
 constexpr int WIN_W = 1280, WIN_H = 760;
 constexpr float PI_F = 3.14159265f;
@@ -131,6 +141,124 @@ TEST(OnScreenKeyboard, OskRunShowsTheStripWithUnshiftedRussianKeys) {
         const Rectangle mid = {k.rect.x + k.rect.width / 2 - 14, k.rect.y + k.rect.height / 2 - 12, 28, 24};
         EXPECT_GT(share(img, mid, {255, 255, 255, 255}, 60), 0.02f);
     }
+}
+
+// The menu with touch controls on, in a private X server: real clicks on the name field and on
+// the keyboard's keys (xdotool), read back from the screenshot taken when the run ends.
+class KeyboardClicks : public ::testing::Test {
+protected:
+    PrivateXvfb x;
+    std::string dir;
+    std::string wid;
+    pid_t game = -1;
+
+    void SetUp() override {
+        dir = it::scratchDir();
+        it::writeLowQualitySettings(dir);
+        ASSERT_TRUE(x.start("1400x900x24")) << "Xvfb could not be started";
+        game = fork();
+        if (game == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            freopen("stdout.txt", "w", stdout);
+            freopen("stderr.txt", "w", stderr);
+            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--touch", "1", "--time", "25", "--shot", "end.png", "--size",
+                  "1280x760", (char *)nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(game, 0);
+        ASSERT_TRUE(waitFor([&] { return !it::readLog(dir + "/test_menu.log").empty(); }, 150)) << "no menu";
+        ASSERT_TRUE(waitFor([&] { return !(wid = firstWindow()).empty(); }, 30)) << "window not found";
+    }
+
+    void TearDown() override {
+        if (game > 0) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+    }
+
+    std::string firstWindow() {
+        std::string out = x.xdotool("search --class orlindar");
+        return out.substr(0, out.find('\n'));
+    }
+
+    static bool waitFor(const std::function<bool()> &check, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (check()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
+    // Press and release held apart, so a slow software-rendered frame sees both.
+    void tap(Vector2 p) {
+        const std::string at = " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+        x.xdotool("mousemove --window " + wid + at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        x.xdotool("mousedown 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        x.xdotool("mouseup 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    }
+
+    static Vector2 centre(Rectangle r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+    static Vector2 keyWithCode(int code) {
+        for (const OskKey &k : oskKeys(WIN_W, WIN_H, OSK_RU, false, true))
+            if (k.code == code) return centre(k.rect);
+        return {-1, -1};
+    }
+
+    // Waits for the end of the run and reads its last screenshot and status line.
+    void finish(PngImage &img, it::Status &last) {
+        int st = 0;
+        ASSERT_TRUE(waitFor([&] { return waitpid(game, &st, WNOHANG) == game; }, 90)) << "the run did not end";
+        game = -1;
+        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+        ASSERT_TRUE(testsupport::readPng(dir + "/end.png", img));
+        last = it::readLog(dir + "/test_menu.log").back();
+    }
+};
+
+bool stripAt(const PngImage &img, int x, int y) { return near(img.at(x, y), {8, 14, 24, 255}, 12); }
+
+// "123" leads from the Russian letters to the digits: the 10-key row starts further right, so
+// the place of the first Russian key shows the bare strip.
+TEST_F(KeyboardClicks, FocusingTheNameFieldOpensTheKeyboardAnd123SwitchesToDigits) {
+    ASSERT_FALSE(HasFatalFailure());
+    tap(centre(menuLayout(WIN_H).nameField));
+    tap(keyWithCode(OSK_TO_DIGITS));
+    PngImage img;
+    it::Status last;
+    finish(img, last);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(last.at("screen"), "0");
+    const Rectangle strip = oskStrip(WIN_W, WIN_H);
+    EXPECT_TRUE(stripAt(img, 6, int(strip.y) + 5)) << "the keyboard is open";
+    const std::vector<OskKey> ru = oskKeys(WIN_W, WIN_H, OSK_RU, false, false);
+    const std::vector<OskKey> num = oskKeys(WIN_W, WIN_H, OSK_NUM, false, false);
+    const Vector2 firstRu = centre(ru[0].rect), firstDigit = {num[0].rect.x + 6, num[0].rect.y + 6};
+    EXPECT_TRUE(stripAt(img, int(firstRu.x), int(firstRu.y))) << "no Russian key left in the top row";
+    EXPECT_FALSE(stripAt(img, int(firstDigit.x), int(firstDigit.y))) << "the digit 1 has its key";
+}
+
+// "Готово" gives the focus up: the keyboard closes and the menu stays.
+TEST_F(KeyboardClicks, DoneClosesTheKeyboard) {
+    ASSERT_FALSE(HasFatalFailure());
+    tap(centre(menuLayout(WIN_H).nameField));
+    tap(keyWithCode(OSK_DONE));
+    PngImage img;
+    it::Status last;
+    finish(img, last);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(last.at("screen"), "0");
+    const Rectangle strip = oskStrip(WIN_W, WIN_H);
+    const Vector2 done = keyWithCode(OSK_DONE);
+    const Color c = img.at(int(done.x) - 40, int(done.y));
+    EXPECT_FALSE(c.r > c.b + 20 && c.g > c.b + 20) << "no gold key left";
+    EXPECT_FALSE(stripAt(img, 6, int(strip.y) + 5) && stripAt(img, WIN_W - 6, WIN_H - 4)) << "no strip";
 }
 
 }  // namespace
