@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "combat/particles.h"
 #include "core/math.h"
+#include "data/custom_models.h"
 #include "flight/aircraft.h"
 #include "flight/dynamics.h"
 #include "flight/ground.h"
@@ -30,6 +31,7 @@ static constexpr float TURBINE_NEAR = 60;      // m from the hub inside which th
 static constexpr float WHEEL_SPIN = 0.12f;     // rad/s
 static constexpr float CABIN_DROP = 1.6f;      // m, a cabin's centre below its rim point
 static constexpr int WHEEL_SPOKES = 12, WHEEL_CABINS = 16;
+static constexpr float PLACED_MARGIN = 1.5f;   // m, user objects' boxes grown by this on every side
 
 static float playerRadius() { return D().drone ? DRONE_RADIUS : PLANE_RADIUS; }
 
@@ -88,6 +90,27 @@ static bool hitTurbineBlades(float r, float t) {
     return false;
 }
 
+static const CustomModel *solidModel(const PlacedObject &o) {
+    if (o.model < 0 || o.model >= (int)customObjects.size()) return nullptr;
+    const CustomModel &m = customObjects[o.model];
+    return m.collide ? &m : nullptr;
+}
+
+static bool inside(Vector3 p, Vector3 lo, Vector3 hi, float grow) {
+    return p.x > lo.x - grow && p.x < hi.x + grow && p.y > lo.y - grow && p.y < hi.y + grow && p.z > lo.z - grow &&
+           p.z < hi.z + grow;
+}
+
+static bool hitPlacedObjects() {
+    for (const PlacedObject &o : placedObjects) {
+        const CustomModel *m = solidModel(o);
+        if (!m || !inside(P.pos, o.boxMin, o.boxMax, PLACED_MARGIN)) continue;
+        crash("Столкновение: " + m->name);
+        return true;
+    }
+    return false;
+}
+
 static bool hitCity() {
     const CityBox *box = cityHit(P.pos, D().drone ? 0.5f : 1.2f);
     if (!box) return false;
@@ -111,7 +134,7 @@ static bool collide(float t) {
             return true;
         }
     }
-    return hitCity();
+    return hitPlacedObjects() || hitCity();
 }
 
 //----------------------------------------------------------------------------------
@@ -258,5 +281,7 @@ float nearestObstacle() {
     float best = 1e9f;
     for (const Capsule &c : staticCaps) best = std::min(best, std::sqrt(segDist2(p, c.a, c.b)) - c.radius);
     for (const Turbine &tb : turbines) best = std::min(best, Vector3Distance(p, tb.hub) - BLADE_LENGTH);
+    for (const PlacedObject &o : placedObjects)
+        if (solidModel(o)) best = std::min(best, boxDistance(p, o.boxMin, o.boxMax));
     return std::min(best, nearestTallBox(p));
 }

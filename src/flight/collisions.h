@@ -1,6 +1,6 @@
-// The pass after every flight step: collisions with the valley's obstacles and the city, the obstacle
-// distance, the ring course, arches, gates, balloons, the flight's peak height and the course clock.
-// The collections it tests are built by the world and city modules; crash itself is flight/ground.
+// The pass after every flight step: collisions with the valley's obstacles, user objects and the city,
+// the obstacle distance, the ring course, arches, gates, balloons, the flight's peak height and the
+// course clock. The world, city and user-model modules build what it tests; crash is flight/ground.
 #pragma once
 
 #include "raylib.h"

@@ -274,3 +274,49 @@ INSTANTIATE_TEST_SUITE_P(Radii, BuildingCorner,
                                            CornerCase{DRONE, 0.4f, true}, CornerCase{DRONE, 0.6f, false}));
 
 }  // namespace
+
+//----------------------------------------------------------------------------------
+// User objects placed in the valley
+//----------------------------------------------------------------------------------
+namespace {
+
+// A user object far outside the valley, 10 x 8 x 6 m, for one test.
+struct TestObject {
+    explicit TestObject(bool solid) {
+        CustomModel m;
+        m.name = "Юрта";
+        m.collide = solid;
+        customObjects.push_back(m);
+        placedObjects.push_back({(int)customObjects.size() - 1, {-9500, 0, 9500}, {-9505, 0, 9496}, {-9495, 6, 9504}});
+    }
+    ~TestObject() {
+        placedObjects.pop_back();
+        customObjects.pop_back();
+    }
+};
+
+struct ObjectCase {
+    bool solid;
+    Vector3 p;  // relative to the object's position
+    bool crashes;
+};
+
+class PlacedObjects : public World, public ::testing::WithParamInterface<ObjectCase> {};
+
+TEST_P(PlacedObjects, SolidOnesCrashWithTheirName) {
+    const ObjectCase oc = GetParam();
+    TestObject object(oc.solid);
+    flyTo(DRONE, Vector3Add({-9500, 0, 9500}, oc.p));
+    EXPECT_EQ(P.crashed, oc.crashes);
+    if (oc.crashes) {
+        EXPECT_EQ(crashReason(), "Столкновение: Юрта");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, PlacedObjects,
+                         ::testing::Values(ObjectCase{true, {0, 3, 0}, true}, ObjectCase{false, {0, 3, 0}, false},
+                                           ObjectCase{true, {6.4f, 3, 0}, true},   // 1.4 m beside the box
+                                           ObjectCase{true, {6.6f, 3, 0}, false},  // 1.6 m beside it
+                                           ObjectCase{true, {0, 7.4f, 0}, true}, ObjectCase{true, {0, 3, 5.6f}, false}));
+
+}  // namespace

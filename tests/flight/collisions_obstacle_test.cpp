@@ -94,3 +94,26 @@ INSTANTIATE_TEST_SUITE_P(Heights, TallBoxLimit,
                                            LimitCase{21, {-12, 10, 5}, true, 12}));  // from the next grid cell
 
 }  // namespace
+
+namespace {
+
+TEST_F(World, SolidUserObjectsCountOthersDoNot) {
+    for (bool solid : {true, false}) {
+        CustomModel m;
+        m.name = "Вышка";
+        m.collide = solid;
+        customObjects.push_back(m);
+        placedObjects.push_back({(int)customObjects.size() - 1, {9500, 0, -9500}, {9490, 0, -9510}, {9510, 40, -9490}});
+        const float above = obstacleFrom({9500, 52, -9500}), inside = obstacleFrom({9500, 20, -9500});
+        placedObjects.pop_back();
+        customObjects.pop_back();
+        if (solid) {
+            EXPECT_NEAR(above, 12, 0.01f);
+            EXPECT_EQ(inside, 0);
+        } else {
+            EXPECT_GT(above, 500);
+        }
+    }
+}
+
+}  // namespace

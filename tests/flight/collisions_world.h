@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/custom_models.h"
 #include "flight/collisions.h"
 #include "flight/flight_state.h"
 #include "flight/ground.h"
