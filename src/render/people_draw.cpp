@@ -1,0 +1,49 @@
+// Drawing of the pedestrians.
+#include "render/people_draw.h"
+
+#include <cmath>
+
+#include "raymath.h"
+#include "render/shaders.h"
+#include "world/people.h"
+
+static constexpr float HIP_HEIGHT = 0.9f;   // m above the feet
+static constexpr float HIP_SIDE = 0.1f;     // m either side of the body's middle
+static constexpr float LEG_SWING = 0.45f;   // rad at the top of a stride
+static constexpr float BOB = 0.04f;         // m the body rises at mid-stride
+static constexpr float LYING_LIFT = 0.14f;  // m, the lying body rests on its chest
+static constexpr float LYING_SPREAD = 0.3f; // rad
+
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir) {
+    const Vector3 d = Vector3Subtract(p.pos, camPos);
+    if (Vector3LengthSqr(d) > PEOPLE_DRAW_RANGE * PEOPLE_DRAW_RANGE) return false;
+    return Vector3DotProduct(d, viewDir) >= -PEOPLE_BEHIND;
+}
+
+bool personLying(const Person &p) { return p.downTime > 0 || p.thrown; }
+
+Matrix personMatrix(const Person &p) {
+    Matrix m = MatrixScale(p.scale, p.scale, p.scale);
+    float bob = 0;
+    if (personLying(p))
+        m = MatrixMultiply(MatrixMultiply(MatrixRotateX(-PI / 2), MatrixTranslate(0, LYING_LIFT, 0)), m);
+    else
+        bob = BOB * std::fabs(std::sin(p.phase));
+    m = MatrixMultiply(m, MatrixRotateY(p.heading));
+    return MatrixMultiply(m, MatrixTranslate(p.pos.x, p.pos.y + bob, p.pos.z));
+}
+
+Matrix legMatrix(const Person &p, float side) {
+    const float swing = personLying(p) ? LYING_SPREAD : LEG_SWING * std::sin(p.phase);
+    return MatrixMultiply(MatrixRotateX(side * swing), MatrixTranslate(side * HIP_SIDE, HIP_HEIGHT, 0));
+}
+
+void drawPeople(Vector3 camPos, Vector3 viewDir) {
+    for (const Person &p : people) {
+        if (!personInView(p, camPos, viewDir)) continue;
+        const Matrix figure = personMatrix(p);
+        drawLit(personBody[p.look], figure, WHITE, PERSON_SPECULAR, 0);
+        for (float side : {-1.0f, 1.0f})
+            drawLit(personLegs[p.kind], MatrixMultiply(legMatrix(p, side), figure), WHITE, PERSON_SPECULAR, 0);
+    }
+}

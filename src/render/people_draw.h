@@ -1,0 +1,25 @@
+// Drawing of the pedestrians in the 3-D scene: walking figures with swinging legs, lying figures.
+// The crowd and its meshes are world/people; the frame (render/frame) decides when this runs.
+#pragma once
+
+#include "raylib.h"
+
+struct Person;
+
+inline constexpr float PEOPLE_DRAW_RANGE = 900;   // m from the camera
+inline constexpr float PEOPLE_BEHIND = 3;         // m behind the camera plane a figure is still drawn
+inline constexpr float PERSON_SPECULAR = 0.05f;
+
+//
+// people_draw.cpp
+//
+// True when the figure is near enough and not behind the camera; viewDir is a unit vector.
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir);
+// Lying: knocked down (downTime > 0) or flying after a blast.
+bool personLying(const Person &p);
+// The whole figure: lying turn and lift, size, heading, position and the walking bob.
+Matrix personMatrix(const Person &p);
+// One leg (side -1 left, +1 right) in the figure frame: swing about x, hung from its hip.
+Matrix legMatrix(const Person &p, float side);
+// Every person in view: body and two legs with the lit material.
+void drawPeople(Vector3 camPos, Vector3 viewDir);
