@@ -261,4 +261,20 @@ TEST_F(KeyboardClicks, DoneClosesTheKeyboard) {
     EXPECT_FALSE(stripAt(img, 6, int(strip.y) + 5) && stripAt(img, WIN_W - 6, WIN_H - 4)) << "no strip";
 }
 
+// The keyboard covers the menu's lower buttons; a key typed over "Одиночный полёт" types and
+// must not start a flight as well.
+TEST_F(KeyboardClicks, AKeyOverAMenuButtonOnlyTypes) {
+    ASSERT_FALSE(HasFatalFailure());
+    tap(centre(menuLayout(WIN_H).nameField));
+    const Vector2 key = keyWithCode(0x423);  // "У", over the solo-flight button
+    ASSERT_GE(key.x, 0);
+    tap(key);
+    PngImage img;
+    it::Status last;
+    finish(img, last);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(last.at("screen"), "0") << "the key also pressed the menu button under it";
+    EXPECT_TRUE(stripAt(img, 6, int(oskStrip(WIN_W, WIN_H).y) + 5)) << "the keyboard stays open";
+}
+
 }  // namespace
