@@ -127,7 +127,7 @@ void applyModelIni(CustomModel &m) {
     int i;
     if (has("name") && !kv.at("name").empty()) m.name = kv.at("name");
     if (has("base") && readInt(kv.at("base"), i)) m.base = std::clamp(i, 0, 2);
-    if (has("size") && readFloat(kv.at("size"), f)) m.size = std::clamp(f, 0.01f, 100.0f);
+    if (has("size") && readFloat(kv.at("size"), f) && !std::isnan(f)) m.size = std::clamp(f, 0.01f, 100.0f);
     if (has("rotate") && readFloat(kv.at("rotate"), f) && std::isfinite(f)) m.rotate = f;
     if (has("flip") && readInt(kv.at("flip"), i)) m.flip = i != 0;
     if (has("zup") && readInt(kv.at("zup"), i)) m.zup = std::clamp(i, -1, 1);

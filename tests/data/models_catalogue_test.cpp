@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IniCase{"onlyX", "x=100\n", 0, -1, 1, 0, false, false, true, "default"},
                     IniCase{"xAndZ", "x=100\nz=-40\n", 0, -1, 1, 0, false, true, true, "default"},
                     IniCase{"commentedXZ", "; x=0\n; z=0\n", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"notNumbers", "size=abc\nbase=x\nx=1\nz=nope\n", 0, -1, 1, 0, false, false, true, "default"}),
+                    IniCase{"notNumbers", "size=abc\nbase=x\nx=1\nz=nope\n", 0, -1, 1, 0, false, false, true, "default"},
+                    IniCase{"notFinite", "size=nan\nrotate=inf\nx=nan\nz=0\n", 0, -1, 1, 0, false, false, true, "default"},
+                    IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"}),
     [](const testing::TestParamInfo<IniCase> &i) { return std::string(i.param.what); });
 
 TEST(ModelIni, WrittenValuesReadBackTheSame) {
