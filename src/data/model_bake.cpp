@@ -175,11 +175,14 @@ void bakeModel(CustomModel &m) {
     float s;
     Vector3 offset;
     fitBox(m, lo, hi, s, offset);
+    // Coordinates near the float limit overflow the box: such a model has nothing drawable.
+    if (!std::isfinite(s) || !finite(offset) || !finite(Vector3Scale(Vector3Subtract(hi, lo), s))) return;
     std::vector<MeshBuilder> builders(size_t(std::max(groups, 1)));
     forEachSourceTri(m, [&](int g, const Vector3 *p, const Vector3 *n, const Vector2 *uv, Color c) {
         if (!finiteTri(p) || g < 0 || size_t(g) >= builders.size()) return;
         Vector3 q[3];
         for (int k = 0; k < 3; k++) q[k] = Vector3Add(Vector3Scale(turned(t, p[k]), s), offset);
+        if (!finiteTri(q)) return;
         Vector3 f = Vector3CrossProduct(Vector3Subtract(q[1], q[0]), Vector3Subtract(q[2], q[0]));
         if (Vector3DotProduct(f, f) < 1e-12f) return;
         f = Vector3Normalize(f);

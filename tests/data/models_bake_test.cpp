@@ -154,6 +154,10 @@ TEST_F(Bake, DegenerateAndNonFiniteTrianglesAreDropped) {
     EXPECT_EQ(m.parts[0].mesh.vertexCount, 3);
     EXPECT_TRUE(std::isfinite(m.bmax.x) && std::isfinite(m.bmin.z));
     unloadParts(m);
+    CustomModel huge = stlModel({{-3e38f, 0, 0, 3e38f, 0, 0, 0, 3e38f, 0}}, false, 0);
+    bakeModel(huge);
+    EXPECT_TRUE(huge.parts.empty()) << "a box past the float range has nothing drawable";
+    EXPECT_EQ(huge.triCount, 0);
     CustomModel empty = stlModel({}, true);
     bakeModel(empty);
     EXPECT_TRUE(empty.parts.empty());
