@@ -96,6 +96,9 @@ protected:
         if (ownWindow) {
             if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
             SetTraceLogLevel(LOG_WARNING);
+            // Hidden, so the shared display's pointer never sends it motion of its own between
+            // the events the tests push.
+            SetConfigFlags(FLAG_WINDOW_HIDDEN);
             InitWindow(1280, 760, "menu test");
         } else {
             oldW = GetScreenWidth();
