@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "data/custom_models.h"
+#include "flight/aircraft.h"
 #include "flight/camera.h"
 #include "render/avatars.h"
 #include "render/models.h"
@@ -156,6 +162,45 @@ TEST_F(Avatars, PicturesKeepTheirShapeInsideTheRectangle) {
         // The aircraft spreads over most of that area, so the picture was not shrunk further.
         EXPECT_GT(b.x1 - b.x0, c.expected.width / 2);
     }
+}
+
+// A user plane found by the catalogue gets the next picture, framed by its baked box.
+TEST_F(Avatars, AUserPlaneGetsAPictureAfterTheBuiltIns) {
+    const std::string old = std::filesystem::current_path().string();
+    const std::string dir = std::string(ORL_WORK_DIR) + "/Avatars.userPlane";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/models/planes");
+    std::filesystem::current_path(dir);
+    {
+        // A flat wing 8 m across and 2 m deep, 0.4 m thick (nose along +x, z up).
+        std::ofstream f("models/planes/wing.stl");
+        const float X[2] = {-1, 1}, Y[2] = {-4, 4}, Z[2] = {0, 0.4f};
+        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        f << "solid wing\n";
+        for (const auto &q : faces)
+            for (const std::array<int, 3> &t : {std::array<int, 3>{q[0], q[1], q[2]}, {q[0], q[2], q[3]}}) {
+                f << "facet normal 0 0 0\nouter loop\n";
+                for (int k : t) f << "vertex " << X[k >> 2 & 1] << " " << Y[k >> 1 & 1] << " " << Z[k & 1] << "\n";
+                f << "endloop\nendfacet\n";
+            }
+        f << "endsolid wing\n";
+    }
+    loadCustomModels();
+    std::filesystem::current_path(old);
+    ASSERT_EQ(customPlanes.size(), 1u);
+    buildAvatars();
+    ASSERT_EQ(avatars.size(), 5u);
+    const Coverage c = coverage(testsupport::readTexture(avatars[4].texture));
+    EXPECT_GT(c.opaque, AVATAR_W * AVATAR_H / 20) << "the user plane fills its picture";
+    EXPECT_EQ(c.borderOpaque, 0);
+    EXPECT_GE(changed(drawInto(4, {0, 0, 200, 120})).x1, 0);
+    EXPECT_EQ(changed(drawInto(5, {0, 0, 200, 120})).x1, -1);
+
+    unloadCustom(customPlanes);
+    unloadCustom(customObjects);
+    rebuildDefs();
+    buildAvatars();
+    EXPECT_EQ(avatars.size(), 4u) << "the pictures follow the catalogue";
 }
 
 TEST_F(Avatars, TheJetIsLaidOverTheMiddleBandOfTheIcon) {
