@@ -32,6 +32,7 @@ static constexpr float WHEEL_SPIN = 0.12f;     // rad/s
 static constexpr float CABIN_DROP = 1.6f;      // m, a cabin's centre below its rim point
 static constexpr int WHEEL_SPOKES = 12, WHEEL_CABINS = 16;
 static constexpr float PLACED_MARGIN = 1.5f;   // m, user objects' boxes grown by this on every side
+static constexpr float CITY_REACH = 1.2f, CITY_REACH_DRONE = 0.5f;  // m, city boxes grown by this
 
 static float playerRadius() { return D().drone ? DRONE_RADIUS : PLANE_RADIUS; }
 
@@ -112,7 +113,7 @@ static bool hitPlacedObjects() {
 }
 
 static bool hitCity() {
-    const CityBox *box = cityHit(P.pos, D().drone ? 0.5f : 1.2f);
+    const CityBox *box = cityHit(P.pos, D().drone ? CITY_REACH_DRONE : CITY_REACH);
     if (!box) return false;
     const bool named = box->tag >= 0 && box->tag < (int)cityNames.size();
     crash(named ? "Столкновение: " + cityNames[box->tag] : std::string(OB_REASON[CAP_BUILDING]));
