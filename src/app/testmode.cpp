@@ -23,6 +23,7 @@
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "ui/osk.h"
 #include "ui/toolkit.h"
 
 TestArgs AT;
@@ -122,6 +123,8 @@ void setupScenario() {
         settingsOpen = true;
         keysOpen = true;
         bindWait = 19;
+    } else if (s == "osk") {
+        setupOskScenario();
     }
     camMode = AT.startCam;
     startTime = GetTime();

@@ -17,6 +17,7 @@
 #include "ui/toolkit.h"
 #include "world/city.h"
 #include "world/course.h"
+#include "world/people.h"
 #include "world/terrain.h"
 
 std::vector<Bomb> bombsAir;
@@ -128,6 +129,7 @@ void explodeBomb(Vector3 at, bool own) {
         addCrater(x, z);
     }
     soundAndShake(at);
+    blastPeople(at);
     if (own && D().guns > 0) popBalloons(at);
     if (!P.crashed && Vector3Distance(P.pos, at) < BLAST_CRASH_R)
         crash(own ? "Подорвались на собственной бомбе" : "Попали под взрыв бомбы");

@@ -19,6 +19,7 @@
 #include "raymath.h"
 #include "render/aircraft_draw.h"
 #include "render/combat_draw.h"
+#include "render/people_draw.h"
 #include "render/post.h"
 #include "render/shaders.h"
 #include "rlgl.h"
@@ -446,6 +447,7 @@ void render3D(float time, bool outsideFlight) {
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
+    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)));
     drawBombs();
     drawCraters();
     drawBullets();

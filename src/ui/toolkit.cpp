@@ -107,8 +107,14 @@ void panel(Rectangle r, float alpha) {
     DrawRectangleRoundedLinesEx(r, 0.12f, 8, 1, {140, 220, 255, 64});
 }
 
+// The on-screen keyboard is up and the point lies on its strip: the pointer belongs to the keyboard.
+static bool onKeyboard(Vector2 p) {
+    return S.touch != 0 && focusedField >= 0 && CheckCollisionPointRec(p, oskArea());
+}
+
 bool button(Rectangle r, const std::string &label, bool primary, bool selected) {
-    bool hovered = CheckCollisionPointRec(GetMousePosition(), r);
+    Vector2 mouse = GetMousePosition();
+    bool hovered = !onKeyboard(mouse) && CheckCollisionPointRec(mouse, r);
     Color fill = primary ? (hovered ? Color{255, 224, 110, 255} : C_GOLD)
                          : (hovered ? Color{140, 220, 255, 60} : Color{255, 255, 255, 22});
     if (selected) {
@@ -161,8 +167,7 @@ bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::str
                bool address) {
     Vector2 mouse = GetMousePosition();
     bool hovered = CheckCollisionPointRec(mouse, r);
-    bool keyboardShown = S.touch != 0 && focusedField >= 0;
-    bool inKeyboard = keyboardShown && CheckCollisionPointRec(mouse, oskArea());
+    bool inKeyboard = onKeyboard(mouse);
     updateFieldFocus(id, hovered, IsMouseButtonPressed(MOUSE_BUTTON_LEFT), inKeyboard, s.empty(), address);
 
     DrawRectangleRounded(r, 0.2f, 8, {27, 42, 58, 255});

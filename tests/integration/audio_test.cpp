@@ -35,17 +35,19 @@ TEST(Audio, TheMenuIsSilent) {
 TEST(Audio, EngineRisesWithTheThrottleDuringTheTakeOff) {
     std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runGame(dir, {"--test", "sp", "--time", "7", "--size", "900x600"}, 120, diskAudio(dir)), 0);
+    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--time", "600", "--size", "900x600"}, "test_sp.log", 4, 300,
+                           diskAudio(dir)),
+              0);
     std::vector<float> s = readSamples(dir + "/audio.raw");
-    ASSERT_GT(s.size(), size_t(5 * 44100));
+    ASSERT_GT(s.size(), size_t(3 * 44100));
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::fabs(v));
     EXPECT_LE(peak, 1.0f);
     // The autopilot opens the throttle from the first frame: the engine starts near idle and
-    // is much louder a few seconds later, once the throttle is up.
+    // is much louder by the end of the run, once the throttle is up (after 4 s on the game clock).
     const size_t second = 44100;
     float early = rms(s, second / 4, second / 2);
-    float late = rms(s, 4 * second, 5 * second);
+    float late = rms(s, s.size() - second, s.size() - second / 4);
     EXPECT_GT(early, 0.005f) << "the engine sounds from the start of the flight";
     EXPECT_GT(late, 1.5f * early) << "early " << early << " late " << late;
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,34 @@ inline int runGame(const std::string &dir, const std::vector<std::string> &args,
     for (const std::string &a : args) cmd += " " + shellQuote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     int status = std::system(cmd.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs orlindar like runGame, but ends it (SIGTERM, which the game treats as a closed window)
+// as soon as the status log `logName` shows the simulation clock at `simT` or later, so a
+// scripted flight is judged on its own clock however fast the machine draws. The arguments
+// should give a --time longer than the run can take.
+inline int runUntil(const std::string &dir, const std::vector<std::string> &args, const std::string &logName,
+                    float simT, int timeoutS = 300, const std::string &env = "SDL_AUDIODRIVER=dummy") {
+    std::string cmd = "cd " + shellQuote(dir) + " && { env " + env + " timeout -s KILL " + std::to_string(timeoutS) +
+                      " " + shellQuote(ORL_BIN);
+    for (const std::string &a : args) cmd += " " + shellQuote(a);
+    cmd += " >stdout.txt 2>stderr.txt & echo $! >run.pid; wait $!; }";
+    int status = -1;
+    std::thread game([&] { status = std::system(cmd.c_str()); });
+    std::string log = dir + "/" + logName;
+    for (int waited = 0; waited < timeoutS * 4; waited++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::string text = readFile(log);
+        size_t last = text.rfind(" t=");
+        if (last != std::string::npos && std::strtof(text.c_str() + last + 3, nullptr) >= simT) break;
+        if (std::filesystem::exists(dir + "/run.pid") && std::system(("kill -0 $(cat " + shellQuote(dir + "/run.pid") +
+                                                                      ") 2>/dev/null").c_str()) != 0)
+            break;  // the game has already ended
+    }
+    std::system(("kill -TERM $(cat " + shellQuote(dir + "/run.pid") + ") 2>/dev/null").c_str());
+    game.join();
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
