@@ -182,17 +182,22 @@ TEST(FlightTest, EmptyDroneBatteryCannotClimb)
     EXPECT_EQ(P.throttle, std::min(0.2f + 0.8f * 9.4764595f / 22.563f, 1.0f));
 }
 
+// Standing on the pad never starts the course clock; the first lift-off does, and the battery
+// then drains over 20 minutes of course time.
 TEST(FlightTest, DroneBatteryDrainsOnlyWithTheCourseClock)
 {
     freshFlight(3);
-    P.pos.y = 60;
-    P.onGround = false;
     float t = 0;
     fly(30, t, [] {});
+    EXPECT_FALSE(P.clockOn);
     EXPECT_EQ(P.battery, 1);
-    P.clockOn = true;
+    hold(KEY_R, true);
+    fly(1, t, [] {});
+    hold(KEY_R, false);
+    ASSERT_TRUE(P.clockOn) << "the lift-off starts the clock";
+    float start = P.battery;
     fly(60, t, [] {});
-    EXPECT_NEAR(P.battery, 1 - 60.0f / 1200, 1e-3);
+    EXPECT_NEAR(start - P.battery, 60.0f / 1200, 1e-3);
 }
 
 }  // namespace
