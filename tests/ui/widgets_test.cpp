@@ -21,7 +21,9 @@ constexpr int W = 320, H = 240;
 void openWindow() {
     static bool open = false;
     if (open) return;
-    testsupport::chooseVideoDriver();
+    // Only the pushed events may move the pointer: on a shared X display the real pointer's
+    // motion and crossing events would reach this window too.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SetTraceLogLevel(LOG_WARNING);
     InitWindow(W, H, "ui test");
     ASSERT_TRUE(IsWindowReady());
