@@ -35,7 +35,7 @@ TEST(Audio, TheMenuIsSilent) {
 TEST(Audio, EngineRisesWithTheThrottleDuringTheTakeOff) {
     std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--time", "600", "--size", "900x600"}, "test_sp.log", 4, 300,
+    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--time", "600", "--size", "480x300"}, "test_sp.log", 4, 300,
                            diskAudio(dir)),
               0);
     std::vector<float> s = readSamples(dir + "/audio.raw");

@@ -17,7 +17,7 @@ float maxOf(const std::vector<it::Status> &log, const char *key) {
 TEST(Flight, TrainerTakesOffAndClimbsWithoutCrashing) {
     std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--time", "600", "--size", "900x600"}, "test_sp.log", 20), 0);
+    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--time", "600", "--size", "480x300"}, "test_sp.log", 20), 0);
     std::vector<it::Status> log = it::readLog(dir + "/test_sp.log");
     ASSERT_GE(log.size(), 3u);
     ASSERT_GE(it::num(log.back(), "t"), 20) << "the simulation clock must run";
@@ -38,7 +38,7 @@ TEST(Flight, TrainerTakesOffAndClimbsWithoutCrashing) {
 TEST(Flight, SwitchScenarioChangesToTheDroneThenTheFighter) {
     std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runUntil(dir, {"--test", "switch", "--time", "600", "--size", "900x600"}, "test_switch.log", 15), 0);
+    ASSERT_EQ(it::runUntil(dir, {"--test", "switch", "--time", "600", "--size", "480x300"}, "test_switch.log", 15), 0);
     std::vector<it::Status> log = it::readLog(dir + "/test_switch.log");
     ASSERT_GE(log.size(), 3u);
     ASSERT_GE(it::num(log.back(), "t"), 15) << "the simulation clock must pass both changes";
