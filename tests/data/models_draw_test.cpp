@@ -13,6 +13,7 @@
 #include "render/models.h"
 #include "render/shaders.h"
 #include "support/gl_window.h"
+#include "support/lit_studio.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -48,8 +49,6 @@ public:
 };
 RenderTexture UserPlaneDraw::target;
 
-void vec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, SHADER_UNIFORM_VEC3); }
-void flt(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
 
 Camera3D view(Vector3 eye, Vector3 up) {
     Camera3D c = {};
@@ -76,18 +75,7 @@ Shot shoot(Camera3D camera, const std::function<void()> &draw) {
     BeginTextureMode(UserPlaneDraw::target);
     ClearBackground(BACKGROUND);
     BeginMode3D(camera);
-    vec3(L[0], {0, 1, 0});
-    vec3(L[1], {0, 0, 0});
-    vec3(L[2], {1, 1, 1});
-    vec3(L[3], {1, 1, 1});
-    vec3(L[4], {0, 0, 0});
-    flt(L[5], 100000);
-    flt(L[6], 200000);
-    vec3(L[7], camera.position);
-    flt(L[13], 0);
-    flt(locShadowOn, 0);
-    flt(locNightWin, 0);
-    bindShadowTex(false);
+    testsupport::flatStudioLight(camera.position);
     draw();
     EndMode3D();
     EndTextureMode();

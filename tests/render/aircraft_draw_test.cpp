@@ -13,6 +13,7 @@
 #include "render/models.h"
 #include "render/shaders.h"
 #include "support/gl_window.h"
+#include "support/lit_studio.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -44,8 +45,6 @@ public:
 };
 RenderTexture AircraftDraw::target;
 
-void vec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, SHADER_UNIFORM_VEC3); }
-void flt(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
 
 // An orthographic camera `across` metres high looking from `eye` at `at`.
 Camera3D view(Vector3 eye, Vector3 at, Vector3 up, float across) {
@@ -77,18 +76,7 @@ Shot shoot(Camera3D camera, Color clear, const std::function<void()>& draw) {
     BeginTextureMode(AircraftDraw::target);
     ClearBackground(clear);
     BeginMode3D(camera);
-    vec3(L[0], {0, 1, 0});
-    vec3(L[1], {0, 0, 0});
-    vec3(L[2], {1, 1, 1});
-    vec3(L[3], {1, 1, 1});
-    vec3(L[4], {0, 0, 0});
-    flt(L[5], 100000);
-    flt(L[6], 200000);
-    vec3(L[7], camera.position);
-    flt(L[13], 0);
-    flt(locShadowOn, 0);
-    flt(locNightWin, 0);
-    bindShadowTex(false);
+    testsupport::flatStudioLight(camera.position);
     draw();
     EndMode3D();
     EndTextureMode();

@@ -9,6 +9,7 @@
 #include "render/people_draw.h"
 #include "render/shaders.h"
 #include "support/gl_window.h"
+#include "support/lit_studio.h"
 #include "world/people.h"
 #include "world/textures.h"
 #include "world_fixture.h"
@@ -55,8 +56,6 @@ protected:
 };
 RenderTexture PeopleDraw::target;
 
-void vec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, SHADER_UNIFORM_VEC3); }
-void flt(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
 
 struct Shot {
     testsupport::Pixels px;
@@ -87,18 +86,7 @@ Shot fromTheSide(RenderTexture &target, Vector3 camPos, Vector3 viewDir) {
     BeginTextureMode(target);
     ClearBackground(BACKGROUND);
     BeginMode3D(c);
-    vec3(L[0], {0, 1, 0});
-    vec3(L[1], {0, 0, 0});
-    vec3(L[2], {1, 1, 1});
-    vec3(L[3], {1, 1, 1});
-    vec3(L[4], {0, 0, 0});
-    flt(L[5], 100000);
-    flt(L[6], 200000);
-    vec3(L[7], c.position);
-    flt(L[13], 0);
-    flt(locShadowOn, 0);
-    flt(locNightWin, 0);
-    bindShadowTex(false);
+    testsupport::flatStudioLight(c.position);
     drawPeople(camPos, viewDir);
     EndMode3D();
     EndTextureMode();
