@@ -19,7 +19,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORL_SANITIZE=ON -DO
 cmake --build build-asan -j"$jobs"
 # Leak checking where no GL driver is loaded; the driver is unloaded before exit, so its own
 # allocations show up as leaks of an unknown module that no suppression can name.
-headless='core|data|flight|audio'
+headless='core|audio|net'
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build-asan --output-on-failure -j"$jobs" -L "$headless"
 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "$headless"
