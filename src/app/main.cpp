@@ -384,10 +384,8 @@ static Color clearColor() {
 
 static void drawFrame(float t, double now, bool takeShot) {
     BeginDrawing();
-    Color clear = clearColor();
-    ClearBackground(clear);
     shadowPass(t, screen != 3);
-    drawScene(t, screen != 3, clear);
+    drawScene(t, screen != 3, clearColor());
     drawScreenLayer(t, now);
     if (takeShot) {
         rlDrawRenderBatchActive();
