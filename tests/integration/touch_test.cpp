@@ -162,7 +162,7 @@ protected:
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             freopen("stdout.txt", "w", stdout);
             freopen("stderr.txt", "w", stderr);
-            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--touch", "1", "--time", "25", "--shot", "end.png", "--size",
+            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--touch", "1", "--time", "45", "--shot", "end.png", "--size",
                   "1280x760", (char *)nullptr);
             _exit(127);
         }
