@@ -23,40 +23,14 @@
 #include "ui/menu.h"
 #include "ui/toolkit.h"
 #include "world/terrain.h"
+#include "support/pushed_input.h"
 
 namespace {
 
-Uint32 windowId() { return SDL_GetWindowID(plat::window); }
-
-void pushMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = windowId();
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-void pushButton(bool down, int x, int y) {
-    pushMotion(x, y);
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = windowId();
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void pushText(const char *utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = windowId();
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    SDL_PushEvent(&e);
-}
+using testsupport::pushButton;
+using testsupport::pushMotion;
+using testsupport::pushText;
+using testsupport::windowId;
 
 void tapKey(SDL_Keycode sym, SDL_Scancode code) {
     for (bool down : {true, false}) {
