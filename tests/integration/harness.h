@@ -4,11 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -43,9 +45,12 @@ inline std::string readFile(const std::string &path) {
     return s.str();
 }
 
-// Small and cheap to draw, so runs hold on a 2-core machine with the software renderer.
+// Small and cheap to draw, so runs hold on a 2-core machine with the software renderer. Post
+// processing stays on: the scene then draws into a single-sampled target, and llvmpipe spends
+// more on the 4x multisampled window than on the grading pass (about 10 against 4 frames a
+// second over the city on two cores).
 inline void writeLowQualitySettings(const std::string &dir) {
-    writeFile(dir + "/settings.ini", "quality=0\nshadows=0\nbloom=0\npost=0\n");
+    writeFile(dir + "/settings.ini", "quality=0\nshadows=0\nbloom=0\npost=1\n");
 }
 
 inline std::string shellQuote(const std::string &s) {
@@ -68,23 +73,19 @@ inline int runGame(const std::string &dir, const std::vector<std::string> &args,
 }
 
 // Runs orlindar like runGame, but ends it (SIGTERM, which the game treats as a closed window)
-// as soon as the status log `logName` shows the simulation clock at `simT` or later, so a
-// scripted flight is judged on its own clock however fast the machine draws. The arguments
-// should give a --time longer than the run can take.
-inline int runUntil(const std::string &dir, const std::vector<std::string> &args, const std::string &logName,
-                    float simT, int timeoutS = 300, const std::string &env = "SDL_AUDIODRIVER=dummy") {
+// as soon as done() holds; it is asked four times a second. The arguments should give a --time
+// longer than the run can take.
+inline int runUntil(const std::string &dir, const std::vector<std::string> &args, const std::function<bool()> &done,
+                    int timeoutS = 300, const std::string &env = "SDL_AUDIODRIVER=dummy") {
     std::string cmd = "cd " + shellQuote(dir) + " && { env " + env + " timeout -s KILL " + std::to_string(timeoutS) +
                       " " + shellQuote(ORL_BIN);
     for (const std::string &a : args) cmd += " " + shellQuote(a);
     cmd += " >stdout.txt 2>stderr.txt & echo $! >run.pid; wait $!; }";
     int status = -1;
     std::thread game([&] { status = std::system(cmd.c_str()); });
-    std::string log = dir + "/" + logName;
     for (int waited = 0; waited < timeoutS * 4; waited++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        std::string text = readFile(log);
-        size_t last = text.rfind(" t=");
-        if (last != std::string::npos && std::strtof(text.c_str() + last + 3, nullptr) >= simT) break;
+        if (done()) break;
         if (std::filesystem::exists(dir + "/run.pid") && std::system(("kill -0 $(cat " + shellQuote(dir + "/run.pid") +
                                                                       ") 2>/dev/null").c_str()) != 0)
             break;  // the game has already ended
@@ -93,6 +94,21 @@ inline int runUntil(const std::string &dir, const std::vector<std::string> &args
     game.join();
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// The simulation clock of the last line of a status log, -1 while there is none.
+inline float lastClock(const std::string &logPath) {
+    const std::string text = readFile(logPath);
+    const size_t last = text.rfind(" t=");
+    return last == std::string::npos ? -1 : std::strtof(text.c_str() + last + 3, nullptr);
+}
+
+// Runs orlindar until the status log `logName` shows the simulation clock at `simT` or later,
+// so a scripted flight is judged on its own clock however fast the machine draws.
+inline int runUntil(const std::string &dir, const std::vector<std::string> &args, const std::string &logName,
+                    float simT, int timeoutS = 300, const std::string &env = "SDL_AUDIODRIVER=dummy") {
+    const std::string log = dir + "/" + logName;
+    return runUntil(dir, args, [&] { return lastClock(log) >= simT; }, timeoutS, env);
 }
 
 // One status line of the test log, as key → value text ("msg" holds the bracketed part).

@@ -1,25 +1,18 @@
 // The main menu and hangar of the real game at its default size: the screenshot read for the
 // four cards with their pictures, real mouse clicks through a private X server (xdotool) on a
 // card, "Одиночный полёт" and "Выход", and the window icon files of the "icon" run.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <thread>
 
 #include "integration/harness.h"
+#include "integration/xgame.h"
 #include "render/avatars.h"
 #include "support/png.h"
-#include "support/xvfb.h"
 #include "ui/menu.h"
 
 namespace {
 
 using testsupport::PngImage;
-using testsupport::PrivateXvfb;
 
 constexpr int WIN_W = 1280, WIN_H = 760;
 
@@ -105,108 +98,27 @@ TEST(Menu, CardsMoveDownInTheTallLayout) {
     }
 }
 
-// The real game in a private X server, driven with xdotool while it runs.
-class MenuClicks : public ::testing::Test {
-protected:
-    PrivateXvfb x;
-    std::string dir;
-    std::string wid;
-    pid_t game = -1;
-
-    void SetUp() override {
-        dir = it::scratchDir();
-        it::writeLowQualitySettings(dir);
-        ASSERT_TRUE(x.start("1400x900x24")) << "Xvfb could not be started";
-    }
-
-    // Starts the game on the menu for `seconds` after start-up, with a screenshot at the end,
-    // and waits for its window.
-    void launch(const char *seconds) {
-        game = fork();
-        if (game == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            freopen("stdout.txt", "w", stdout);
-            freopen("stderr.txt", "w", stderr);
-            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--time", seconds, "--shot", "end.png", "--size", "1280x760",
-                  (char *)nullptr);
-            _exit(127);
-        }
-        ASSERT_GT(game, 0);
-        ASSERT_TRUE(waitFor([&] { return !log().empty(); }, 150)) << "the menu never came up";
-        ASSERT_TRUE(waitFor([&] { return !(wid = firstWindow()).empty(); }, 30)) << "window not found";
-    }
-
-    void TearDown() override {
-        if (game > 0 && !exited()) {
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
-        }
-    }
-
-    std::string firstWindow() {
-        std::string out = x.xdotool("search --class orlindar");
-        return out.substr(0, out.find('\n'));
-    }
-
-    std::vector<it::Status> log() { return it::readLog(dir + "/test_menu.log"); }
-
-    static bool waitFor(const std::function<bool()> &check, int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (check()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
-
-    // A status line newer than `after` lines with key = value.
-    bool logged(size_t after, const std::string &key, const std::string &value) {
-        std::vector<it::Status> l = log();
-        for (size_t i = after; i < l.size(); i++)
-            if (l[i].count(key) && l[i][key] == value) return true;
-        return false;
-    }
-
-    // The pointer goes there first and clicks once it has been seen over the window.
-    void clickAt(float px, float py) {
-        const std::string at = " " + std::to_string((int)px) + " " + std::to_string((int)py);
-        x.xdotool("mousemove --window " + wid + at);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        x.xdotool("mousemove --window " + wid + at + " click 1");
-    }
-
-    int status = -1;
-    bool exited() {
-        if (game <= 0) return true;
-        int st = 0;
-        if (waitpid(game, &st, WNOHANG) != game) return false;
-        status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        game = -1;
-        return true;
-    }
-};
+class MenuClicks : public it::XGame {};
 
 TEST_F(MenuClicks, ACardClickMovesTheHangarSelection) {
-    launch("15");
+    launch({});
     ASSERT_FALSE(HasFatalFailure());
     const MenuLayout m = menuLayout(WIN_H);
     const size_t before = log().size();
     clickAt(cardX(3) + 95, m.cardTop + m.cardHeight / 2);  // the drone
     ASSERT_TRUE(waitFor([&] { return logged(before, "type", "3"); }, 20)) << "the drone card did not take the click";
-    ASSERT_TRUE(waitFor([&] { return exited(); }, 60));
-    ASSERT_EQ(status, 0);
+    settle();
+    PngImage img;
+    ASSERT_TRUE(windowPixels(img));
+    quit();
     EXPECT_EQ(log().back().at("type"), "3");
     EXPECT_EQ(log().back().at("screen"), "0");
-
-    PngImage img;
-    ASSERT_TRUE(testsupport::readPng(dir + "/end.png", img));
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 3) << "card " << i << " outlined in gold";
 }
 
 TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {
-    launch("120");
+    launch({});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(log().back().at("type"), "0");
     ASSERT_EQ(log().back().at("screen"), "0");
@@ -229,7 +141,7 @@ TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {
 }
 
 TEST_F(MenuClicks, ExitEndsTheProgram) {
-    launch("120");
+    launch({});
     ASSERT_FALSE(HasFatalFailure());
     const MenuLayout m = menuLayout(WIN_H);
     const float settingsRow = m.cardTop + m.modelsOffset + 42 + 24 + m.serverGap + m.settingsGap;

@@ -1,4 +1,5 @@
 // Two real game processes on this machine: one hosts, the other joins over loopback.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -30,20 +31,34 @@ TEST(NetGame, ClientJoinsAHostOnLoopbackAndBothSeeEachOther) {
     it::writeLowQualitySettings(hostDir);
     it::writeLowQualitySettings(joinDir);
 
+    // The host runs until the client has come and gone and its slot is free again (or a while
+    // after the client ended, when the checks below tell what went wrong).
+    const std::string hostLog = hostDir + "/test_host.log";
+    std::atomic<bool> clientEnded{false};
+    std::atomic<long long> clientEndedAt{0};
+    auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    auto hostDone = [&] {
+        if (!clientEnded) return false;
+        const std::vector<it::Status> h = it::readLog(hostLog);
+        return (!h.empty() && it::num(h.back(), "others") == 0) || seconds() - clientEndedAt > 15;
+    };
     int hostStatus = -2;
     std::thread host([&] {
-        hostStatus = it::runGame(hostDir, {"--test", "host", "--time", "50", "--size", "480x300"}, 240);
+        hostStatus = it::runUntil(hostDir, {"--test", "host", "--time", "150", "--size", "480x300"}, hostDone, 240);
     });
     // The client starts once the host's loop runs (its first status line), so the client's
-    // 6 s connecting time-out does not race the host's start-up; the host outlives the client's
-    // start-up and flight by far.
-    std::string hostLog = hostDir + "/test_host.log";
+    // 6 s connecting time-out does not race the host's start-up.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (it::readFile(hostLog).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     int joinStatus = -2;
     if (!it::readFile(hostLog).empty())
         joinStatus = it::runGame(joinDir, {"--test", "join", "--ip", "127.0.0.1", "--time", "10", "--size", "480x300"}, 240);
+    clientEndedAt = seconds();
+    clientEnded = true;
     host.join();
 
     std::vector<it::Status> h = it::readLog(hostLog), j = it::readLog(joinDir + "/test_join.log");

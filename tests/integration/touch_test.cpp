@@ -1,26 +1,18 @@
 // The touch controls and the on-screen keyboard in the real game: a take-off screenshot in stick
 // mode read for the sticks with their knobs and the round buttons (against the same run without
 // touch controls), and the "osk" run read for the keyboard strip, its keys and the unshifted shift key.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <functional>
-#include <thread>
 
 #include "integration/harness.h"
+#include "integration/xgame.h"
 #include "support/png.h"
-#include "support/xvfb.h"
 #include "ui/menu.h"
 #include "ui/osk.h"
 
 namespace {
 
 using testsupport::PngImage;
-using testsupport::PrivateXvfb;
 
 constexpr int WIN_W = 1280, WIN_H = 760;
 constexpr float PI_F = 3.14159265f;
@@ -144,63 +136,13 @@ TEST(OnScreenKeyboard, OskRunShowsTheStripWithUnshiftedRussianKeys) {
 }
 
 // The menu with touch controls on, in a private X server: real clicks on the name field and on
-// the keyboard's keys (xdotool), read back from the screenshot taken when the run ends.
-class KeyboardClicks : public ::testing::Test {
+// the keyboard's keys (xdotool), read back from the window once the taps have been drawn.
+class KeyboardClicks : public it::XGame {
 protected:
-    PrivateXvfb x;
-    std::string dir;
-    std::string wid;
-    pid_t game = -1;
-
     void SetUp() override {
-        dir = it::scratchDir();
-        it::writeLowQualitySettings(dir);
-        ASSERT_TRUE(x.start("1400x900x24")) << "Xvfb could not be started";
-        game = fork();
-        if (game == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            freopen("stdout.txt", "w", stdout);
-            freopen("stderr.txt", "w", stderr);
-            execl(ORL_BIN, ORL_BIN, "--test", "menu", "--touch", "1", "--time", "45", "--shot", "end.png", "--size",
-                  "1280x760", (char *)nullptr);
-            _exit(127);
-        }
-        ASSERT_GT(game, 0);
-        ASSERT_TRUE(waitFor([&] { return !it::readLog(dir + "/test_menu.log").empty(); }, 150)) << "no menu";
-        ASSERT_TRUE(waitFor([&] { return !(wid = firstWindow()).empty(); }, 30)) << "window not found";
-    }
-
-    void TearDown() override {
-        if (game > 0) {
-            kill(game, SIGKILL);
-            waitpid(game, nullptr, 0);
-        }
-    }
-
-    std::string firstWindow() {
-        std::string out = x.xdotool("search --class orlindar");
-        return out.substr(0, out.find('\n'));
-    }
-
-    static bool waitFor(const std::function<bool()> &check, int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (check()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return false;
-    }
-
-    // Press and release held apart, so a slow software-rendered frame sees both.
-    void tap(Vector2 p) {
-        const std::string at = " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
-        x.xdotool("mousemove --window " + wid + at);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        x.xdotool("mousedown 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        x.xdotool("mouseup 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        it::XGame::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        launch({"--touch", "1"});
     }
 
     static Vector2 centre(Rectangle r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
@@ -211,14 +153,12 @@ protected:
         return {-1, -1};
     }
 
-    // Waits for the end of the run and reads its last screenshot and status line.
+    // Lets the taps show, reads the window, ends the run and reads its last status line.
     void finish(PngImage &img, it::Status &last) {
-        int st = 0;
-        ASSERT_TRUE(waitFor([&] { return waitpid(game, &st, WNOHANG) == game; }, 90)) << "the run did not end";
-        game = -1;
-        ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-        ASSERT_TRUE(testsupport::readPng(dir + "/end.png", img));
-        last = it::readLog(dir + "/test_menu.log").back();
+        settle();
+        ASSERT_TRUE(windowPixels(img));
+        quit();
+        last = log().back();
     }
 };
 

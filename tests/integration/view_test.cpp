@@ -41,7 +41,7 @@ testsupport::PngImage shoot(const std::string &name, const Pose &pose, const std
     return img;
 }
 
-const std::string LOW = "quality=0\nshadows=0\nbloom=0\npost=0\n";
+const std::string LOW = "quality=0\nshadows=0\nbloom=0\npost=1\n";
 
 // Where a world point appears in the screenshot: the view scenario's camera has a 60° vertical
 // field of view and looks from eye to target with y up.
