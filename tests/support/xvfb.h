@@ -65,9 +65,10 @@ public:
         if (!oldDisplay_.empty()) setenv("DISPLAY", oldDisplay_.c_str(), 1);
     }
 
-    // Runs "xdotool <args>" on this server and returns its standard output.
+    // Runs "xdotool <args>" on this server and returns its standard output. xdotool reads text
+    // in the locale's encoding, so it runs under C.UTF-8 whatever the caller's locale is.
     std::string xdotool(const std::string &args) const {
-        const std::string cmd = "DISPLAY=" + display_ + " xdotool " + args + " 2>/dev/null";
+        const std::string cmd = "DISPLAY=" + display_ + " LC_ALL=C.UTF-8 xdotool " + args + " 2>/dev/null";
         std::string out;
         if (FILE *p = popen(cmd.c_str(), "r")) {
             char buf[256];
@@ -79,7 +80,7 @@ public:
 
     // Starts "xdotool <args>" in the background, for input the window must read while it runs.
     void xdotoolInBackground(const std::string &args) const {
-        const std::string cmd = "DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1 &";
+        const std::string cmd = "DISPLAY=" + display_ + " LC_ALL=C.UTF-8 xdotool " + args + " >/dev/null 2>&1 &";
         if (std::system(cmd.c_str()) != 0) return;
     }
 
