@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -72,8 +73,10 @@ std::vector<it::Status> inFlight(const std::vector<it::Status> &log) {
 
 struct CrashCase {
     const char *scenario;
-    const char *message;
+    std::vector<std::string> messages;  // the crash message is one of these
 };
+
+void PrintTo(const CrashCase &c, std::ostream *os) { *os << c.scenario; }
 
 class ObstacleScenario : public ::testing::TestWithParam<CrashCase> {};
 
@@ -88,16 +91,23 @@ TEST_P(ObstacleScenario, FliesIntoTheObstacle) {
     for (size_t i = 1; i < flying.size(); i++)
         EXPECT_LT(it::num(flying[i], "obst"), it::num(flying[i - 1], "obst")) << "t=" << flying[i].at("t");
     ASSERT_EQ(log.back().at("crashed"), "1") << "still flying at t=" << log.back().at("t");
-    EXPECT_EQ(log.back().at("msg"), std::string("Авария! ") + cc.message);
+    const std::string msg = log.back().at("msg");
+    EXPECT_TRUE(std::any_of(cc.messages.begin(), cc.messages.end(),
+                            [&](const std::string &m) { return msg == "Авария! " + m; }))
+        << msg;
     EXPECT_EQ(log.back().at("screen"), "3");
     EXPECT_LT(it::num(log.back(), "t"), 8) << "350 m at 70 m/s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ObstacleScenario,
-                         ::testing::Values(CrashCase{"obst0", "Столкновение с ветряком"},
-                                           // 60 m below the first mast's top the approach passes under the
-                                           // upper guy wires' attachment and catches one of them.
-                                           CrashCase{"obst1", "Зацепились за растяжку мачты"}));
+                         ::testing::Values(CrashCase{"obst0", {"Столкновение с ветряком"}},
+                                           // 60 m below the first mast's top the approach aims at the upper
+                                           // guy wires' attachment: which of the wires and the mast it meets
+                                           // first turns on the frame times of the run (at a fixed step it
+                                           // catches a wire; the flight tests check that).
+                                           CrashCase{"obst1", {"Зацепились за растяжку мачты",
+                                                               "Столкновение с радиомачтой"}}),
+                         [](const ::testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.scenario); });
 
 // The arch approach comes in 20 m above its foot line: under the arch for the bonus, no crash.
 TEST(ArchScenario, ApproachPassesUnderTheArch) {
