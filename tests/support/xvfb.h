@@ -31,12 +31,11 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            if (fbdir.empty())
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                       "-noreset", (char *)nullptr);
-            else
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                       "-noreset", "-fbdir", fbdir.c_str(), (char *)nullptr);
+            std::vector<const char *> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
+                                              "-nolisten", "tcp", "-noreset"};
+            if (!fbdir.empty()) argv.insert(argv.end(), {"-fbdir", fbdir.c_str()});
+            argv.push_back(nullptr);
+            execvp("Xvfb", const_cast<char *const *>(argv.data()));
             _exit(127);
         }
         close(fds[1]);
