@@ -28,13 +28,7 @@ const Vector4 LEVEL = {0, 0, 0, 1};
 class UserPlaneDraw : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        SetTraceLogLevel(LOG_WARNING);
-        SetConfigFlags(FLAG_WINDOW_HIDDEN);
-        InitWindow(64, 64, "user plane drawing");
-        buildTextures();
-        loadShaders();
-        buildSharedMeshes();
-        buildModels();
+        testsupport::openAircraftStudio("user plane drawing");
         target = LoadRenderTexture(RT, RT);
     }
     static void TearDownTestSuite() {

@@ -107,10 +107,9 @@ TEST_F(MenuClicks, ACardClickMovesTheHangarSelection) {
     const size_t before = log().size();
     clickAt(cardX(3) + 95, m.cardTop + m.cardHeight / 2);  // the drone
     ASSERT_TRUE(waitFor([&] { return logged(before, "type", "3"); }, 20)) << "the drone card did not take the click";
-    settle();
     PngImage img;
-    ASSERT_TRUE(windowPixels(img));
-    quit();
+    lookAndQuit(img);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(log().back().at("type"), "3");
     EXPECT_EQ(log().back().at("screen"), "0");
     for (int i = 0; i < 4; i++)

@@ -153,12 +153,14 @@ protected:
         return {-1, -1};
     }
 
-    // Lets the taps show, reads the window, ends the run and reads its last status line.
-    void finish(PngImage &img, it::Status &last) {
-        settle();
-        ASSERT_TRUE(windowPixels(img));
-        quit();
-        last = log().back();
+    // Taps the name field, then `key`, reads the window once both have been drawn and ends the
+    // run; the menu must still be up.
+    void tapNameFieldThen(Vector2 key, PngImage &img) {
+        tap(centre(menuLayout(WIN_H).nameField));
+        tap(key);
+        lookAndQuit(img);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(log().back().at("screen"), "0") << "a key also pressed the menu button under it";
     }
 };
 
@@ -168,13 +170,9 @@ bool stripAt(const PngImage &img, int x, int y) { return near(img.at(x, y), {8, 
 // the place of the first Russian key shows the bare strip.
 TEST_F(KeyboardClicks, FocusingTheNameFieldOpensTheKeyboardAnd123SwitchesToDigits) {
     ASSERT_FALSE(HasFatalFailure());
-    tap(centre(menuLayout(WIN_H).nameField));
-    tap(keyWithCode(OSK_TO_DIGITS));
     PngImage img;
-    it::Status last;
-    finish(img, last);
+    tapNameFieldThen(keyWithCode(OSK_TO_DIGITS), img);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(last.at("screen"), "0");
     const Rectangle strip = oskStrip(WIN_W, WIN_H);
     EXPECT_TRUE(stripAt(img, 6, int(strip.y) + 5)) << "the keyboard is open";
     const std::vector<OskKey> ru = oskKeys(WIN_W, WIN_H, OSK_RU, false, false);
@@ -187,13 +185,9 @@ TEST_F(KeyboardClicks, FocusingTheNameFieldOpensTheKeyboardAnd123SwitchesToDigit
 // "Готово" gives the focus up: the keyboard closes and the menu stays.
 TEST_F(KeyboardClicks, DoneClosesTheKeyboard) {
     ASSERT_FALSE(HasFatalFailure());
-    tap(centre(menuLayout(WIN_H).nameField));
-    tap(keyWithCode(OSK_DONE));
     PngImage img;
-    it::Status last;
-    finish(img, last);
+    tapNameFieldThen(keyWithCode(OSK_DONE), img);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(last.at("screen"), "0");
     const Rectangle strip = oskStrip(WIN_W, WIN_H);
     const Vector2 done = keyWithCode(OSK_DONE);
     const Color c = img.at(int(done.x) - 40, int(done.y));
@@ -205,15 +199,11 @@ TEST_F(KeyboardClicks, DoneClosesTheKeyboard) {
 // must not start a flight as well.
 TEST_F(KeyboardClicks, AKeyOverAMenuButtonOnlyTypes) {
     ASSERT_FALSE(HasFatalFailure());
-    tap(centre(menuLayout(WIN_H).nameField));
     const Vector2 key = keyWithCode(0x423);  // "У", over the solo-flight button
     ASSERT_GE(key.x, 0);
-    tap(key);
     PngImage img;
-    it::Status last;
-    finish(img, last);
+    tapNameFieldThen(key, img);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(last.at("screen"), "0") << "the key also pressed the menu button under it";
     EXPECT_TRUE(stripAt(img, 6, int(oskStrip(WIN_W, WIN_H).y) + 5)) << "the keyboard stays open";
 }
 

@@ -129,6 +129,14 @@ protected:
         return x.grab(g["X"], g["Y"], g["WIDTH"], g["HEIGHT"], img);
     }
 
+    // Lets the last input show, reads the window and ends the run.
+    void lookAndQuit(testsupport::PngImage &img) {
+        settle();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(windowPixels(img));
+        quit();
+    }
+
     bool exited() {
         if (game <= 0) return true;
         int st = 0;

@@ -18,6 +18,7 @@
 #include "render/models.h"
 #include "render/shaders.h"
 #include "support/gl_window.h"
+#include "support/lit_studio.h"
 #include "world/textures.h"
 #include "world/world.h"
 
@@ -28,14 +29,7 @@ using testsupport::Pixels;
 class Avatars : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        testsupport::chooseVideoDriver();
-        SetTraceLogLevel(LOG_WARNING);
-        SetConfigFlags(FLAG_WINDOW_HIDDEN);
-        InitWindow(64, 64, "avatars");
-        buildTextures();
-        loadShaders();
-        buildSharedMeshes();
-        buildModels();
+        testsupport::openAircraftStudio("avatars");
         buildAvatars();
     }
     static void TearDownTestSuite() {
