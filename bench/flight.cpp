@@ -13,8 +13,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 240;
 
-PlayerState startState(int type, bool inAir)
-{
+PlayerState startState(int type, bool inAir) {
     if (H.empty() || H[0] == 0) fillHeightCache();
     screen = 3;
     uiBlocked = false;
@@ -33,8 +32,7 @@ PlayerState startState(int type, bool inAir)
     return P;
 }
 
-void runSteps(benchmark::State &state, bool inAir)
-{
+void runSteps(benchmark::State &state, bool inAir) {
     const PlayerState start = startState(int(state.range(0)), inAir);
     float t = 0;
     int n = 0;

@@ -52,8 +52,7 @@ void textLine(const Font &font, int i) {
                WHITE);
 }
 
-template <bool INTERLEAVED>
-void frame(benchmark::State &state) {
+template <bool INTERLEAVED> void frame(benchmark::State &state) {
     Scene &s = scene();
     unsigned long long calls = 0;
     for (auto _ : state) {

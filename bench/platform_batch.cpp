@@ -35,10 +35,14 @@ void quad(float x, float y, unsigned int texture) {
     rlSetTexture(texture);
     rlBegin(RL_QUADS);
     rlColor4ub(200, 100, 50, 255);
-    rlTexCoord2f(0, 0); rlVertex2f(x, y);
-    rlTexCoord2f(0, 1); rlVertex2f(x, y + 4);
-    rlTexCoord2f(1, 1); rlVertex2f(x + 4, y + 4);
-    rlTexCoord2f(1, 0); rlVertex2f(x + 4, y);
+    rlTexCoord2f(0, 0);
+    rlVertex2f(x, y);
+    rlTexCoord2f(0, 1);
+    rlVertex2f(x, y + 4);
+    rlTexCoord2f(1, 1);
+    rlVertex2f(x + 4, y + 4);
+    rlTexCoord2f(1, 0);
+    rlVertex2f(x + 4, y);
     rlEnd();
     rlSetTexture(0);
 }
@@ -51,7 +55,8 @@ void drawQuads(benchmark::State &state, int textureRun) {
     for (auto _ : state) {
         BeginTextureMode(t.rt);
         const unsigned long long before = rlGetDrawCallCount();
-        for (int i = 0; i < count; i++) quad((float)(i % 500), (float)((i / 500) % 500), t.textures[(i / textureRun) % 2]);
+        for (int i = 0; i < count; i++)
+            quad((float)(i % 500), (float)((i / 500) % 500), t.textures[(i / textureRun) % 2]);
         EndTextureMode();
         calls += rlGetDrawCallCount() - before;
     }

@@ -32,8 +32,8 @@ void unloadWorldMeshes() {
         unload(c.cityTex);
         unload(c.cityPlain);
     }
-    for (Mesh *m : {&skirtMesh, &riverMesh, &staticMesh, &rotorMesh, &ringMesh, &beamMesh, &balloonMesh, &tracerMesh,
-                    &discMesh})
+    for (Mesh *m :
+         {&skirtMesh, &riverMesh, &staticMesh, &rotorMesh, &ringMesh, &beamMesh, &balloonMesh, &tracerMesh, &discMesh})
         unload(*m);
 }
 
@@ -70,27 +70,27 @@ enum Step { HEIGHT_CACHE, CHUNKS, SKIRT, RIVER, VEGETATION, VALLEY_OBJECTS, LIGH
 
 void runStep(Step s) {
     switch (s) {
-    case HEIGHT_CACHE: fillHeightCache(); break;
-    case CHUNKS: buildTerrainChunks(); break;
-    case SKIRT: buildSkirt(); break;
-    case RIVER: buildRiver(); break;
-    case VEGETATION: buildVegetation(); break;
-    case VALLEY_OBJECTS: {
-        staticCaps.clear();
-        MeshBuilder b;
-        buildAirfield(b);
-        buildValleyObjects(b);
-        staticMesh = b.build();
-        buildRotorMesh();
-        break;
-    }
-    case LIGHTS_COURSE_SMALL:
-        buildRunwayLights();
-        buildRings();
-        buildBalloons();
-        buildSharedMeshes();
-        break;
-    case CITY: buildCity(); break;
+        case HEIGHT_CACHE: fillHeightCache(); break;
+        case CHUNKS: buildTerrainChunks(); break;
+        case SKIRT: buildSkirt(); break;
+        case RIVER: buildRiver(); break;
+        case VEGETATION: buildVegetation(); break;
+        case VALLEY_OBJECTS: {
+            staticCaps.clear();
+            MeshBuilder b;
+            buildAirfield(b);
+            buildValleyObjects(b);
+            staticMesh = b.build();
+            buildRotorMesh();
+            break;
+        }
+        case LIGHTS_COURSE_SMALL:
+            buildRunwayLights();
+            buildRings();
+            buildBalloons();
+            buildSharedMeshes();
+            break;
+        case CITY: buildCity(); break;
     }
 }
 
@@ -111,10 +111,6 @@ void BM_WorldStep(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WorldStep)
-    ->ArgName("step")
-    ->DenseRange(HEIGHT_CACHE, CITY)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_WorldStep)->ArgName("step")->DenseRange(HEIGHT_CACHE, CITY)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -20,7 +20,7 @@ void openWindowOnce() {
     open = true;
 }
 
-void BM_BuildCity(benchmark::State& state) {
+void BM_BuildCity(benchmark::State &state) {
     openWindowOnce();
     for (auto _ : state) buildCity();
     state.counters["boxes"] = double(cityBoxes.size());
@@ -28,7 +28,7 @@ void BM_BuildCity(benchmark::State& state) {
 BENCHMARK(BM_BuildCity)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Queries along a line across the city centre at rooftop height, most of them near buildings.
-void BM_CityHit(benchmark::State& state) {
+void BM_CityHit(benchmark::State &state) {
     openWindowOnce();
     if (cityBoxes.empty()) buildCity();
     int i = 0, hits = 0;

@@ -7,16 +7,16 @@
 
 namespace {
 
-void BM_BuilderCityBlock(benchmark::State& state) {
+void BM_BuilderCityBlock(benchmark::State &state) {
     long triangles = 0;
     for (auto _ : state) {
         MeshBuilder b;
         for (int i = 0; i < 1000; ++i) {
             const float x = float(i % 40) * 30, z = float(i / 40) * 30;
             b.setTransform(MatrixMultiply(MatrixRotateY(0.3f * float(i)), MatrixTranslate(x, 0, z)));
-            b.box({0, 6, 0}, {12, 12, 9});      // a building
+            b.box({0, 6, 0}, {12, 12, 9});               // a building
             b.cylY({8, 0, 0}, 6, 0.4f, 0.3f, 8, false);  // a trunk
-            b.ico({8, 7, 0}, {2, 2.5f, 2});     // its crown
+            b.ico({8, 7, 0}, {2, 2.5f, 2});              // its crown
         }
         b.resetTransform();
         triangles += b.vertexCount() / 3;
@@ -26,7 +26,7 @@ void BM_BuilderCityBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_BuilderCityBlock)->Unit(benchmark::kMillisecond);
 
-void BM_BuilderSmoothShapes(benchmark::State& state) {
+void BM_BuilderSmoothShapes(benchmark::State &state) {
     long triangles = 0;
     for (auto _ : state) {
         MeshBuilder b;

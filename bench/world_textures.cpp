@@ -17,7 +17,7 @@ void openWindowOnce() {
     open = true;
 }
 
-void BM_BuildTextures(benchmark::State& state) {
+void BM_BuildTextures(benchmark::State &state) {
     openWindowOnce();
     for (auto _ : state) {
         buildTextures();
@@ -28,8 +28,7 @@ void BM_BuildTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTextures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-template <Image (*paint)()>
-void BM_Paint(benchmark::State& state) {
+template <Image (*paint)()> void BM_Paint(benchmark::State &state) {
     openWindowOnce();
     for (auto _ : state) {
         Image img = paint();

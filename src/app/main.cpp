@@ -108,17 +108,13 @@ static void buildEverything() {
 static void inputGate() {
     uiBlocked = (paused || settingsOpen) ? true : (screen != 3);
     clearTouchInput();
-    if (S.touch >= 1 && screen == 3 && !uiBlocked)
-        updateTouchInput();
-    else
-        dropTouchInput();
+    if (S.touch >= 1 && screen == 3 && !uiBlocked) updateTouchInput();
+    else dropTouchInput();
 }
 
 static bool singlePlayer() { return netMode == 0; }
 
-static void actionCoords() {
-    toast(TextFormat("Координаты: x=%.0f  z=%.0f  высота=%.0f", P.pos.x, P.pos.z, P.pos.y));
-}
+static void actionCoords() { toast(TextFormat("Координаты: x=%.0f  z=%.0f  высота=%.0f", P.pos.x, P.pos.z, P.pos.y)); }
 
 static void actionGear() {
     if (P.crashed) return;
@@ -167,8 +163,8 @@ struct GlobalAction {
 };
 
 static const GlobalAction GLOBAL_ACTIONS[] = {
-    {coords, actionCoords}, {gear, actionGear},   {camera, actionCamera}, {restart, actionRestart},
-    {help, actionHelp},     {bomb, actionBomb},   {mute, actionMute},
+    {coords, actionCoords}, {gear, actionGear}, {camera, actionCamera}, {restart, actionRestart},
+    {help, actionHelp},     {bomb, actionBomb}, {mute, actionMute},
 };
 
 static void mouseLook() {
@@ -227,8 +223,7 @@ static void guns(float dt) {
 static void vapourTrails() {
     if (P.onGround || P.crashed) return;
     const AircraftDef &d = D();
-    float v = Clamp((P.gLoad - 3.2f) / 3, 0, 1) +
-              (P.afterburner ? 0.15f : 0.0f) * Clamp(len(P.vel) / 250 - 0.6f, 0, 1);
+    float v = Clamp((P.gLoad - 3.2f) / 3, 0, 1) + (P.afterburner ? 0.15f : 0.0f) * Clamp(len(P.vel) / 250 - 0.6f, 0, 1);
     if (v <= 0.02f) return;
     for (float side : {-1.0f, 1.0f}) {
         if (particles.size() >= MAX_PARTICLES) return;
@@ -301,8 +296,8 @@ static void runTimers(float dt) {
 static void handOffSound() {
     bool on = screen == 3 && !P.crashed && !paused;
     const AircraftDef &d = D();
-    publishSound(S.volume / 100.0f * 0.7f, P.throttle, len(P.vel), d.drone ? 2 : (d.jet ? 1 : 0), on,
-                 P.afterburner, P.stallWarn && on);
+    publishSound(S.volume / 100.0f * 0.7f, P.throttle, len(P.vel), d.drone ? 2 : (d.jet ? 1 : 0), on, P.afterburner,
+                 P.stallWarn && on);
 }
 
 static void refreshAvatars() {
@@ -360,17 +355,17 @@ static void drawConnecting(double now) {
 
 static void drawScreenLayer(float t, double now) {
     switch (screen) {
-    case 3:
-        drawHUD(t);
-        if (S.touch >= 1 && !paused && !settingsOpen) drawTouch();
-        if (paused && !settingsOpen) drawPauseMenu();
-        break;
-    case 0:
-        // The settings overlay replaces the menu: its buttons must not act through the panel.
-        if (!settingsOpen) drawMenu();
-        break;
-    case 1: drawJoin(); break;
-    case 2: drawConnecting(now); break;
+        case 3:
+            drawHUD(t);
+            if (S.touch >= 1 && !paused && !settingsOpen) drawTouch();
+            if (paused && !settingsOpen) drawPauseMenu();
+            break;
+        case 0:
+            // The settings overlay replaces the menu: its buttons must not act through the panel.
+            if (!settingsOpen) drawMenu();
+            break;
+        case 1: drawJoin(); break;
+        case 2: drawConnecting(now); break;
     }
     if (settingsOpen) drawSettings();
     else if (screen == 0 || screen == 1) drawOsk();

@@ -9,13 +9,13 @@
 #include "flight/dynamics.h"
 #include "world/city.h"
 
-static float lastDrop = 0;   // simulation time of the last release, s
+static float lastDrop = 0;  // simulation time of the last release, s
 
 void placeBombRun() {
     const bool drone = D().drone;
     const Vector3 y = schoolYard;
-    P.pos = P.prevPos = drone ? Vector3{y.x, y.y + BOMB_DRONE_HEIGHT, y.z}
-                              : Vector3{y.x, y.y + BOMB_RUN_HEIGHT, y.z + BOMB_RUN_LEAD};
+    P.pos = P.prevPos =
+        drone ? Vector3{y.x, y.y + BOMB_DRONE_HEIGHT, y.z} : Vector3{y.x, y.y + BOMB_RUN_HEIGHT, y.z + BOMB_RUN_LEAD};
     P.rot = {0, 0, 0, 1};
     P.vel = drone ? Vector3{0, 0, 0} : Vector3{0, 0, -BOMB_RUN_SPEED};
     P.throttle = drone ? 0.5f : 0.6f;

@@ -2,12 +2,12 @@
 // does each frame. Choosing the scenario, the log and the camera override are the test mode's.
 #pragma once
 
-inline constexpr float BOMB_RUN_HEIGHT = 100;     // m above the yard, aircraft
-inline constexpr float BOMB_RUN_LEAD = 500;       // m before the yard along +z, aircraft
-inline constexpr float BOMB_RUN_SPEED = 72;       // m/s towards -z
-inline constexpr float BOMB_DRONE_HEIGHT = 40;    // m above the yard, the drone hovers over it
-inline constexpr float BOMB_FIRST_DROP = 1.9f;    // s of simulation before the first release
-inline constexpr float BOMB_DROP_INTERVAL = 0.3f; // s between releases
+inline constexpr float BOMB_RUN_HEIGHT = 100;      // m above the yard, aircraft
+inline constexpr float BOMB_RUN_LEAD = 500;        // m before the yard along +z, aircraft
+inline constexpr float BOMB_RUN_SPEED = 72;        // m/s towards -z
+inline constexpr float BOMB_DRONE_HEIGHT = 40;     // m above the yard, the drone hovers over it
+inline constexpr float BOMB_FIRST_DROP = 1.9f;     // s of simulation before the first release
+inline constexpr float BOMB_DROP_INTERVAL = 0.3f;  // s between releases
 
 //
 // test_bomb.cpp

@@ -186,8 +186,7 @@ static void writeStatus(float T) {
     fprintf(AT.log,
             "type=%d score=%d z=%.0f t=%.1f screen=%d net=%d id=%d kmh=%.0f alt=%.0f gnd=%d crashed=%d "
             "others=%d bullets=%d fps=%d obst=%.0f msg=[%s %s]\n",
-            P.type, P.score, P.pos.z, T, screen, netMode, myId,
-            len(P.vel) * 3.6f, P.pos.y, (int)P.onGround,
+            P.type, P.score, P.pos.z, T, screen, netMode, myId, len(P.vel) * 3.6f, P.pos.y, (int)P.onGround,
             (int)P.crashed, countedOthers(), (int)bullets.size(), GetFPS(), nearestObstacle(), msgTitle.c_str(),
             first.c_str());
     fflush(AT.log);

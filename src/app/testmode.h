@@ -7,33 +7,33 @@
 
 // What the command line hands to the test mode.
 struct TestArgs {
-    std::string scenario;   // --test
-    std::string shot;       // --shot: screenshot file taken when the time is up
-    std::string arg;        // --ip: free argument (server address or camera pose)
-    float time = 0;         // --time: length of the run, s (wall clock)
-    int plane = 0;          // --plane: 0..3 built-in, 4 and up a user plane
-    int startCam = 0;       // --cam
-    int tod = -1;           // --tod, -1 keeps the setting
-    int width = 0;          // --size, 0 keeps the default
+    std::string scenario;  // --test
+    std::string shot;      // --shot: screenshot file taken when the time is up
+    std::string arg;       // --ip: free argument (server address or camera pose)
+    float time = 0;        // --time: length of the run, s (wall clock)
+    int plane = 0;         // --plane: 0..3 built-in, 4 and up a user plane
+    int startCam = 0;      // --cam
+    int tod = -1;          // --tod, -1 keeps the setting
+    int width = 0;         // --size, 0 keeps the default
     int height = 0;
-    int touch = -1;         // --touch, -1 keeps the setting
-    bool enabled = false;   // --test given
+    int touch = -1;        // --touch, -1 keeps the setting
+    bool enabled = false;  // --test given
     bool shotTaken = false;
-    FILE *log = nullptr;    // "test_" + scenario + ".log"
-    double nextLog = 0;     // wall-clock time of the next status line, s
+    FILE *log = nullptr;  // "test_" + scenario + ".log"
+    double nextLog = 0;   // wall-clock time of the next status line, s
 };
 
 //
 // testmode.cpp
 //
 extern TestArgs AT;
-extern bool g_testMode;     // set with --test; blocks every settings save
+extern bool g_testMode;  // set with --test; blocks every settings save
 
 void parseCommandLine(int argc, char **argv);
-void applyTestOverrides();              // before the window opens
-void setupScenario();                   // after start-up, before the first frame
+void applyTestOverrides();                                // before the window opens
+void setupScenario();                                     // after start-up, before the first frame
 void runTestScript(double now, float t, bool &takeShot);  // once a frame, before the input gate
-void overrideTestCamera(float t);       // after updateCamera
-void exportTestIcons();                 // scenario "icon": the program icons as PNG files, then quit
-void selectTestPlaneFile();            // start-up: S.planefile from --plane 4 and up
+void overrideTestCamera(float t);                         // after updateCamera
+void exportTestIcons();                                   // scenario "icon": the program icons as PNG files, then quit
+void selectTestPlaneFile();                               // start-up: S.planefile from --plane 4 and up
 void closeTestLog();

@@ -17,13 +17,13 @@ constexpr uint32_t BEEP_CYCLE = AUDIO_RATE * 2 / 5;  // 0.4 s: beep 0.2 s, pause
 // restore it for tests; only the audio thread touches it while the stream plays.
 struct EngineVoice {
     float sVol = 0, sThr = 0, sSpd = 0, sAB = 0, sOn = 0;  // smoothed parameters
-    float ph = 0, ph2 = 0;                               // propeller saw and square phases, cycles
-    float wph = 0;                                       // jet whine phase
-    float bph = 0;                                       // stall beep phase
+    float ph = 0, ph2 = 0;                                 // propeller saw and square phases, cycles
+    float wph = 0;                                         // jet whine phase
+    float bph = 0;                                         // stall beep phase
     float dph[4] = {ROTOR_PHASE0[0], ROTOR_PHASE0[1], ROTOR_PHASE0[2], ROTOR_PHASE0[3]};
     float lpP = 0, lpJ = 0, lpAB = 0, lpD = 0, lpW1 = 0, lpW2 = 0;  // one-pole filter states
-    uint32_t rng = 12345;   // noise generator
-    uint32_t clock = 0;     // samples into the current beep cycle, the beep's program clock
+    uint32_t rng = 12345;                                           // noise generator
+    uint32_t clock = 0;  // samples into the current beep cycle, the beep's program clock
 };
 
 EngineVoice V;
@@ -31,7 +31,7 @@ EngineVoice V;
 float lowpassCoef(float cutoffHz) { return 1.0f - std::exp(-TWO_PI * cutoffHz * DT); }
 
 // Fixed filter coefficients, computed once before any stream can start.
-const float AB_COEF = lowpassCoef(220);     // afterburner rumble
+const float AB_COEF = lowpassCoef(220);  // afterburner rumble
 const float WIND_HI_COEF = lowpassCoef(1000);
 const float WIND_LO_COEF = lowpassCoef(300);
 
@@ -43,7 +43,7 @@ struct Published {
 };
 
 Published loadPublished() {
-    return {SY.vol.load(), SY.thr.load(), SY.spd.load(), float(SY.ab.load() != 0), float(SY.on.load() != 0),
+    return {SY.vol.load(),  SY.thr.load(),      SY.spd.load(), float(SY.ab.load() != 0), float(SY.on.load() != 0),
             SY.kind.load(), SY.warn.load() != 0};
 }
 

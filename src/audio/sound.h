@@ -12,8 +12,8 @@
 extern Sound sndMg[4];      // four aliases of the machine-gun shot, for overlapping shots
 extern Sound sndCannon[4];  // four aliases of the cannon shot
 extern Sound sndExplosion, sndSplash, sndPop, sndDing, sndHit, sndLand;
-extern int sndIdx;               // 0..3, alias slot of the next gun shot
-extern AudioStream engineStream; // 44.1 kHz float mono stream fed by audioCallback
+extern int sndIdx;                // 0..3, alias slot of the next gun shot
+extern AudioStream engineStream;  // 44.1 kHz float mono stream fed by audioCallback
 
 // Per-sample effect generator: (t seconds since the start, r uniform noise in [-1, 1]) -> sample.
 // Each generator owns its filter states, which start at 0.
@@ -22,8 +22,8 @@ using SoundGen = std::function<float(float t, float r)>;
 enum Sfx { SFX_MG, SFX_CANNON, SFX_EXPLOSION, SFX_SPLASH, SFX_POP, SFX_DING, SFX_HIT, SFX_LAND, SFX_COUNT };
 
 struct EffectDef {
-    float seconds;      // length, s
-    SoundGen (*make)(); // a fresh generator with its states at 0
+    float seconds;       // length, s
+    SoundGen (*make)();  // a fresh generator with its states at 0
 };
 extern const EffectDef EFFECTS[SFX_COUNT];  // indexed by Sfx
 

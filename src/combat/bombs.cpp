@@ -24,19 +24,19 @@ std::vector<Bomb> bombsAir;
 std::vector<Crater> craters;
 
 static constexpr int BUILT_IN_TYPES = 4;
-static constexpr float RACK_DROP = 0.26f;          // the bomb hangs this far (× bombScale) below its rack
+static constexpr float RACK_DROP = 0.26f;            // the bomb hangs this far (× bombScale) below its rack
 static constexpr Vector3 USER_DROP = {0, -1.2f, 0};  // release point of user aircraft, body frame
-static constexpr float RACK_PUSH = 2;              // m/s out of the rack, body frame downwards
-static constexpr float BOMB_DRAG = 0.02f;          // velocity fraction lost per second
-static constexpr float IMPACT_RIVER_HALF = 22;     // m either side of the centre line
-static constexpr float IMPACT_WATER_DEPTH = 3.5f;  // m under the surface a bomb explodes
+static constexpr float RACK_PUSH = 2;                // m/s out of the rack, body frame downwards
+static constexpr float BOMB_DRAG = 0.02f;            // velocity fraction lost per second
+static constexpr float IMPACT_RIVER_HALF = 22;       // m either side of the centre line
+static constexpr float IMPACT_WATER_DEPTH = 3.5f;    // m under the surface a bomb explodes
 static constexpr float BLAST_RIVER_HALF = 24;
-static constexpr float BLAST_WATER_DEPTH = 1.5f;   // a blast this far under the surface is a water column
-static constexpr float CITY_TEST_TOP = 160;        // m, no building reaches higher
-static constexpr float BLAST_BALLOON_R2 = 400;     // 20 m
-static constexpr float HEARD_RANGE = 4000;         // m, the volume falls to the floor here
+static constexpr float BLAST_WATER_DEPTH = 1.5f;  // a blast this far under the surface is a water column
+static constexpr float CITY_TEST_TOP = 160;       // m, no building reaches higher
+static constexpr float BLAST_BALLOON_R2 = 400;    // 20 m
+static constexpr float HEARD_RANGE = 4000;        // m, the volume falls to the floor here
 static constexpr float FAINTEST = 0.08f;
-static constexpr float SHAKE_RANGE = 700;          // m
+static constexpr float SHAKE_RANGE = 700;  // m
 
 // One burst of an explosion, with the arguments of spawnParticles.
 struct Burst {
@@ -49,10 +49,10 @@ struct Burst {
 
 static constexpr Burst WATER_COLUMN = {320, {232, 244, 255, 255}, 3.5f, false, 26, 34, 14, 3};
 static constexpr Burst GROUND_BLAST[] = {
-    {260, {255, 160, 51, 255}, 5, true, 30, 14, 4, 1.6f},     // fireball
-    {120, {255, 238, 136, 255}, 2.5f, true, 60, 25, 9, 0.9f}, // sparks
-    {90, {46, 42, 38, 255}, 14, false, 9, 22, -2, 9},         // smoke, rises
-    {140, {138, 122, 90, 255}, 3, false, 22, 18, 9, 2.2f},    // dust
+    {260, {255, 160, 51, 255}, 5, true, 30, 14, 4, 1.6f},      // fireball
+    {120, {255, 238, 136, 255}, 2.5f, true, 60, 25, 9, 0.9f},  // sparks
+    {90, {46, 42, 38, 255}, 14, false, 9, 22, -2, 9},          // smoke, rises
+    {140, {138, 122, 90, 255}, 3, false, 22, 18, 9, 2.2f},     // dust
 };
 
 static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
@@ -137,8 +137,7 @@ void explodeBomb(Vector3 at, bool own) {
 
 static bool bombHits(Vector3 p, float ground) {
     if (p.y <= ground) return true;
-    if (std::fabs(p.x - riverX(p.z)) < IMPACT_RIVER_HALF && p.y < waterSurface(p.z) - IMPACT_WATER_DEPTH)
-        return true;
+    if (std::fabs(p.x - riverX(p.z)) < IMPACT_RIVER_HALF && p.y < waterSurface(p.z) - IMPACT_WATER_DEPTH) return true;
     return p.y < CITY_TEST_TOP && cityHit(p, 0) != nullptr;
 }
 

@@ -8,30 +8,30 @@
 
 // One bomb in the air.
 struct Bomb {
-    Vector3 pos;    // m
-    Vector3 vel;    // m/s
-    float life;     // s left before it is dropped from the list unexploded; 60 at release
-    bool own;       // released by the own aircraft: balloon points and the crash message
-    float scale;    // size of bombMesh when drawn
+    Vector3 pos;  // m
+    Vector3 vel;  // m/s
+    float life;   // s left before it is dropped from the list unexploded; 60 at release
+    bool own;     // released by the own aircraft: balloon points and the crash message
+    float scale;  // size of bombMesh when drawn
 };
 
 // A scorch mark left by a ground explosion.
 struct Crater {
-    Vector3 pos;    // (x, groundHeight, z) of the blast, m
-    float age;      // s since the blast
-    float radius;   // 5.5 .. 7.5 m
+    Vector3 pos;   // (x, groundHeight, z) of the blast, m
+    float age;     // s since the blast
+    float radius;  // 5.5 .. 7.5 m
 };
 
-inline constexpr float BOMB_LIFE = 60;        // s a bomb may fall
+inline constexpr float BOMB_LIFE = 60;  // s a bomb may fall
 inline constexpr int MAX_CRATERS = 40;
-inline constexpr float CRATER_LIFE = 120;     // s
-inline constexpr float BLAST_CRASH_R = 14;    // m, the own aircraft is destroyed this close to a blast
+inline constexpr float CRATER_LIFE = 120;   // s
+inline constexpr float BLAST_CRASH_R = 14;  // m, the own aircraft is destroyed this close to a blast
 
 //
 // bombs.cpp
 //
-extern std::vector<Bomb> bombsAir;    // in no particular order
-extern std::vector<Crater> craters;   // oldest first, at most MAX_CRATERS
+extern std::vector<Bomb> bombsAir;   // in no particular order
+extern std::vector<Crater> craters;  // oldest first, at most MAX_CRATERS
 
 // Releases one own bomb from the next hardpoint (the last one first).
 void dropBomb();

@@ -23,9 +23,9 @@
 std::vector<Bullet> bullets;
 std::vector<Feed> feed;
 
-static constexpr float BALLOON_HIT_R2 = 56.25f;   // 7.5 m from the bullet's path
-static constexpr float BUILDING_TEST_TOP = 132;   // m, no building reaches higher
-static constexpr float RIVER_SPRAY_HALF = 20;     // m either side of the centre line
+static constexpr float BALLOON_HIT_R2 = 56.25f;  // 7.5 m from the bullet's path
+static constexpr float BUILDING_TEST_TOP = 132;  // m, no building reaches higher
+static constexpr float RIVER_SPRAY_HALF = 20;    // m either side of the centre line
 
 static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
 

@@ -11,26 +11,26 @@ struct AircraftDef;
 
 // One bullet or tracer in flight.
 struct Bullet {
-    Vector3 pos;    // m
-    Vector3 vel;    // m/s
-    float life;     // s left; 2.5 at the shot
-    bool local;     // fired by the own aircraft: only these score or damage
-    int damage;     // hit points a hit on a player takes
+    Vector3 pos;  // m
+    Vector3 vel;  // m/s
+    float life;   // s left; 2.5 at the shot
+    bool local;   // fired by the own aircraft: only these score or damage
+    int damage;   // hit points a hit on a player takes
 };
 
-inline constexpr float BULLET_LIFE = 2.5f;   // s a bullet flies
+inline constexpr float BULLET_LIFE = 2.5f;  // s a bullet flies
 
 // One line of the kill feed.
 struct Feed {
-    std::string text;   // UTF-8
-    float life;         // s left, 7 at creation
+    std::string text;  // UTF-8
+    float life;        // s left, 7 at creation
 };
 
 //
 // guns.cpp
 //
 extern std::vector<Bullet> bullets;
-extern std::vector<Feed> feed;      // at most 6 lines, oldest first
+extern std::vector<Feed> feed;  // at most 6 lines, oldest first
 
 void spawnShot(Vector3 pos, Vector4 rot, Vector3 vel, const AircraftDef &def, bool local);
 void updateBullets(float dt);

@@ -6,9 +6,8 @@ std::vector<Particle> particles;
 
 static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
 
-void spawnParticles(Vector3 pos, int count, Color color, float size, bool additive, float speed,
-                    float rise, float gravity, float life)
-{
+void spawnParticles(Vector3 pos, int count, Color color, float size, bool additive, float speed, float rise,
+                    float gravity, float life) {
     for (int k = 0; k < count && particles.size() < MAX_PARTICLES; k++) {
         float s = (draw01() + 0.3f) * speed;
         Vector3 d;

@@ -26,5 +26,5 @@ inline constexpr std::size_t MAX_PARTICLES = 6000;
 extern std::vector<Particle> particles;  // at most MAX_PARTICLES, in no particular order
 
 // Adds up to `count` particles at pos; a burst that meets MAX_PARTICLES is cut short.
-void spawnParticles(Vector3 pos, int count, Color color, float size, bool additive, float speed,
-                    float rise, float gravity, float life);
+void spawnParticles(Vector3 pos, int count, Color color, float size, bool additive, float speed, float rise,
+                    float gravity, float life);

@@ -14,49 +14,51 @@ Vector3 add(Vector3 a, Vector3 b) { return v3(a.x + b.x, a.y + b.y, a.z + b.z); 
 Vector3 sub(Vector3 a, Vector3 b) { return v3(a.x - b.x, a.y - b.y, a.z - b.z); }
 Vector3 scale(Vector3 a, float k) { return v3(a.x * k, a.y * k, a.z * k); }
 float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 cross(Vector3 a, Vector3 b) {
-    return v3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
+Vector3 cross(Vector3 a, Vector3 b) { return v3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x); }
 float length(Vector3 a) { return std::sqrt(dot(a, a)); }
 Vector3 unit(Vector3 a) {
     float l = length(a);
     return l > 1e-9f ? scale(a, 1.0f / l) : v3(0, 0, 0);
 }
 
-Vector3 transformPoint(const Matrix& m, Vector3 p) {
-    return v3(m.m0 * p.x + m.m4 * p.y + m.m8 * p.z + m.m12,
-              m.m1 * p.x + m.m5 * p.y + m.m9 * p.z + m.m13,
+Vector3 transformPoint(const Matrix &m, Vector3 p) {
+    return v3(m.m0 * p.x + m.m4 * p.y + m.m8 * p.z + m.m12, m.m1 * p.x + m.m5 * p.y + m.m9 * p.z + m.m13,
               m.m2 * p.x + m.m6 * p.y + m.m10 * p.z + m.m14);
 }
 
-Vector3 transformDirection(const Matrix& m, Vector3 d) {
-    return v3(m.m0 * d.x + m.m4 * d.y + m.m8 * d.z,
-              m.m1 * d.x + m.m5 * d.y + m.m9 * d.z,
+Vector3 transformDirection(const Matrix &m, Vector3 d) {
+    return v3(m.m0 * d.x + m.m4 * d.y + m.m8 * d.z, m.m1 * d.x + m.m5 * d.y + m.m9 * d.z,
               m.m2 * d.x + m.m6 * d.y + m.m10 * d.z);
 }
 
 // The model matrix whose columns are the local axes side, up, fwd and the origin o.
 Matrix frameMatrix(Vector3 side, Vector3 up, Vector3 fwd, Vector3 o) {
     Matrix m = MatrixIdentity();
-    m.m0 = side.x; m.m1 = side.y; m.m2 = side.z;
-    m.m4 = up.x;   m.m5 = up.y;   m.m6 = up.z;
-    m.m8 = fwd.x;  m.m9 = fwd.y;  m.m10 = fwd.z;
-    m.m12 = o.x;   m.m13 = o.y;   m.m14 = o.z;
+    m.m0 = side.x;
+    m.m1 = side.y;
+    m.m2 = side.z;
+    m.m4 = up.x;
+    m.m5 = up.y;
+    m.m6 = up.z;
+    m.m8 = fwd.x;
+    m.m9 = fwd.y;
+    m.m10 = fwd.z;
+    m.m12 = o.x;
+    m.m13 = o.y;
+    m.m14 = o.z;
     return m;
 }
 
 // The twelve unit icosahedron corners and the twenty faces over them.
 constexpr float kGolden = 1.618034f;
 const float ICO_VERTS[12][3] = {
-    {-1, kGolden, 0}, {1, kGolden, 0}, {-1, -kGolden, 0}, {1, -kGolden, 0},
-    {0, -1, kGolden}, {0, 1, kGolden}, {0, -1, -kGolden}, {0, 1, -kGolden},
-    {kGolden, 0, -1}, {kGolden, 0, 1}, {-kGolden, 0, -1}, {-kGolden, 0, 1},
+    {-1, kGolden, 0},  {1, kGolden, 0},  {-1, -kGolden, 0}, {1, -kGolden, 0}, {0, -1, kGolden},  {0, 1, kGolden},
+    {0, -1, -kGolden}, {0, 1, -kGolden}, {kGolden, 0, -1},  {kGolden, 0, 1},  {-kGolden, 0, -1}, {-kGolden, 0, 1},
 };
 const int ICO_FACES[20][3] = {
-    {0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11},
-    {1, 5, 9}, {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-    {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8}, {3, 8, 9},
-    {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1},
+    {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+    {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+    {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1},
 };
 
 }  // namespace
@@ -104,7 +106,7 @@ void MeshBuilder::triFlat(Vector3 a, Vector3 b, Vector3 c, Vector3 inside, Color
     color = keep;
 }
 
-void MeshBuilder::prism(const std::vector<Vector3>& poly, Vector3 axis, float depth) {
+void MeshBuilder::prism(const std::vector<Vector3> &poly, Vector3 axis, float depth) {
     if (poly.empty()) return;
     const size_t n = poly.size();
     Vector3 e = scale(unit(axis), depth / 2);
@@ -144,13 +146,13 @@ void MeshBuilder::ico(Vector3 center, Vector3 radii) {
         Vector3 u = unit(v3(ICO_VERTS[i][0], ICO_VERTS[i][1], ICO_VERTS[i][2]));
         corner[i] = add(center, v3(u.x * radii.x, u.y * radii.y, u.z * radii.z));
     }
-    for (const auto& f : ICO_FACES) triFlat(corner[f[0]], corner[f[1]], corner[f[2]], center, color);
+    for (const auto &f : ICO_FACES) triFlat(corner[f[0]], corner[f[1]], corner[f[2]], center, color);
 }
 
 void MeshBuilder::ellipsoid(Vector3 center, Vector3 radii, int segments) {
     if (segments < 2) return;
     const int bands = segments / 2;
-    auto point = [&](int m, int k, Vector3& p, Vector3& n) {
+    auto point = [&](int m, int k, Vector3 &p, Vector3 &n) {
         float phi = float(m) * PI / float(bands) - PI / 2;
         float theta = kTwoPi * float(k) / float(segments);
         float cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta), st = std::sin(theta);
@@ -170,7 +172,7 @@ void MeshBuilder::ellipsoid(Vector3 center, Vector3 radii, int segments) {
     }
 }
 
-void MeshBuilder::lathe(const std::vector<Vector2>& profile, int segments, Vector3 center, float ySquash) {
+void MeshBuilder::lathe(const std::vector<Vector2> &profile, int segments, Vector3 center, float ySquash) {
     if (profile.size() < 2 || segments <= 0) return;
     const float squash = std::fabs(ySquash) > 1e-9f ? ySquash : 1e-9f;
     for (size_t i = 1; i < profile.size(); ++i) {
@@ -178,13 +180,14 @@ void MeshBuilder::lathe(const std::vector<Vector2>& profile, int segments, Vecto
         const float r1 = profile[i].x, z1 = profile[i].y;
         float dz = z1 - z0, dr = r1 - r0;
         float seg = std::sqrt(dz * dz + dr * dr);
-        if (seg > 1e-9f) { dz /= seg; dr /= seg; }
+        if (seg > 1e-9f) {
+            dz /= seg;
+            dr /= seg;
+        }
         auto ring = [&](float r, float z, float theta) {
             return v3(center.x + r * std::cos(theta), center.y + ySquash * r * std::sin(theta), center.z + z);
         };
-        auto normal = [&](float theta) {
-            return unit(v3(dz * std::cos(theta), dz * std::sin(theta) / squash, -dr));
-        };
+        auto normal = [&](float theta) { return unit(v3(dz * std::cos(theta), dz * std::sin(theta) / squash, -dr)); };
         for (int k = 1; k <= segments; ++k) {
             float t0 = kTwoPi * float(k - 1) / float(segments), t1 = kTwoPi * float(k) / float(segments);
             Vector3 n0 = normal(t0), n1 = normal(t1);
@@ -200,7 +203,7 @@ void MeshBuilder::cylZ(Vector3 center, float length, float r1, float r2, int seg
     const struct { float dz, r; } ends[2] = {{-length / 2, r1}, {length / 2, r2}};
     for (int k = 1; k <= segments; ++k) {
         float t0 = kTwoPi * float(k - 1) / float(segments), t1 = kTwoPi * float(k) / float(segments);
-        for (const auto& end : ends) {
+        for (const auto &end : ends) {
             if (end.r <= 0) continue;
             Vector3 c = v3(center.x, center.y, center.z + end.dz);
             triFlat(c, v3(c.x + end.r * std::cos(t0), c.y + end.r * std::sin(t0), c.z),
@@ -250,17 +253,20 @@ Mesh MeshBuilder::build() const {
     if (count == 0) return mesh;
     mesh.vertexCount = count;
     mesh.triangleCount = count / 3;
-    mesh.vertices = static_cast<float*>(MemAlloc(unsigned(positions.size() * sizeof(float))));
-    mesh.normals = static_cast<float*>(MemAlloc(unsigned(normals.size() * sizeof(float))));
-    mesh.texcoords = static_cast<float*>(MemAlloc(unsigned(texcoords.size() * sizeof(float))));
-    mesh.colors = static_cast<unsigned char*>(MemAlloc(unsigned(count * 4)));
+    mesh.vertices = static_cast<float *>(MemAlloc(unsigned(positions.size() * sizeof(float))));
+    mesh.normals = static_cast<float *>(MemAlloc(unsigned(normals.size() * sizeof(float))));
+    mesh.texcoords = static_cast<float *>(MemAlloc(unsigned(texcoords.size() * sizeof(float))));
+    mesh.colors = static_cast<unsigned char *>(MemAlloc(unsigned(count * 4)));
     std::memcpy(mesh.vertices, positions.data(), positions.size() * sizeof(float));
     std::memcpy(mesh.normals, normals.data(), normals.size() * sizeof(float));
     std::memcpy(mesh.texcoords, texcoords.data(), texcoords.size() * sizeof(float));
     for (int i = 0; i < count; ++i) {
-        const Color& c = colors[size_t(i)];
-        unsigned char* dst = mesh.colors + 4 * i;
-        dst[0] = c.r; dst[1] = c.g; dst[2] = c.b; dst[3] = c.a;
+        const Color &c = colors[size_t(i)];
+        unsigned char *dst = mesh.colors + 4 * i;
+        dst[0] = c.r;
+        dst[1] = c.g;
+        dst[2] = c.b;
+        dst[3] = c.a;
     }
     UploadMesh(&mesh, false);
     return mesh;

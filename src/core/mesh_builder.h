@@ -8,24 +8,24 @@
 
 class MeshBuilder {
 public:
-    std::vector<float> positions;   // x, y, z per vertex (m), in emission order
-    std::vector<float> normals;     // unit normal per vertex, (0, 0, 0) where degenerate
-    std::vector<float> texcoords;   // u, v per vertex
-    std::vector<Color> colors;      // RGBA per vertex
-    Matrix transform;               // applied to every emitted position
-    Matrix normalMatrix;            // transpose of the inverse of transform, for normals
+    std::vector<float> positions;        // x, y, z per vertex (m), in emission order
+    std::vector<float> normals;          // unit normal per vertex, (0, 0, 0) where degenerate
+    std::vector<float> texcoords;        // u, v per vertex
+    std::vector<Color> colors;           // RGBA per vertex
+    Matrix transform;                    // applied to every emitted position
+    Matrix normalMatrix;                 // transpose of the inverse of transform, for normals
     Color color = {255, 255, 255, 255};  // colour the shape functions give their vertices
 
     MeshBuilder();
 
     void vert(Vector3 p, Vector3 n, Color c, Vector2 uv);
     void triFlat(Vector3 a, Vector3 b, Vector3 c, Vector3 inside, Color col);
-    void prism(const std::vector<Vector3>& poly, Vector3 axis, float depth);
+    void prism(const std::vector<Vector3> &poly, Vector3 axis, float depth);
     void box(Vector3 center, Vector3 size);
     void wing(float span, float rootChord, float tipChord, float sweep, float thickness, Vector3 root);
     void ico(Vector3 center, Vector3 radii);
     void ellipsoid(Vector3 center, Vector3 radii, int segments);
-    void lathe(const std::vector<Vector2>& profile, int segments, Vector3 center, float ySquash);
+    void lathe(const std::vector<Vector2> &profile, int segments, Vector3 center, float ySquash);
     void cylZ(Vector3 center, float length, float r1, float r2, int segments, bool caps);
     void cylY(Vector3 base, float height, float rBottom, float rTop, int segments, bool caps);
     void tube(Vector3 a, Vector3 b, float radius, int segments);

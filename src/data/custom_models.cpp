@@ -24,7 +24,7 @@ std::string modelsReport = "Самолётов: 0, объектов: 0";
 namespace {
 
 const char *MODEL_EXTENSIONS = ".obj;.stl;.glb;.gltf";
-constexpr float LANE_START_Z = 220;   // objects without a position stand in a row from here
+constexpr float LANE_START_Z = 220;  // objects without a position stand in a row from here
 constexpr float LANE_GAP = 25;
 constexpr float LANE_RIGHT_X = -190;  // their right edges
 constexpr float MAX_SINK = 3;         // never deeper than this below the ground at the centre
@@ -146,7 +146,8 @@ void saveModelIni(const CustomModel &m) {
     if (!f) return;
     std::fprintf(f, "; Настройки модели «%s» для игры «Орлиндар»\n", m.file.c_str());
     std::fprintf(f, "name=%s\n", m.name.c_str());
-    if (m.isPlane) std::fprintf(f, "base=%d        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n", m.base);
+    if (m.isPlane)
+        std::fprintf(f, "base=%d        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n", m.base);
     std::fprintf(f, "size=%s     ; множитель размера (1 = авто)\n", fixed(m.size, 3).c_str());
     std::fprintf(f, "rotate=%s      ; поворот вокруг вертикали, градусы\n", fixed(m.rotate, 0).c_str());
     std::fprintf(f, "flip=%d        ; 1 — перевернуть вверх ногами\n", m.flip ? 1 : 0);
@@ -154,10 +155,12 @@ void saveModelIni(const CustomModel &m) {
     if (!m.isPlane) {
         if (m.hasXZ) {
             std::fprintf(f, "x=%s\n", fixed(m.x, 0).c_str());
-            std::fprintf(f, "z=%s      ; координаты на острове (клавиша K в игре показывает ваши)\n", fixed(m.z, 0).c_str());
+            std::fprintf(f, "z=%s      ; координаты на острове (клавиша K в игре показывает ваши)\n",
+                         fixed(m.z, 0).c_str());
         } else {
             std::fprintf(f, "; x=0\n");
-            std::fprintf(f, "; z=0      ; раскомментируйте, чтобы поставить объект в нужное место (K в игре — координаты)\n");
+            std::fprintf(
+                f, "; z=0      ; раскомментируйте, чтобы поставить объект в нужное место (K в игре — координаты)\n");
         }
         std::fprintf(f, "collide=%d     ; 1 — в объект можно врезаться\n", m.collide ? 1 : 0);
     }
@@ -185,7 +188,8 @@ void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out,
         out.push_back(std::move(m));
     }
     UnloadDirectoryFiles(files);
-    std::stable_sort(out.begin(), out.end(), [](const CustomModel &a, const CustomModel &b) { return a.name < b.name; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CustomModel &a, const CustomModel &b) { return a.name < b.name; });
 }
 
 void unloadCustom(std::vector<CustomModel> &v) {
@@ -203,7 +207,8 @@ void loadCustomModels() {
     rebuildDefs();
     placeObjects();
     avatarsDirty = true;
-    modelsReport = "Самолётов: " + std::to_string(customPlanes.size()) + ", объектов: " + std::to_string(customObjects.size());
+    modelsReport =
+        "Самолётов: " + std::to_string(customPlanes.size()) + ", объектов: " + std::to_string(customObjects.size());
     if (failures > 0) modelsReport += ", не удалось загрузить: " + std::to_string(failures);
 }
 

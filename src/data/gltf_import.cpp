@@ -97,7 +97,7 @@ std::string gltfJson(const std::string &path) {
     std::string bytes = data && size > 0 ? std::string(reinterpret_cast<const char *>(data), size_t(size)) : "";
     UnloadFileData(data);
     if (bytes.compare(0, 4, "glTF") != 0) return bytes;
-    if (bytes.size() < 20 || readU32(bytes, 16) != 0x4E4F534A) return "";   // "JSON"
+    if (bytes.size() < 20 || readU32(bytes, 16) != 0x4E4F534A) return "";  // "JSON"
     const uint64_t length = readU32(bytes, 12);
     return length <= bytes.size() - 20 ? bytes.substr(20, size_t(length)) : "";
 }

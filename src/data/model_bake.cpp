@@ -79,7 +79,8 @@ void meshTri(const Model &model, int mi, int i, Color base, const SourceTriFn &f
         const float *src = mesh.vertices + 3 * v[k];
         p[k] = Vector3Transform({src[0], src[1], src[2]}, model.transform);
         if (mesh.normals)
-            n[k] = normalThrough(model.transform, {mesh.normals[3 * v[k]], mesh.normals[3 * v[k] + 1], mesh.normals[3 * v[k] + 2]});
+            n[k] = normalThrough(model.transform,
+                                 {mesh.normals[3 * v[k]], mesh.normals[3 * v[k] + 1], mesh.normals[3 * v[k] + 2]});
         if (mesh.texcoords) uv[k] = {mesh.texcoords[2 * v[k]], mesh.texcoords[2 * v[k] + 1]};
     }
     Color c = base;

@@ -48,7 +48,7 @@ long resolveIndex(long idx, size_t count) {
 }
 
 struct Corner {
-    long v, vt, vn;   // resolved indices, -1 when missing or out of range
+    long v, vt, vn;  // resolved indices, -1 when missing or out of range
 };
 
 struct ObjReader {
@@ -111,7 +111,7 @@ Corner readCorner(const char *&p, const ObjReader &r) {
             p = end;
         }
     }
-    while (*p && !isBlank(*p) && *p != '\r') p++;   // the rest of a malformed token
+    while (*p && !isBlank(*p) && *p != '\r') p++;  // the rest of a malformed token
     return c;
 }
 
@@ -124,7 +124,10 @@ void addCorner(ObjPart &part, const Corner &c, const ObjReader &r) {
 void readFace(ObjReader &r, const std::string &line) {
     std::vector<Corner> corners;
     for (const char *p = line.c_str() + 2; *p;) {
-        if (isBlank(*p) || *p == '\r') { p++; continue; }
+        if (isBlank(*p) || *p == '\r') {
+            p++;
+            continue;
+        }
         Corner c = readCorner(p, r);
         if (c.v >= 0) corners.push_back(c);
     }

@@ -11,7 +11,7 @@
 // A material from an MTL file.
 struct Mtl {
     Color color = {216, 216, 216, 255};
-    std::string texFile;              // map_Kd file name, relative to the OBJ's folder
+    std::string texFile;  // map_Kd file name, relative to the OBJ's folder
 };
 
 //

@@ -9,17 +9,17 @@
 
 #include "flight/controls.h"
 
-inline constexpr int NAME_BYTES = 30;      // pilot name, bytes of UTF-8
-inline constexpr int LASTIP_BYTES = 60;    // last typed server address, bytes
+inline constexpr int NAME_BYTES = 30;    // pilot name, bytes of UTF-8
+inline constexpr int LASTIP_BYTES = 60;  // last typed server address, bytes
 inline constexpr int PLANEFILE_BYTES = 255;
 
 struct Settings {
-    int plane = 0;              // built-in aircraft 0..3
-    int quality = 2;            // graphics quality 0..2
-    int tod = 1;                // time of day 0..3
-    int weather = 0;            // 0..2
-    int fov = 70;               // vertical field of view, degrees 55..95
-    float sens = 1.0f;          // look / control sensitivity 0.4..2.0
+    int plane = 0;      // built-in aircraft 0..3
+    int quality = 2;    // graphics quality 0..2
+    int tod = 1;        // time of day 0..3
+    int weather = 0;    // 0..2
+    int fov = 70;       // vertical field of view, degrees 55..95
+    float sens = 1.0f;  // look / control sensitivity 0.4..2.0
     bool autolevel = true;
     bool autotrim = true;
     bool invert = false;
@@ -29,9 +29,9 @@ struct Settings {
     bool shadows = true;
     bool bloom = true;
     bool post = true;
-    int touch = 0;              // 0 off, 1 two sticks, 2 tilt
-    int volume = 70;            // per cent 0..100
-    int units = 0;              // 0 km/h, 1 knots, 2 m/s
+    int touch = 0;    // 0 off, 1 two sticks, 2 tilt
+    int volume = 70;  // per cent 0..100
+    int units = 0;    // 0 km/h, 1 knots, 2 m/s
     char name[NAME_BYTES + 1] = "Пилот";
     char lastip[LASTIP_BYTES + 1] = {};
     char planefile[PLANEFILE_BYTES + 1] = {};  // user aircraft file name, empty for built-in

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr size_t STL_HEADER = 84;   // 80-byte header and the 32-bit triangle count
-constexpr size_t STL_FACET = 50;    // normal, three corners, 2-byte attribute
+constexpr size_t STL_HEADER = 84;  // 80-byte header and the 32-bit triangle count
+constexpr size_t STL_FACET = 50;   // normal, three corners, 2-byte attribute
 
 uint32_t readU32(const unsigned char *p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

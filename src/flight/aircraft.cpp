@@ -14,6 +14,7 @@
 #include "ui/toolkit.h"
 #include "world/terrain.h"
 
+// clang-format off
 const AircraftDef AC[4] = {
     {.name = "Стриж", .klass = "Учебный винтовой", .desc = "Лёгкий и послушный. Прощает ошибки.",
      .ratings = {2, 2, 5}, .weapons = "Без вооружения", .jet = false,
@@ -57,6 +58,7 @@ const AircraftDef AC[4] = {
      .gunPos = {{0, 0, 0}, {0, 0, 0}}, .fireRate = 0, .muzzleV = 0, .spread = 0, .damage = 0,
      .cannon = false, .tipX = 0.8f, .tipY = 0.05f, .tipZ = 0, .hitR = 1.4f, .drone = true},
 };
+// clang-format on
 
 const int AC_BOMBS[4] = {0, 4, 6, 2};
 
@@ -65,9 +67,8 @@ std::vector<AircraftDef> DEFS(AC, AC + 4);
 // Physics base type of each user plane, in DEFS order after the built-in rows.
 static std::vector<int> userBase;
 
-AircraftDef deriveUserDef(const AircraftDef &base, const std::string &displayName,
-                          const std::string &file, Vector3 bmin, Vector3 bmax)
-{
+AircraftDef deriveUserDef(const AircraftDef &base, const std::string &displayName, const std::string &file,
+                          Vector3 bmin, Vector3 bmax) {
     AircraftDef d = base;
     float span = bmax.x - bmin.x, length = bmax.z - bmin.z;
     float size = std::max(span, length);
@@ -98,8 +99,7 @@ AircraftDef deriveUserDef(const AircraftDef &base, const std::string &displayNam
 const AircraftDef &D() { return DEFS[std::clamp(P.type, 0, (int)DEFS.size() - 1)]; }
 
 // The user rows follow the catalogue's order, so a rebuild after a rescan renumbers them.
-void rebuildDefs()
-{
+void rebuildDefs() {
     DEFS.assign(AC, AC + 4);
     userBase.clear();
     for (const CustomModel &m : customPlanes) {
@@ -109,8 +109,7 @@ void rebuildDefs()
     }
 }
 
-int selectedType()
-{
+int selectedType() {
     if (S.planefile[0]) {
         for (int i = 0; i + 4 < (int)DEFS.size(); i++)
             if (userPlaneFile(i) == S.planefile) return 4 + i;
@@ -118,16 +117,14 @@ int selectedType()
     return std::clamp(S.plane, 0, 3);
 }
 
-int bombCapacity(int type)
-{
+int bombCapacity(int type) {
     if (type >= 0 && type < 4) return AC_BOMBS[type];
     size_t i = type - 4;
     return i < userBase.size() && userBase[i] != 0 ? 4 : 0;
 }
 
 // Puts the new aircraft in the air at a speed it can fly, or at rest on the ground below.
-static void placeAfterSwitch()
-{
+static void placeAfterSwitch() {
     const AircraftDef &d = D();
     float g = std::max(groundHeight(P.pos.x, P.pos.z), -1000.0f);
     if (!P.onGround && P.pos.y - g >= 4) {
@@ -149,8 +146,7 @@ static void placeAfterSwitch()
     P.pos.y = g + d.gearH;
 }
 
-void switchAircraft(int type)
-{
+void switchAircraft(int type) {
     type = std::clamp(type, 0, (int)DEFS.size() - 1);
     if (type < 4) {
         S.plane = type;

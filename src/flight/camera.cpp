@@ -17,19 +17,17 @@ float camPitch = 0;
 float camYaw = 0;
 Vector4 camQ = {0, 0, 0, 1};
 
-static constexpr float MIN_CLEARANCE = 1.5f;   // the chase views stay this high above the ground
+static constexpr float MIN_CLEARANCE = 1.5f;  // the chase views stay this high above the ground
 
 static Vector3 rotate(Vector4 q, Vector3 v) { return Vector3RotateByQuaternion(v, q); }
 static float groundAt(Vector3 p) { return std::max(groundHeight(p.x, p.z), -1000.0f); }
 static float draw01() { return GetRandomValue(0, 1000000) / 1000000.0f; }
 
-static void turntable(float t)
-{
+static void turntable(float t) {
     const AircraftDef &d = D();
     Vector3 target = P.pos + Vector3{0, 0.3f, 0};
     float a = 0.22f * t, dist = 1.15f * d.camDist;
-    cam.position = {P.pos.x + std::sin(a) * dist, P.pos.y + 0.5f * d.camHeight + 1,
-                    P.pos.z + std::cos(a) * dist};
+    cam.position = {P.pos.x + std::sin(a) * dist, P.pos.y + 0.5f * d.camHeight + 1, P.pos.z + std::cos(a) * dist};
     cam.target = target;
     cam.up = {0, 1, 0};
     if (GetScreenWidth() > 900) {
@@ -41,8 +39,7 @@ static void turntable(float t)
     cam.fovy = S.fov - 10.0f;
 }
 
-static void cockpitView(Vector4 look)
-{
+static void cockpitView(Vector4 look) {
     const AircraftDef &d = D();
     Vector3 eye = P.pos + rotate(P.rot, {d.eyeX, d.eyeY, d.eyeZ});
     Vector4 q = QuaternionMultiply(P.rot, look);
@@ -51,8 +48,7 @@ static void cockpitView(Vector4 look)
     cam.up = rotate(q, {0, 1, 0});
 }
 
-static void followView(float dt, Vector4 look)
-{
+static void followView(float dt, Vector4 look) {
     const AircraftDef &d = D();
     if (P.crashed && !lookDragging) camYaw += 0.25f * dt;
 
@@ -82,8 +78,7 @@ static void followView(float dt, Vector4 look)
     cam.target = P.pos + rotate(camQ, {0, d.drone ? 0.3f : 1.2f, 0});
 }
 
-static void shake(float V)
-{
+static void shake(float V) {
     float A = 0.0006f * std::max(V - 150, 0.0f) + 0.5f * shakeT + (P.afterburner ? 0.05f : 0) +
               (flashT > 0 ? 0.04f : 0) + (P.onGround ? 0.0006f * V : 0) + (P.stallWarn ? 0.05f : 0);
     if (A <= 0) return;
@@ -95,18 +90,15 @@ static void shake(float V)
     cam.target += j;
 }
 
-void updateCamera(float dt, float t, bool menuView)
-{
+void updateCamera(float dt, float t, bool menuView) {
     if (menuView) {
         turntable(t);
         return;
     }
     float V = len(P.vel);
     Vector4 look = quatFromEuler({camPitch, camYaw, 0});
-    if (camMode == 1 && !P.crashed)
-        cockpitView(look);
-    else
-        followView(dt, look);
+    if (camMode == 1 && !P.crashed) cockpitView(look);
+    else followView(dt, look);
 
     if (S.shake && !P.crashed) shake(V);
     if (!P.crashed && !lookDragging) {

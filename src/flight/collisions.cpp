@@ -20,18 +20,17 @@
 #include "world/world.h"
 
 const char *const OB_REASON[OB_REASON_COUNT] = {
-    "Столкновение с ветряком",         "Столкновение с радиомачтой", "Зацепились за растяжку мачты",
-    "Столкновение с ЛЭП",              "Удар о скальную арку",       "Столкновение со зданием",
-    "Столкновение с колесом обозрения",
+    "Столкновение с ветряком", "Столкновение с радиомачтой", "Зацепились за растяжку мачты",     "Столкновение с ЛЭП",
+    "Удар о скальную арку",    "Столкновение со зданием",    "Столкновение с колесом обозрения",
 };
 
-static constexpr float BLADE_LENGTH = 32;      // m
-static constexpr float ROTOR_SPIN = 1.1f;      // rad/s
-static constexpr float TURBINE_NEAR = 60;      // m from the hub inside which the blades are tested
-static constexpr float WHEEL_SPIN = 0.12f;     // rad/s
-static constexpr float CABIN_DROP = 1.6f;      // m, a cabin's centre below its rim point
+static constexpr float BLADE_LENGTH = 32;   // m
+static constexpr float ROTOR_SPIN = 1.1f;   // rad/s
+static constexpr float TURBINE_NEAR = 60;   // m from the hub inside which the blades are tested
+static constexpr float WHEEL_SPIN = 0.12f;  // rad/s
+static constexpr float CABIN_DROP = 1.6f;   // m, a cabin's centre below its rim point
 static constexpr int WHEEL_SPOKES = 12, WHEEL_CABINS = 16;
-static constexpr float PLACED_MARGIN = 1.5f;   // m, user objects' boxes grown by this on every side
+static constexpr float PLACED_MARGIN = 1.5f;  // m, user objects' boxes grown by this on every side
 static constexpr float CITY_REACH = 1.2f, CITY_REACH_DRONE = 0.5f;  // m, city boxes grown by this
 
 static float playerRadius() { return D().drone ? DRONE_RADIUS : PLANE_RADIUS; }

@@ -6,11 +6,11 @@
 #include "raylib.h"
 
 inline constexpr int OB_REASON_COUNT = 7;
-inline constexpr float PLANE_RADIUS = 2;    // m, collision radius of an aircraft
-inline constexpr float DRONE_RADIUS = 0.8f; // m, collision radius of the drone
-inline constexpr float RING_PASS_RADIUS = 19.5f;  // m, a ring counts when crossed this close to its centre
-inline constexpr float BALLOON_POP_RANGE = 10.5f; // m
-inline constexpr float TALL_BOX = 14;       // m, city boxes at least this tall count as obstacles
+inline constexpr float PLANE_RADIUS = 2;           // m, collision radius of an aircraft
+inline constexpr float DRONE_RADIUS = 0.8f;        // m, collision radius of the drone
+inline constexpr float RING_PASS_RADIUS = 19.5f;   // m, a ring counts when crossed this close to its centre
+inline constexpr float BALLOON_POP_RANGE = 10.5f;  // m
+inline constexpr float TALL_BOX = 14;              // m, city boxes at least this tall count as obstacles
 
 //
 // collisions.cpp

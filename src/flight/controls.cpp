@@ -47,13 +47,12 @@ struct KeyLabel {
 };
 
 static const KeyLabel KEY_NAMES[] = {
-    {32, "Пробел"},      {257, "Enter"},       {258, "Tab"},         {259, "Backspace"},
-    {260, "Insert"},     {261, "Delete"},      {262, "→"},           {263, "←"},
-    {264, "↓"},          {265, "↑"},           {266, "PgUp"},        {267, "PgDn"},
-    {268, "Home"},       {269, "End"},         {280, "Caps Lock"},   {330, "Num ."},
-    {331, "Num /"},      {332, "Num *"},       {333, "Num -"},       {334, "Num +"},
-    {335, "Num Enter"},  {340, "Shift"},       {341, "Ctrl"},        {342, "Alt"},
-    {344, "Правый Shift"}, {345, "Правый Ctrl"}, {346, "Правый Alt"},
+    {32, "Пробел"},       {257, "Enter"},      {258, "Tab"},   {259, "Backspace"}, {260, "Insert"},
+    {261, "Delete"},      {262, "→"},          {263, "←"},     {264, "↓"},         {265, "↑"},
+    {266, "PgUp"},        {267, "PgDn"},       {268, "Home"},  {269, "End"},       {280, "Caps Lock"},
+    {330, "Num ."},       {331, "Num /"},      {332, "Num *"}, {333, "Num -"},     {334, "Num +"},
+    {335, "Num Enter"},   {340, "Shift"},      {341, "Ctrl"},  {342, "Alt"},       {344, "Правый Shift"},
+    {345, "Правый Ctrl"}, {346, "Правый Alt"},
 };
 
 // Keys named by the character they type.
@@ -80,8 +79,7 @@ std::string keyName(int code) {
 
 // Hints for the actions 6..15 while the touch controls are on.
 static const char *const TOUCH_HINTS[10] = {
-    "левый стик вверх", "левый стик вниз", "ФОРСАЖ", "ОГОНЬ", "БОМБА",
-    "ТОРМОЗ",           "ШАССИ",           "КАМЕРА", "«Снова»", "ИГРОКИ",
+    "левый стик вверх", "левый стик вниз", "ФОРСАЖ", "ОГОНЬ", "БОМБА", "ТОРМОЗ", "ШАССИ", "КАМЕРА", "«Снова»", "ИГРОКИ",
 };
 
 std::string key1(Action a) {
@@ -117,8 +115,8 @@ static void releaseOwner(int owner) {
 
 static void releaseVanished(const std::vector<TouchPoint> &points) {
     for (auto it = touchOwner.begin(); it != touchOwner.end();) {
-        const bool present = std::any_of(points.begin(), points.end(),
-                                         [&](const TouchPoint &p) { return p.id == it->first; });
+        const bool present =
+            std::any_of(points.begin(), points.end(), [&](const TouchPoint &p) { return p.id == it->first; });
         if (present) {
             ++it;
         } else {
@@ -179,8 +177,7 @@ static void stickAxes(const Stick &s, Action right, Action left, Action up, Acti
     touchAxis[down] = std::max(v.y, 0.0f);
 }
 
-void assignTouches(const std::vector<TouchPoint> &points, const std::vector<TouchBtn> &buttons, int width,
-                   int height) {
+void assignTouches(const std::vector<TouchPoint> &points, const std::vector<TouchBtn> &buttons, int width, int height) {
     stickL.home = {150.0f, height - 140.0f};
     stickR.home = {width - 170.0f, height - 140.0f};
     releaseVanished(points);

@@ -10,15 +10,32 @@
 #include "ui/touch.h"
 
 enum Action {
-    pitchdown, pitchup, rollleft, rollright, yawleft, yawright, thrup, thrdown, boost, fire,
-    bomb, brake, gear, camera, restart, scores, help, mute, coords
+    pitchdown,
+    pitchup,
+    rollleft,
+    rollright,
+    yawleft,
+    yawright,
+    thrup,
+    thrdown,
+    boost,
+    fire,
+    bomb,
+    brake,
+    gear,
+    camera,
+    restart,
+    scores,
+    help,
+    mute,
+    coords
 };
 inline constexpr int ACTION_COUNT = 19;
 
 struct ActionDef {
-    const char *id;       // name in settings.ini: "key_" + id
-    const char *label;    // settings screen text
-    int defaultKey[2];    // raylib key codes, 0 = none
+    const char *id;     // name in settings.ini: "key_" + id
+    const char *label;  // settings screen text
+    int defaultKey[2];  // raylib key codes, 0 = none
 };
 
 inline constexpr ActionDef ACTIONS[ACTION_COUNT] = {
@@ -45,10 +62,10 @@ inline constexpr ActionDef ACTIONS[ACTION_COUNT] = {
 
 // A virtual stick, screen pixels.
 struct Stick {
-    int id = -1;            // touch holding it, -1 when free
-    Vector2 home{};         // drawn here while free
-    Vector2 center{};       // where the holding touch began
-    Vector2 current{};      // where the holding touch is now
+    int id = -1;        // touch holding it, -1 when free
+    Vector2 home{};     // drawn here while free
+    Vector2 center{};   // where the holding touch began
+    Vector2 current{};  // where the holding touch is now
 };
 
 // One touch point this frame, screen pixels.
@@ -66,27 +83,26 @@ inline constexpr int OWNER_STICK_L = -2, OWNER_STICK_R = -3, OWNER_CAMERA = -4, 
 // Per-frame input, cleared by clearTouchInput at the start of every frame.
 extern bool touchHeld[ACTION_COUNT];
 extern bool touchPress[ACTION_COUNT];
-extern float touchAxis[ACTION_COUNT];   // 0..1 analogue stick contribution
+extern float touchAxis[ACTION_COUNT];  // 0..1 analogue stick contribution
 // Simulated held keys of the test mode, keyed by an action's default key code.
 extern std::map<int, bool> autoKeys;
 extern Stick stickL, stickR;
-extern std::map<int, int> touchOwner;   // touch id -> owner
-extern int camTouchId;                  // touch dragging the camera, -1 when none
-extern Vector2 camTouchLast;            // its last position
-extern bool tiltHave;                   // a tilt sensor delivered data this frame (never on desktop)
-extern int bindWait;                    // binding slot waiting for a key (2 action + column), -1 none
+extern std::map<int, int> touchOwner;  // touch id -> owner
+extern int camTouchId;                 // touch dragging the camera, -1 when none
+extern Vector2 camTouchLast;           // its last position
+extern bool tiltHave;                  // a tilt sensor delivered data this frame (never on desktop)
+extern int bindWait;                   // binding slot waiting for a key (2 action + column), -1 none
 
 bool keyDown(Action a);
 bool keyPressed(Action a);
 float axisVal(Action plus, Action minus);
 std::string keyName(int code);
-std::string key1(Action a);             // key hint for messages and help
-Vector2 stickValue(const Stick &s);     // deflection with dead zone, magnitude 0..1
+std::string key1(Action a);          // key hint for messages and help
+Vector2 stickValue(const Stick &s);  // deflection with dead zone, magnitude 0..1
 
-void clearTouchInput();                 // touchHeld, touchPress, touchAxis to zero
+void clearTouchInput();  // touchHeld, touchPress, touchAxis to zero
 // Turns this frame's touch points into button presses, stick values and camera drag on a
 // width x height screen showing `buttons`.
-void assignTouches(const std::vector<TouchPoint> &points, const std::vector<TouchBtn> &buttons, int width,
-                   int height);
-void updateTouchInput();                // the mouse as the single touch point, touchButtons() on screen
-void dropTouchInput();                  // frees every touch, both sticks and the camera drag
+void assignTouches(const std::vector<TouchPoint> &points, const std::vector<TouchBtn> &buttons, int width, int height);
+void updateTouchInput();  // the mouse as the single touch point, touchButtons() on screen
+void dropTouchInput();    // frees every touch, both sticks and the camera drag

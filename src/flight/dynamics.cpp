@@ -23,42 +23,36 @@ PlayerState P;
 static constexpr float DRONE_VMAX = 20, DRONE_VMAX_SPORT = 36;
 static constexpr float DRONE_AMAX = 5.2160697f, DRONE_AMAX_SPORT = 8.231567f;  // g·tan 28°, g·tan 40°
 static constexpr float DRONE_CLIMB = 6, DRONE_CLIMB_SPORT = 9, DRONE_SINK = 4.5f;
-static constexpr float DRONE_LIFT_MAX = 22.563f;        // 2.3 g
-static constexpr float DRONE_LIFT_EMPTY = 9.4764595f;   // below 1 g: an empty battery cannot climb
+static constexpr float DRONE_LIFT_MAX = 22.563f;       // 2.3 g
+static constexpr float DRONE_LIFT_EMPTY = 9.4764595f;  // below 1 g: an empty battery cannot climb
 static constexpr float DRONE_DRAG = 0.009f;
 
 static float groundUnder(Vector3 p) { return std::max(groundHeight(p.x, p.z), -1000.0f); }
 
-float liftCoefficient(const AircraftDef &d, float alpha)
-{
+float liftCoefficient(const AircraftDef &d, float alpha) {
     if (alpha >= d.stallAoa)
         return std::max(0.0f, (d.cl0 + d.clAlpha * d.stallAoa) * (1 - 2.2f * (alpha - d.stallAoa)));
-    if (alpha <= -0.22f)
-        return std::min(0.0f, (d.cl0 - 0.22f * d.clAlpha) * (1 - 2.2f * (-0.22f - alpha)));
+    if (alpha <= -0.22f) return std::min(0.0f, (d.cl0 - 0.22f * d.clAlpha) * (1 - 2.2f * (-0.22f - alpha)));
     return d.cl0 + d.clAlpha * alpha;
 }
 
-float fullThrust(const AircraftDef &d, float w, bool afterburner)
-{
+float fullThrust(const AircraftDef &d, float w, bool afterburner) {
     if (!d.jet) return d.thrust * std::max(1 - w / d.propVmax, 0.15f);
     return d.thrust * (1 + w / 700) * (afterburner ? d.abMult : 1.0f);
 }
 
 static float input(Action plus, Action minus) { return uiBlocked ? 0.0f : axisVal(plus, minus); }
 
-float holdingLoad(EulerYXZ attitude)
-{
+float holdingLoad(EulerYXZ attitude) {
     float c = std::cos(attitude.z);
     return std::cos(attitude.x) / std::copysign(std::max(std::fabs(c), 1e-6f), c);
 }
 
-AoaWindow aoaWindow(const AircraftDef &d, float V, float holdLoad, bool airborne)
-{
+AoaWindow aoaWindow(const AircraftDef &d, float V, float holdLoad, bool airborne) {
     if (V <= 1) return {-0.2f, d.aoaCmdMax * d.stallAoa, 0};
     float L = V * V * d.liftK;
     AoaWindow w;
-    w.aMax = std::min(std::max((d.maxG * GRAVITY / L - d.cl0) / d.clAlpha, 0.02f),
-                      d.aoaCmdMax * d.stallAoa);
+    w.aMax = std::min(std::max((d.maxG * GRAVITY / L - d.cl0) / d.clAlpha, 0.02f), d.aoaCmdMax * d.stallAoa);
     w.aMin = std::clamp((-0.5f * d.maxG * GRAVITY / L - d.cl0) / d.clAlpha, -0.2f, -0.02f);
     w.trim = 0;
     if (S.autotrim && airborne) {
@@ -68,17 +62,13 @@ AoaWindow aoaWindow(const AircraftDef &d, float V, float holdLoad, bool airborne
     return w;
 }
 
-static void landOrFly(float dt, float clearance)
-{
+static void landOrFly(float dt, float clearance) {
     float G = groundUnder(P.pos);
-    if (G < P.pos.y - clearance)
-        P.onGround = false;
-    else
-        groundContact(dt);
+    if (G < P.pos.y - clearance) P.onGround = false;
+    else groundContact(dt);
 }
 
-static void stepFixedWing(float dt)
-{
+static void stepFixedWing(float dt) {
     const AircraftDef &d = D();
     P.throttle = std::clamp(P.throttle + input(thrup, thrdown) * dt * 0.6f, 0.0f, 1.0f);
     P.afterburner = d.jet && d.abMult > 1 && keyDown(boost) && P.throttle > 0.95f;
@@ -109,10 +99,9 @@ static void stepFixedWing(float dt)
 
     EulerYXZ attitude = eulerFromQuat(P.rot);
     AoaWindow win = aoaWindow(d, V, holdingLoad(attitude), !P.onGround);
-    float target = P.ctlPitch >= 0 ? win.trim + P.ctlPitch * (win.aMax - win.trim)
-                                   : win.trim + P.ctlPitch * (win.trim - win.aMin);
-    float pitchCmd = std::clamp(4 * (target - alpha), -d.pitchRate, d.pitchRate) *
-                     std::clamp(V / 15, 0.0f, 1.0f);
+    float target =
+        P.ctlPitch >= 0 ? win.trim + P.ctlPitch * (win.aMax - win.trim) : win.trim + P.ctlPitch * (win.trim - win.aMin);
+    float pitchCmd = std::clamp(4 * (target - alpha), -d.pitchRate, d.pitchRate) * std::clamp(V / 15, 0.0f, 1.0f);
     float rollCmd = -P.ctlRoll * d.rollRate * authority;
     if (S.autolevel && std::fabs(P.ctlRoll) < 0.05f) {
         float bank = attitude.z;
@@ -122,8 +111,7 @@ static void stepFixedWing(float dt)
     if (P.onGround) {
         float h = std::hypot(P.vel.x, P.vel.z);
         rollCmd = 0;
-        yawCmd = -0.55f * (yaw + roll) * std::clamp(h / 6, 0.25f, 1.0f) / (h / 40 + 1) -
-                 slipGain * 2.5f * beta;
+        yawCmd = -0.55f * (yaw + roll) * std::clamp(h / 6, 0.25f, 1.0f) / (h / 40 + 1) - slipGain * 2.5f * beta;
     }
 
     float resp = 1 - std::exp(-d.rateResp * dt);
@@ -160,8 +148,7 @@ static void stepFixedWing(float dt)
     landOrFly(dt, P.gearDown ? d.gearH : d.bellyH);
 }
 
-static void stepDrone(float dt, float t)
-{
+static void stepDrone(float dt, float t) {
     const AircraftDef &d = D();
     bool sport = keyDown(boost);
     float forward = input(pitchdown, pitchup), side = input(rollright, rollleft);
@@ -220,17 +207,13 @@ static void stepDrone(float dt, float t)
     landOrFly(dt, d.gearH);
 }
 
-void step(float dt, float t)
-{
-    if (D().drone)
-        stepDrone(dt, t);
-    else
-        stepFixedWing(dt);
+void step(float dt, float t) {
+    if (D().drone) stepDrone(dt, t);
+    else stepFixedWing(dt);
     afterMove(dt, t);
 }
 
-void resetPlayer(bool full)
-{
+void resetPlayer(bool full) {
     int score = P.score, kills = P.kills, deaths = P.deaths;
     P = PlayerState{};
     P.type = selectedType();

@@ -8,30 +8,30 @@
 struct AircraftDef;
 
 struct PlayerState {
-    int type = 0;               // index into DEFS; always read through D()
-    Vector3 pos{};              // m
-    Vector3 prevPos{};          // position at the start of the last sub-step, m
-    Vector3 vel{};              // m/s
-    Vector3 angVel{};           // body rates, rad/s: x pitch (+ nose up), y yaw (+ left), z roll (+ right wing up)
-    Vector4 rot{0, 0, 0, 1};    // orientation quaternion
-    float throttle = 0;         // 0..1; drone: displayed collective
-    float aoa = 0;              // angle of attack, rad
-    float gLoad = 1;            // smoothed load factor, g
-    float ctlPitch = 0;         // smoothed pitch input −1..1 (+ nose up); drone: forward
-    float ctlRoll = 0;          // smoothed roll input (+ right); drone: sideways
-    float ctlYaw = 0;           // smoothed yaw input (+ right)
-    float peakAgl = 0;          // greatest height above ground since the last scored landing, m
-    float missionTime = 0;      // course clock, s
-    float battery = 1;          // drone battery 0..1
-    bool gearDown = true;       // gear (drone: skids) extended
-    bool onGround = true;       // in ground contact after the last sub-step
-    bool crashed = false;       // crashed, waiting for a restart
+    int type = 0;             // index into DEFS; always read through D()
+    Vector3 pos{};            // m
+    Vector3 prevPos{};        // position at the start of the last sub-step, m
+    Vector3 vel{};            // m/s
+    Vector3 angVel{};         // body rates, rad/s: x pitch (+ nose up), y yaw (+ left), z roll (+ right wing up)
+    Vector4 rot{0, 0, 0, 1};  // orientation quaternion
+    float throttle = 0;       // 0..1; drone: displayed collective
+    float aoa = 0;            // angle of attack, rad
+    float gLoad = 1;          // smoothed load factor, g
+    float ctlPitch = 0;       // smoothed pitch input −1..1 (+ nose up); drone: forward
+    float ctlRoll = 0;        // smoothed roll input (+ right); drone: sideways
+    float ctlYaw = 0;         // smoothed yaw input (+ right)
+    float peakAgl = 0;        // greatest height above ground since the last scored landing, m
+    float missionTime = 0;    // course clock, s
+    float battery = 1;        // drone battery 0..1
+    bool gearDown = true;     // gear (drone: skids) extended
+    bool onGround = true;     // in ground contact after the last sub-step
+    bool crashed = false;     // crashed, waiting for a restart
     bool stallWarn = false;
-    bool afterburner = false;   // afterburner (jet) engaged this step
-    bool clockOn = false;       // course clock running
-    bool courseDone = false;    // all rings passed
-    bool firing = false;        // guns firing this frame
-    int ringIdx = 0;            // next ring of the course
+    bool afterburner = false;  // afterburner (jet) engaged this step
+    bool clockOn = false;      // course clock running
+    bool courseDone = false;   // all rings passed
+    bool firing = false;       // guns firing this frame
+    int ringIdx = 0;           // next ring of the course
     int score = 0;
     int balloonsHit = 0;
     int health = 100;

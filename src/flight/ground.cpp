@@ -15,7 +15,7 @@
 #include "ui/toolkit.h"
 #include "world/terrain.h"
 
-static constexpr float RIVER_HALF = 24;     // contact or crash this close to the centre line is in the river
+static constexpr float RIVER_HALF = 24;  // contact or crash this close to the centre line is in the river
 
 bool onRunway(float x, float z) { return std::fabs(x) < 24.5f && std::fabs(z) < 705; }
 
@@ -23,26 +23,22 @@ static float groundAt(float x, float z) { return std::max(groundHeight(x, z), -1
 
 static bool overRiver(float x, float z) { return std::fabs(x - riverX(z)) < RIVER_HALF; }
 
-static std::string format(const char *fmt, double a)
-{
+static std::string format(const char *fmt, double a) {
     char buf[128];
     std::snprintf(buf, sizeof buf, fmt, a);
     return buf;
 }
 
-static std::string missionText(const char *machine)
-{
+static std::string missionText(const char *machine) {
     char buf[256];
     int secs = (int)P.missionTime;
-    std::snprintf(buf, sizeof buf,
-                  "Кольца пройдены, %s посажен.\nОчки: %d · Время: %d:%02d\n%s — ещё раз", machine,
+    std::snprintf(buf, sizeof buf, "Кольца пройдены, %s посажен.\nОчки: %d · Время: %d:%02d\n%s — ещё раз", machine,
                   P.score, secs / 60, secs % 60, key1(restart).c_str());
     return buf;
 }
 
 // A landing that scores: points, the sound and the message (mission result once the course is done).
-static void scoreLanding(int points, const char *machine, const char *toastText)
-{
+static void scoreLanding(int points, const char *machine, const char *toastText) {
     P.peakAgl = 0;
     P.score += points;
     playSfx(sndLand, 1);
@@ -55,8 +51,7 @@ static void scoreLanding(int points, const char *machine, const char *toastText)
 }
 
 // The first rule a fixed-wing touchdown breaks, or "" when it may roll on.
-static std::string fixedWingCrashReason(Vector3 v, EulerYXZ e, float h)
-{
+static std::string fixedWingCrashReason(Vector3 v, EulerYXZ e, float h) {
     if (overRiver(P.pos.x, P.pos.z)) return "Самолёт упал в реку Ак-Буура";
     if (v.y < -15) return "Столкновение с землёй";
     if (v.y < -7) return format("Слишком жёсткая посадка: %.1f м/с", -v.y);
@@ -70,8 +65,7 @@ static std::string fixedWingCrashReason(Vector3 v, EulerYXZ e, float h)
     return "";
 }
 
-static void fixedWingContact(float dt)
-{
+static void fixedWingContact(float dt) {
     const AircraftDef &d = D();
     Vector3 &v = P.vel;
     EulerYXZ e = eulerFromQuat(P.rot);
@@ -108,10 +102,8 @@ static void fixedWingContact(float dt)
 
     bool runway = onRunway(P.pos.x, P.pos.z);
     if (wasAirborne && P.peakAgl > 20) {
-        if (!runway)
-            toast("Посадка вне полосы");
-        else
-            toast(sink < 2 ? "Касание полосы — мягкое!" : "Касание полосы");
+        if (!runway) toast("Посадка вне полосы");
+        else toast(sink < 2 ? "Касание полосы — мягкое!" : "Касание полосы");
     }
     P.onGround = true;
 
@@ -121,8 +113,7 @@ static void fixedWingContact(float dt)
     }
 }
 
-static void droneContact(float dt)
-{
+static void droneContact(float dt) {
     const AircraftDef &d = D();
     Vector3 &v = P.vel;
     EulerYXZ e = eulerFromQuat(P.rot);
@@ -149,16 +140,12 @@ static void droneContact(float dt)
     if (still && P.peakAgl > 30) scoreLanding(runway ? 300 : 150, "дрон", "Мягкая посадка! +");
 }
 
-void groundContact(float dt)
-{
-    if (D().drone)
-        droneContact(dt);
-    else
-        fixedWingContact(dt);
+void groundContact(float dt) {
+    if (D().drone) droneContact(dt);
+    else fixedWingContact(dt);
 }
 
-void crash(const std::string &reason)
-{
+void crash(const std::string &reason) {
     if (P.crashed) return;
     P.crashed = true;
     P.clockOn = false;

@@ -18,7 +18,7 @@ inline bool operator==(const Addr &a, const Addr &b) { return a.ip == b.ip && a.
 
 // One non-blocking datagram socket, or none.
 struct Udp {
-    intptr_t handle = -1;   // the OS socket, -1 when closed
+    intptr_t handle = -1;  // the OS socket, -1 when closed
 
     Udp() = default;
     Udp(const Udp &) = delete;
@@ -29,7 +29,7 @@ struct Udp {
     bool open(uint16_t port, bool broadcast);
     void close();
     bool isOpen() const { return handle != -1; }
-    uint16_t localPort() const;     // the bound port, 0 when closed
+    uint16_t localPort() const;  // the bound port, 0 when closed
     // True only when the whole datagram went out.
     bool sendTo(const Addr &to, const void *bytes, int length) const;
     // Bytes of the next waiting datagram (sender in `from`); ≤ 0 when none waits, −1 when closed.
@@ -40,12 +40,12 @@ struct Udp {
 //
 // net.cpp
 //
-extern bool g_ready;    // the socket library has been started
+extern bool g_ready;  // the socket library has been started
 
-bool init();        // starts the socket library once (only Windows needs it)
-void shutdown();    // stops it if it was started
-Addr broadcastAddr(uint16_t port);     // 255.255.255.255
-Addr loopbackAddr(uint16_t port);      // 127.0.0.1
+bool init();                        // starts the socket library once (only Windows needs it)
+void shutdown();                    // stops it if it was started
+Addr broadcastAddr(uint16_t port);  // 255.255.255.255
+Addr loopbackAddr(uint16_t port);   // 127.0.0.1
 std::string toString(const Addr &a, bool withPort);
 // "host" or "host:port" (dotted or a name to resolve); `out` is left unchanged on failure.
 bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out);

@@ -13,10 +13,10 @@
 #include "ui/toolkit.h"
 
 static constexpr char MAGIC[4] = {'O', 'R', 'L', '1'};
-static constexpr double SEND_INTERVAL = 0.05;      // 20 states or snapshots a second
-static constexpr double HOST_SLOT_TIMEOUT = 6;     // s without a state before a client is dropped
-static constexpr double CLIENT_SLOT_TIMEOUT = 3;   // s a client keeps a player unseen in snapshots
-static constexpr double HOST_TIMEOUT = 6;          // s without the host before the game ends
+static constexpr double SEND_INTERVAL = 0.05;     // 20 states or snapshots a second
+static constexpr double HOST_SLOT_TIMEOUT = 6;    // s without a state before a client is dropped
+static constexpr double CLIENT_SLOT_TIMEOUT = 3;  // s a client keeps a player unseen in snapshots
+static constexpr double HOST_TIMEOUT = 6;         // s without the host before the game ends
 
 //------------------------------------------------------------------------------------------
 // Little-endian packing
@@ -56,8 +56,8 @@ void writeState(uint8_t *out, const NetState &s) {
     out[2] = s.flags;
     out[3] = s.health;
     std::memcpy(out + 4, s.name, NAME_FIELD);
-    const float f[11] = {s.pos.x, s.pos.y, s.pos.z, s.rot.x, s.rot.y, s.rot.z, s.rot.w,
-                         s.vel.x, s.vel.y, s.vel.z, s.throttle};
+    const float f[11] = {s.pos.x, s.pos.y, s.pos.z, s.rot.x, s.rot.y,   s.rot.z,
+                         s.rot.w, s.vel.x, s.vel.y, s.vel.z, s.throttle};
     for (int i = 0; i < 11; i++) putF(out + 24 + 4 * i, f[i]);
     put32(out + 68, (uint32_t)s.score);
     put16(out + 72, s.kills);
@@ -203,9 +203,9 @@ NetState makeState() {
     NetState s;
     s.id = (uint8_t)myId;
     s.type = (uint8_t)baseType(P.type);
-    s.flags = (uint8_t)((P.gearDown ? SF_GEAR_DOWN : 0) | (P.crashed ? SF_CRASHED : 0) |
-                        (P.afterburner ? SF_AFTERBURNER : 0) | (P.firing ? SF_FIRING : 0) |
-                        (P.onGround ? SF_ON_GROUND : 0));
+    s.flags =
+        (uint8_t)((P.gearDown ? SF_GEAR_DOWN : 0) | (P.crashed ? SF_CRASHED : 0) |
+                  (P.afterburner ? SF_AFTERBURNER : 0) | (P.firing ? SF_FIRING : 0) | (P.onGround ? SF_ON_GROUND : 0));
     s.health = (uint8_t)std::clamp(P.health, 0, 255);
     copyName(s.name, S.name, NAME_FIELD);
     s.pos = P.pos;
@@ -319,32 +319,32 @@ void hostReceive(const net::Addr &from, const uint8_t *d, int n, double now) {
     int slot = slotOf(from);
     if (slot < 0) return;
     switch (type) {
-    case MSG_STATE: {
-        NetState s = readState(d + 5);
-        s.id = (uint8_t)slot;
-        remotes[slot].lastRecv = now;
-        updateRemoteFromState(s, now);
-        break;
-    }
-    case MSG_HIT: {
-        int target = d[5];
-        Datagram fwd(d, d + MSG_BYTES[MSG_HIT]);
-        fwd[6] = (uint8_t)slot;
-        if (target == 0) applyHit(d[7], slot);
-        else if (target < MAX_PLAYERS && remotes[target].active) sendTo(remotes[target].addr, fwd);
-        break;
-    }
-    case MSG_KILL: {
-        Datagram fwd(d, d + MSG_BYTES[MSG_KILL]);
-        fwd[5] = (uint8_t)slot;
-        onKill(slot, d[6]);
-        sendToClients(fwd, slot);
-        break;
-    }
-    case MSG_LEAVE:
-        netFeed(nameOf(slot) + " вышел");
-        resetSlot(remotes[slot]);
-        break;
+        case MSG_STATE: {
+            NetState s = readState(d + 5);
+            s.id = (uint8_t)slot;
+            remotes[slot].lastRecv = now;
+            updateRemoteFromState(s, now);
+            break;
+        }
+        case MSG_HIT: {
+            int target = d[5];
+            Datagram fwd(d, d + MSG_BYTES[MSG_HIT]);
+            fwd[6] = (uint8_t)slot;
+            if (target == 0) applyHit(d[7], slot);
+            else if (target < MAX_PLAYERS && remotes[target].active) sendTo(remotes[target].addr, fwd);
+            break;
+        }
+        case MSG_KILL: {
+            Datagram fwd(d, d + MSG_BYTES[MSG_KILL]);
+            fwd[5] = (uint8_t)slot;
+            onKill(slot, d[6]);
+            sendToClients(fwd, slot);
+            break;
+        }
+        case MSG_LEAVE:
+            netFeed(nameOf(slot) + " вышел");
+            resetSlot(remotes[slot]);
+            break;
     }
 }
 
@@ -357,27 +357,25 @@ void clientReceive(const net::Addr &from, const uint8_t *d, int n, double now) {
     lastHostRecv = now;
     if (type >= MSG_TYPE_COUNT || n < MSG_MIN_BYTES[type]) return;
     switch (type) {
-    case MSG_SNAPSHOT: {
-        int count = d[5];
-        if (n < 6 + STATE_BYTES * count) return;
-        for (int i = 0; i < count; i++) updateRemoteFromState(readState(d + 6 + STATE_BYTES * i), now);
-        break;
-    }
-    case MSG_HIT:
-        if (d[5] == myId) applyHit(d[7], d[6]);
-        break;
-    case MSG_KILL:
-        if (d[5] != myId) onKill(d[5], d[6]);
-        break;
-    case MSG_LEAVE:
-        if (n < MSG_BYTES[MSG_LEAVE] || d[5] != 0) break;
-        netClose();
-        msgTitle = "Сервер закрыт";
-        msgText = "Хост завершил игру.\nEsc — меню";
-        break;
-    case MSG_FEED:
-        addFeed(fieldText(d + 5, FEED_FIELD - 1));
-        break;
+        case MSG_SNAPSHOT: {
+            int count = d[5];
+            if (n < 6 + STATE_BYTES * count) return;
+            for (int i = 0; i < count; i++) updateRemoteFromState(readState(d + 6 + STATE_BYTES * i), now);
+            break;
+        }
+        case MSG_HIT:
+            if (d[5] == myId) applyHit(d[7], d[6]);
+            break;
+        case MSG_KILL:
+            if (d[5] != myId) onKill(d[5], d[6]);
+            break;
+        case MSG_LEAVE:
+            if (n < MSG_BYTES[MSG_LEAVE] || d[5] != 0) break;
+            netClose();
+            msgTitle = "Сервер закрыт";
+            msgText = "Хост завершил игру.\nEsc — меню";
+            break;
+        case MSG_FEED: addFeed(fieldText(d + 5, FEED_FIELD - 1)); break;
     }
 }
 

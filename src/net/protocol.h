@@ -10,14 +10,14 @@
 #include "raylib.h"
 
 inline constexpr uint16_t GAME_PORT = 27015;
-inline constexpr int MAX_PLAYERS = 12;          // the host (id 0) and 11 clients
+inline constexpr int MAX_PLAYERS = 12;  // the host (id 0) and 11 clients
 inline constexpr int CAPACITY = MAX_PLAYERS;
-inline constexpr int HEADER_BYTES = 5;          // "ORL1" and the type byte
-inline constexpr int STATE_BYTES = 102;         // one packed NetState
+inline constexpr int HEADER_BYTES = 5;   // "ORL1" and the type byte
+inline constexpr int STATE_BYTES = 102;  // one packed NetState
 inline constexpr int NAME_FIELD = 20;
 inline constexpr int MODEL_FIELD = 24;
 inline constexpr int FEED_FIELD = 96;
-inline constexpr int RECV_BYTES = 2048;         // receive buffer of the game's loops
+inline constexpr int RECV_BYTES = 2048;  // receive buffer of the game's loops
 
 enum MsgType : uint8_t {
     MSG_DISCOVER = 1,
@@ -51,21 +51,21 @@ enum StateFlag : uint8_t {
 
 // One player's state as it travels (STATE_BYTES packed, little-endian).
 struct NetState {
-    uint8_t id = 0;                 // 0 host, 1..11 clients
-    uint8_t type = 0;               // base aircraft type 0..3
-    uint8_t flags = 0;              // StateFlag bits
-    uint8_t health = 0;             // hit points, never negative
-    char name[NAME_FIELD] = {};     // pilot name, UTF-8, zero-padded
-    Vector3 pos{};                  // m
-    Vector4 rot{};                  // orientation quaternion x, y, z, w
-    Vector3 vel{};                  // m/s
-    float throttle = 0;             // 0..1
-    int32_t score = 0;              // points
+    uint8_t id = 0;              // 0 host, 1..11 clients
+    uint8_t type = 0;            // base aircraft type 0..3
+    uint8_t flags = 0;           // StateFlag bits
+    uint8_t health = 0;          // hit points, never negative
+    char name[NAME_FIELD] = {};  // pilot name, UTF-8, zero-padded
+    Vector3 pos{};               // m
+    Vector4 rot{};               // orientation quaternion x, y, z, w
+    Vector3 vel{};               // m/s
+    float throttle = 0;          // 0..1
+    int32_t score = 0;           // points
     uint16_t kills = 0;
     uint16_t deaths = 0;
-    char model[MODEL_FIELD] = {};   // user model file name, all zero for built-in aircraft
-    uint8_t bombs = 0;              // bombs left
-    uint8_t bombsDropped = 0;       // bombs dropped since the start, modulo 256
+    char model[MODEL_FIELD] = {};  // user model file name, all zero for built-in aircraft
+    uint8_t bombs = 0;             // bombs left
+    uint8_t bombsDropped = 0;      // bombs dropped since the start, modulo 256
 };
 
 using Datagram = std::vector<uint8_t>;
@@ -73,8 +73,8 @@ using Datagram = std::vector<uint8_t>;
 //
 // protocol.cpp
 //
-void writeState(uint8_t *out, const NetState &s);   // STATE_BYTES bytes
-NetState readState(const uint8_t *in);              // STATE_BYTES bytes
+void writeState(uint8_t *out, const NetState &s);  // STATE_BYTES bytes
+NetState readState(const uint8_t *in);             // STATE_BYTES bytes
 
 // The type of a datagram of this game, 0 when it is too short or not ours.
 int datagramType(const uint8_t *d, int n);
@@ -96,9 +96,9 @@ std::string fieldText(const uint8_t *field, int n);
 // A server-info answer: false when d is not one.
 bool readServerInfo(const uint8_t *d, int n, std::string &name, int &players, int &capacity);
 
-NetState makeState();                   // the own record, from P and the settings
-int remoteType(const NetState &s);      // DEFS index to draw and simulate a remote player with
-int baseType(int type);                 // the built-in row a DEFS index flies on (0..3)
+NetState makeState();               // the own record, from P and the settings
+int remoteType(const NetState &s);  // DEFS index to draw and simulate a remote player with
+int baseType(int type);             // the built-in row a DEFS index flies on (0..3)
 
 // One received datagram on the host or a client (netUpdate's receive loop hands them here).
 void hostReceive(const net::Addr &from, const uint8_t *d, int n, double now);
@@ -109,4 +109,4 @@ void sendHit(int target, int damage);
 // The own aircraft was shot down by `killer`.
 void sendKill(int killer);
 
-void netUpdate(double now);     // drains every waiting datagram; time-outs and periodic sends
+void netUpdate(double now);  // drains every waiting datagram; time-outs and periodic sends

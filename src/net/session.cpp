@@ -29,12 +29,12 @@ double lastHostRecv = 0;
 double lastJoinSend = 0;
 double connectStart = 0;
 
-static constexpr double JOIN_INTERVAL = 0.4;    // s between join requests
-static constexpr double CONNECT_TIMEOUT = 6;    // s before connecting gives up
-static constexpr float MAX_EXTRAPOLATION = 0.25f;   // s a silent player keeps flying on
-static constexpr float SMOOTHING_RATE = 12;     // 1/s
-static constexpr float JUMP_DIST2 = 200 * 200;  // beyond this the drawn aircraft jumps, m²
-static constexpr float EXPLOSION_HEARD = 3000;  // m
+static constexpr double JOIN_INTERVAL = 0.4;       // s between join requests
+static constexpr double CONNECT_TIMEOUT = 6;       // s before connecting gives up
+static constexpr float MAX_EXTRAPOLATION = 0.25f;  // s a silent player keeps flying on
+static constexpr float SMOOTHING_RATE = 12;        // 1/s
+static constexpr float JUMP_DIST2 = 200 * 200;     // beyond this the drawn aircraft jumps, m²
+static constexpr float EXPLOSION_HEARD = 3000;     // m
 
 //------------------------------------------------------------------------------------------
 // Starting and leaving
@@ -87,7 +87,7 @@ void beginConnect(const net::Addr &addr) {
     myId = CONNECTING_ID;
     hostAddr = addr;
     connectStart = GetTime();
-    lastJoinSend = connectStart - 2 * JOIN_INTERVAL;     // the first request goes out at once
+    lastJoinSend = connectStart - 2 * JOIN_INTERVAL;  // the first request goes out at once
     lastSend = 0;
     screen = 2;
 }

@@ -13,49 +13,49 @@
 
 // One other player of a network game, in the slot of its id.
 struct RemotePlayer {
-    bool active = false;            // the slot holds a player
-    net::Addr addr{};               // the player's address (host only)
-    NetState st{};                  // the last state received
-    double lastRecv = 0;            // GetTime of st's arrival, s
-    Vector3 dispPos{};              // smoothed position for drawing, hits and effects, m
-    Vector4 dispRot{0, 0, 0, 1};    // smoothed orientation
-    bool wasCrashed = false;        // crashed bit of the previous state
-    bool snap = true;               // the next state is taken as it is
-    float fireTimer = 0;            // gun cadence accumulator, s
-    float propAngle = 0;            // propeller / rotor angle, rad
-    uint8_t lastBombsDropped = 0;   // bombsDropped already turned into bombs
+    bool active = false;           // the slot holds a player
+    net::Addr addr{};              // the player's address (host only)
+    NetState st{};                 // the last state received
+    double lastRecv = 0;           // GetTime of st's arrival, s
+    Vector3 dispPos{};             // smoothed position for drawing, hits and effects, m
+    Vector4 dispRot{0, 0, 0, 1};   // smoothed orientation
+    bool wasCrashed = false;       // crashed bit of the previous state
+    bool snap = true;              // the next state is taken as it is
+    float fireTimer = 0;           // gun cadence accumulator, s
+    float propAngle = 0;           // propeller / rotor angle, rad
+    uint8_t lastBombsDropped = 0;  // bombsDropped already turned into bombs
 };
 
 inline constexpr int CONNECTING_ID = 255;
-inline constexpr int MAX_REMOTE_BOMBS = 6;   // bombs re-created from one state at most
+inline constexpr int MAX_REMOTE_BOMBS = 6;  // bombs re-created from one state at most
 
 //
 // session.cpp
 //
-extern int netMode;     // 0 no network game, 1 host, 2 client
-extern int myId;        // own player id: 0 as host or solo, 255 while connecting
-extern net::Addr hostAddr;                  // the server, on a client
-extern net::Udp sock;                       // the one socket
-extern std::array<RemotePlayer, MAX_PLAYERS> remotes;   // indexed by player id
-extern std::vector<std::string> localIps;   // own addresses while hosting
-extern double lastSend;         // last periodic send, s
-extern double lastHostRecv;     // last datagram from the host, s
-extern double lastJoinSend;     // last join request, s
-extern double connectStart;     // start of the connection attempt, s
+extern int netMode;                                    // 0 no network game, 1 host, 2 client
+extern int myId;                                       // own player id: 0 as host or solo, 255 while connecting
+extern net::Addr hostAddr;                             // the server, on a client
+extern net::Udp sock;                                  // the one socket
+extern std::array<RemotePlayer, MAX_PLAYERS> remotes;  // indexed by player id
+extern std::vector<std::string> localIps;              // own addresses while hosting
+extern double lastSend;                                // last periodic send, s
+extern double lastHostRecv;                            // last datagram from the host, s
+extern double lastJoinSend;                            // last join request, s
+extern double connectStart;                            // start of the connection attempt, s
 
-void startGame();       // solo flights, after hosting, and when a client is admitted
-bool startHost();       // false when the server socket cannot be opened
-void beginConnect(const net::Addr &addr);   // the connecting screen towards addr
-void netClose();        // leaves any network game; safe at any time
-void connectingStep(double now);        // the join handshake, each frame on the connecting screen
-std::string connectingAddress();        // the server being connected to, without port
+void startGame();                          // solo flights, after hosting, and when a client is admitted
+bool startHost();                          // false when the server socket cannot be opened
+void beginConnect(const net::Addr &addr);  // the connecting screen towards addr
+void netClose();                           // leaves any network game; safe at any time
+void connectingStep(double now);           // the join handshake, each frame on the connecting screen
+std::string connectingAddress();           // the server being connected to, without port
 void resetSlot(RemotePlayer &r);
 void updateRemoteFromState(const NetState &s, double now);
 void updateRemotes(float dt);
 void updateRemotesAt(float dt, double now);  // updateRemotes at a given clock time
 // Bombs to re-create from a change of the dropped counter (it wraps at 256), at most 6.
 int newRemoteBombs(uint8_t before, uint8_t now);
-int countedOthers();    // other players whose first state has arrived
+int countedOthers();  // other players whose first state has arrived
 std::string nameOf(int id);
 
 // The test mode's "host" and "join" set-ups (join: "host[:port]", empty for 127.0.0.1).

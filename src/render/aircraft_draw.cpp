@@ -31,7 +31,7 @@ void drawBlurDisc(Matrix m, Color c) {
     rlEnableDepthMask();
 }
 
-void drawBombs(const PlaneModel& pm, Matrix body, int bombsLeft) {
+void drawBombs(const PlaneModel &pm, Matrix body, int bombsLeft) {
     const int shown = std::min(pm.bombCount, bombsLeft);
     const float s = pm.bombScale;
     for (int i = 0; i < shown; ++i) {
@@ -41,7 +41,7 @@ void drawBombs(const PlaneModel& pm, Matrix body, int bombsLeft) {
     }
 }
 
-void drawPropeller(const PlaneModel& pm, Matrix body, float throttle, float angle) {
+void drawPropeller(const PlaneModel &pm, Matrix body, float throttle, float angle) {
     drawLit(pm.prop, inBody(MatrixMultiply(MatrixRotateZ(angle), at(pm.propPos)), body), WHITE, 0.2f, 0);
     if (throttle <= 0.25f) return;
     Matrix disc = MatrixMultiply(MatrixScale(pm.propRadius, pm.propRadius, 1),
@@ -51,30 +51,34 @@ void drawPropeller(const PlaneModel& pm, Matrix body, float throttle, float angl
 
 // Rotors 0 and 2 turn one way, 1 and 3 the other; the index gives each its own phase. Above 30 %
 // throttle the scene shows only the blur disc and slowly turning ghost blades; shadows stay solid.
-void drawRotors(const PlaneModel& pm, Matrix body, float throttle, float angle, float lightScale) {
+void drawRotors(const PlaneModel &pm, Matrix body, float throttle, float angle, float lightScale) {
     for (int i = 0; i < pm.rotorCount; ++i) {
         const float dir = i % 2 == 0 ? 1.0f : -1.0f;
         const float a = dir * angle * 1.7f + float(i);
         const Matrix hub = at(pm.rotorPos[i]);
-        if (!(throttle > 0.3f && lightScale != 0)) drawLit(pm.prop, inBody(MatrixMultiply(MatrixRotateY(a), hub), body), WHITE, 0.3f, 0);
+        if (!(throttle > 0.3f && lightScale != 0))
+            drawLit(pm.prop, inBody(MatrixMultiply(MatrixRotateY(a), hub), body), WHITE, 0.3f, 0);
         if (throttle <= 0.15f) continue;
         if (lightScale > 0) {
-            Matrix disc = MatrixMultiply(MatrixMultiply(MatrixScale(pm.propRadius, pm.propRadius, 1), MatrixRotateX(PI / 2)), hub);
+            Matrix disc = MatrixMultiply(
+                MatrixMultiply(MatrixScale(pm.propRadius, pm.propRadius, 1), MatrixRotateX(PI / 2)), hub);
             drawBlurDisc(inBody(disc, body), Color{25, 27, 30, alpha(70 * throttle + 40)});
         }
         if (lightScale > 0 && throttle > 0.3f)
-            drawLit(pm.prop, inBody(MatrixMultiply(MatrixRotateY(0.07f * a), hub), body), Color{255, 255, 255, 70}, 0.3f, 0);
+            drawLit(pm.prop, inBody(MatrixMultiply(MatrixRotateY(0.07f * a), hub), body), Color{255, 255, 255, 70},
+                    0.3f, 0);
     }
 }
 
 // Additive cones behind the nozzle, a new random length every frame so the flame flickers.
-void drawFlame(const PlaneModel& pm, Matrix body, float throttle, bool afterburner) {
+void drawFlame(const PlaneModel &pm, Matrix body, float throttle, bool afterburner) {
     const float r = 0.9f + 0.2f * float(GetRandomValue(0, 1000000)) / 1000000.0f;
     const Matrix nozzle = at(pm.flamePos);
     BeginBlendMode(BLEND_ADDITIVE);
     rlDisableDepthMask();
     if (afterburner)
-        drawLit(pm.flame, inBody(MatrixMultiply(MatrixScale(1, 1, 1.9f * r), nozzle), body), Color{255, 140, 60, 220}, 0, 1);
+        drawLit(pm.flame, inBody(MatrixMultiply(MatrixScale(1, 1, 1.9f * r), nozzle), body), Color{255, 140, 60, 220},
+                0, 1);
     else if (throttle > 0.6f)
         drawLit(pm.flame, inBody(MatrixMultiply(MatrixScale(0.8f, 0.8f, (0.5f * throttle + 0.35f) * r), nozzle), body),
                 Color{110, 160, 255, 90}, 0, 1);
@@ -86,9 +90,9 @@ void drawFlame(const PlaneModel& pm, Matrix body, float throttle, bool afterburn
     EndBlendMode();
 }
 
-void drawBuiltIn(int type, Matrix body, float throttle, bool gearDown, bool afterburner, bool firing,
-                 float angle, bool cockpit, float time, float lightScale, int bombsLeft) {
-    const PlaneModel& pm = models[type];
+void drawBuiltIn(int type, Matrix body, float throttle, bool gearDown, bool afterburner, bool firing, float angle,
+                 bool cockpit, float time, float lightScale, int bombsLeft) {
+    const PlaneModel &pm = models[type];
     drawLit(pm.body, body, WHITE, 0.5f, 0);
     if (!cockpit) drawLit(pm.glass, body, WHITE, 1.6f, 0);
     if (gearDown) drawLit(pm.gear, body, WHITE, 0.2f, 0);
@@ -109,8 +113,8 @@ void glow(Vector3 p, float size, Color c) {
 }
 
 // A user plane shows no gear, propeller, flame or bombs; its lights sit on the model's bounds.
-void drawUserPlane(const CustomModel& cm, const AircraftDef& def, Matrix body, bool firing, bool cockpit,
-                   float time, float lightScale) {
+void drawUserPlane(const CustomModel &cm, const AircraftDef &def, Matrix body, bool firing, bool cockpit, float time,
+                   float lightScale) {
     if (!cockpit) drawCustomParts(cm, body, 0.4f);
     drawNavLights(body, Vector3{cm.bmin.x, def.tipY, def.tipZ}, Vector3{cm.bmax.x, def.tipY, def.tipZ},
                   Vector3{0, cm.bmax.y, cm.bmax.z}, def, firing, time, lightScale);
@@ -122,15 +126,16 @@ void drawPlane(int type, Vector3 pos, Vector4 rot, float throttle, bool gearDown
                float propAngle, bool cockpit, float time, float lightScale, int bombsLeft) {
     const Matrix body = TRS(pos, rot, Vector3{1, 1, 1});
     if (type >= 0 && type < 4)
-        drawBuiltIn(type, body, throttle, gearDown, afterburner, firing, propAngle, cockpit, time, lightScale, bombsLeft);
+        drawBuiltIn(type, body, throttle, gearDown, afterburner, firing, propAngle, cockpit, time, lightScale,
+                    bombsLeft);
     else if (type >= 4 && size_t(type - 4) < customPlanes.size())
         drawUserPlane(customPlanes[size_t(type - 4)], DEFS[std::min<size_t>(size_t(type), DEFS.size() - 1)], body,
                       firing, cockpit, time, lightScale);
 }
 
-void drawCustomParts(const CustomModel& model, Matrix m, float specular) {
+void drawCustomParts(const CustomModel &model, Matrix m, float specular) {
     rlDisableBackfaceCulling();
-    for (const ModelPart& part : model.parts) {
+    for (const ModelPart &part : model.parts) {
         litMat.maps[MATERIAL_MAP_ALBEDO].texture = part.tex;
         setLit(specular, 0, 0);
         DrawMesh(part.mesh, litMat, m);
@@ -139,14 +144,13 @@ void drawCustomParts(const CustomModel& model, Matrix m, float specular) {
     rlEnableBackfaceCulling();
 }
 
-void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const AircraftDef& def, bool firing,
-                   float time, float scale) {
+void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const AircraftDef &def, bool firing, float time,
+                   float scale) {
     BeginBlendMode(BLEND_ADDITIVE);
     rlDisableDepthMask();
     glow(Vector3Transform(left, m), 1.1f * scale, Color{255, 40, 40, 255});
     glow(Vector3Transform(right, m), 1.1f * scale, Color{40, 255, 70, 255});
-    if (time - 1.2f * std::floor(time / 1.2f) < 0.08f)
-        glow(Vector3Transform(tail, m), 1.6f * scale, WHITE);
+    if (time - 1.2f * std::floor(time / 1.2f) < 0.08f) glow(Vector3Transform(tail, m), 1.6f * scale, WHITE);
     if (firing) {
         for (int g = 0; g < def.guns && g < 2; ++g) {
             Vector3 muzzle = def.gunPos[g];

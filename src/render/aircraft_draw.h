@@ -16,8 +16,8 @@ void drawPlane(int type, Vector3 pos, Vector4 rot, float throttle, bool gearDown
                float propAngle, bool cockpit, float time, float lightScale, int bombsLeft);
 // Red left, green right and a white tail strobe (0.08 s every 1.2 s) as glow billboards, with muzzle
 // flashes at def's guns while firing; the points are in the frame m.
-void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const AircraftDef& def, bool firing,
-                   float time, float scale);
+void drawNavLights(Matrix m, Vector3 left, Vector3 right, Vector3 tail, const AircraftDef &def, bool firing, float time,
+                   float scale);
 // The material groups of a user model under m with the lit material, back faces drawn (user meshes
 // are often open); the albedo texture and culling are restored afterwards.
-void drawCustomParts(const CustomModel& model, Matrix m, float specular);
+void drawCustomParts(const CustomModel &model, Matrix m, float specular);

@@ -12,7 +12,7 @@
 #include "render/shaders.h"
 #include "world/world.h"
 
-static constexpr float CRATER_LIFT = 0.18f;   // m above the ground, clear of the terrain mesh
+static constexpr float CRATER_LIFT = 0.18f;  // m above the ground, clear of the terrain mesh
 
 static float smoothstep01(float t) {
     t = std::clamp(t, 0.0f, 1.0f);

@@ -4,10 +4,10 @@
 
 #include "raylib.h"
 
-inline constexpr Color CRATER_COLOR = {28, 24, 20, 170};   // alpha while the crater is fresh
+inline constexpr Color CRATER_COLOR = {28, 24, 20, 170};  // alpha while the crater is fresh
 inline constexpr Color TRACER_TINT = {255, 215, 120, 255};
-inline constexpr float CRATER_FADE_START = 80;   // s after the blast the crater starts to fade
-inline constexpr float CRATER_FADE_TIME = 40;    // s the fade lasts
+inline constexpr float CRATER_FADE_START = 80;  // s after the blast the crater starts to fade
+inline constexpr float CRATER_FADE_TIME = 40;   // s the fade lasts
 
 //
 // combat_draw.cpp
@@ -17,6 +17,6 @@ float craterAlpha(float age);
 // Rotation taking the unit vector `from` onto the direction of v; identity when v is zero.
 Vector4 alignTo(Vector3 from, Vector3 v);
 
-void drawBombs();     // bombsAir: bombMesh along the velocity, the bomb's scale
-void drawCraters();   // dark discs on the ground, fading out over their last 40 s
-void drawBullets();   // tracerMesh along the velocity, glowing
+void drawBombs();    // bombsAir: bombMesh along the velocity, the bomb's scale
+void drawCraters();  // dark discs on the ground, fading out over their last 40 s
+void drawBullets();  // tracerMesh along the velocity, glowing

@@ -40,9 +40,9 @@ Matrix lightVP = {};
 
 namespace {
 
-constexpr float TURBINE_SHADOW_R2 = 845000;    // m², turbine rotors cast shadows within ~919 m
-constexpr float SHADOW_AHEAD = 195;            // m, shadow centre ahead of the camera in flight
-constexpr float SKY_MIN_RADIUS = 21000;        // m
+constexpr float TURBINE_SHADOW_R2 = 845000;  // m², turbine rotors cast shadows within ~919 m
+constexpr float SHADOW_AHEAD = 195;          // m, shadow centre ahead of the camera in flight
+constexpr float SKY_MIN_RADIUS = 21000;      // m
 constexpr Color RING_NEXT = {255, 196, 0, 255};
 constexpr Color RING_LATER = {102, 204, 255, 90};
 constexpr Color BEAM_COLOR = {110, 90, 25, 255};
@@ -73,8 +73,8 @@ void drawIfFilled(const Mesh &m, const Material &mat, Matrix t) {
 
 void drawPlayerPlane(float time, bool cockpit, bool shadow) {
     const float lights = shadow ? 0 : (E.night > 0.5f ? 2.2f : 1.0f);
-    drawPlane(P.type, P.pos, P.rot, P.throttle, P.gearDown, !shadow && P.afterburner, !shadow && flashT > 0,
-              propAngle, !shadow && cockpit, time, lights, P.bombs);
+    drawPlane(P.type, P.pos, P.rot, P.throttle, P.gearDown, !shadow && P.afterburner, !shadow && flashT > 0, propAngle,
+              !shadow && cockpit, time, lights, P.bombs);
 }
 
 // Placed user objects, drawn where culling is off; with cull, those beyond the fog (less their
@@ -148,7 +148,8 @@ void drawShadowCasters(Vector3 centre, float time) {
     for (const Chunk &c : terrainChunks) {
         if (horizontalDist(c.center, centre) - c.radius > SHADOW_SPAN) continue;
         drawIfFilled(c.terrain, litMat, MatrixIdentity());
-        for (int i = 0; i <= std::clamp(S.quality, 0, VEG_LAYERS - 1); i++) drawIfFilled(c.veg[i], litMat, MatrixIdentity());
+        for (int i = 0; i <= std::clamp(S.quality, 0, VEG_LAYERS - 1); i++)
+            drawIfFilled(c.veg[i], litMat, MatrixIdentity());
         drawCityChunk(c);
     }
     if (ferris.radius > 0 && Vector3Distance(ferris.hub, centre) <= SHADOW_SPAN) drawFerris(time);
@@ -248,8 +249,8 @@ void drawRunwayAndRotors(float time) {
 void drawRings() {
     for (int i = std::max(P.ringIdx, 0); i < (int)rings.size(); i++) {
         const bool next = i == P.ringIdx;
-        drawLit(ringMesh, TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), next ? RING_NEXT : RING_LATER,
-                next ? 0.8f : 0.0f, next ? 0.45f : 0.7f);
+        drawLit(ringMesh, TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), next ? RING_NEXT : RING_LATER, next ? 0.8f : 0.0f,
+                next ? 0.45f : 0.7f);
     }
 }
 
@@ -375,9 +376,7 @@ Vector3 snapToTexels(Vector3 c, int res) {
     return {std::round(c.x / step) * step, std::round(c.y / step) * step, std::round(c.z / step) * step};
 }
 
-float cullHalfAngle(float fovyDeg, float aspect) {
-    return std::min(fovyDeg * 0.5f * aspect + 8.0f, 80.0f) * DEG2RAD;
-}
+float cullHalfAngle(float fovyDeg, float aspect) { return std::min(fovyDeg * 0.5f * aspect + 8.0f, 80.0f) * DEG2RAD; }
 
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
     const Vector3 p = {c.center.x, std::clamp(camPos.y, 0.0f, 400.0f), c.center.z};

@@ -14,7 +14,7 @@ extern int shadowRes;           // size of shadowRT in texels, 0 until first mad
 extern bool shadowReady;        // the shadow framebuffer is complete
 extern Matrix lightVP;          // light view × projection of the last shadow pass
 
-inline constexpr float SHADOW_SPAN = 650;        // m, width of the square the map covers
+inline constexpr float SHADOW_SPAN = 650;                   // m, width of the square the map covers
 inline constexpr float SHADOW_NEAR = 5, SHADOW_FAR = 3000;  // m, light camera clip planes
 
 void shadowPass(float time, bool outsideFlight);

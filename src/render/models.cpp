@@ -20,7 +20,7 @@ Color rgb(unsigned char r, unsigned char g, unsigned char b) { return Color{r, g
 const Color GLASS = rgb(46, 74, 102);
 
 // A fan of flat triangles closing a circle of radius r about `centre` in the plane z = centre.z.
-void disc(MeshBuilder& b, Vector3 centre, float r, int segments, Vector3 inside) {
+void disc(MeshBuilder &b, Vector3 centre, float r, int segments, Vector3 inside) {
     for (int k = 0; k < segments; ++k) {
         float t0 = 2 * PI * float(k) / float(segments), t1 = 2 * PI * float(k + 1) / float(segments);
         b.triFlat(centre, {centre.x + r * std::cos(t0), centre.y + r * std::sin(t0), centre.z},
@@ -29,7 +29,7 @@ void disc(MeshBuilder& b, Vector3 centre, float r, int segments, Vector3 inside)
 }
 
 // Per wheel a grey strut from the strut top down to the axle and a dark tyre across x.
-void addGear(MeshBuilder& b, std::initializer_list<Vector2> wheels, float strutTop, float axle) {
+void addGear(MeshBuilder &b, std::initializer_list<Vector2> wheels, float strutTop, float axle) {
     for (Vector2 w : wheels) {
         b.color = rgb(170, 170, 170);
         b.tube({w.x, strutTop, w.y}, {w.x, axle, w.y}, 0.07f, 6);
@@ -43,13 +43,14 @@ void addGear(MeshBuilder& b, std::initializer_list<Vector2> wheels, float strutT
 }
 
 // n dark blades of length `len` about the hub at the origin; the drawing moves them to propPos.
-void addPropeller(PlaneModel& m, int n, float len, float hubZ) {
+void addPropeller(PlaneModel &m, int n, float len, float hubZ) {
     MeshBuilder b;
     b.color = rgb(30, 30, 30);
     for (int k = 0; k < n; ++k) {
         b.setTransform(MatrixRotateZ(2 * PI * float(k) / float(n)));
-        b.prism({{-0.1f, len / 2, -0.025f}, {0.1f, len / 2, -0.025f}, {0.1f, len / 2, 0.025f}, {-0.1f, len / 2, 0.025f}},
-                {0, 1, 0}, len);
+        b.prism(
+            {{-0.1f, len / 2, -0.025f}, {0.1f, len / 2, -0.025f}, {0.1f, len / 2, 0.025f}, {-0.1f, len / 2, 0.025f}},
+            {0, 1, 0}, len);
     }
     m.prop = b.build();
     m.hasProp = true;
@@ -58,14 +59,21 @@ void addPropeller(PlaneModel& m, int n, float len, float hubZ) {
 }
 
 // The fin outline in the y-z plane, extruded across x.
-void fin(MeshBuilder& b, std::initializer_list<Vector3> outline, float depth) { b.prism(outline, {1, 0, 0}, depth); }
+void fin(MeshBuilder &b, std::initializer_list<Vector3> outline, float depth) { b.prism(outline, {1, 0, 0}, depth); }
 
-void buildTrainer(PlaneModel& m) {
+void buildTrainer(PlaneModel &m) {
     const Color white = rgb(242, 242, 242), red = rgb(200, 32, 42);
     MeshBuilder b;
     b.color = white;
-    b.lathe({{0.3f, -3.6f}, {0.72f, -3.3f}, {0.8f, -2.5f}, {0.82f, -1.0f}, {0.74f, 0.8f}, {0.5f, 2.4f},
-             {0.26f, 4.0f}, {0.1f, 4.4f}, {0, 4.45f}},
+    b.lathe({{0.3f, -3.6f},
+             {0.72f, -3.3f},
+             {0.8f, -2.5f},
+             {0.82f, -1.0f},
+             {0.74f, 0.8f},
+             {0.5f, 2.4f},
+             {0.26f, 4.0f},
+             {0.1f, 4.4f},
+             {0, 4.45f}},
             22, {0, 0, 0}, 1.0f);
     b.color = red;
     b.cylZ({0, 0, -3}, 1.3f, 0.74f, 0.83f, 22, true);
@@ -116,12 +124,19 @@ void buildTrainer(PlaneModel& m) {
     m.navTail = {0, 1.9f, 4.0f};
 }
 
-void buildPropFighter(PlaneModel& m) {
+void buildPropFighter(PlaneModel &m) {
     const Color olive = rgb(79, 107, 58), yellow = rgb(242, 193, 78);
     MeshBuilder b;
     b.color = olive;
-    b.lathe({{0.35f, -3.9f}, {0.74f, -3.5f}, {0.84f, -2.4f}, {0.86f, -0.8f}, {0.8f, 0.8f}, {0.6f, 2.6f},
-             {0.33f, 4.2f}, {0.12f, 4.9f}, {0, 4.95f}},
+    b.lathe({{0.35f, -3.9f},
+             {0.74f, -3.5f},
+             {0.84f, -2.4f},
+             {0.86f, -0.8f},
+             {0.8f, 0.8f},
+             {0.6f, 2.6f},
+             {0.33f, 4.2f},
+             {0.12f, 4.9f},
+             {0, 4.95f}},
             22, {0, 0, 0}, 1.0f);
     b.color = yellow;
     b.cylZ({0, 0, -3.55f}, 0.9f, 0.72f, 0.85f, 22, true);
@@ -143,7 +158,9 @@ void buildPropFighter(PlaneModel& m) {
     for (float s : SIDES) {
         for (int i = 0; i < 6; ++i) {
             float x = 0.8f * s, z = -3.1f + 0.24f * float(i);
-            b.prism({{x - 0.07f, 0.22f, z - 0.065f}, {x + 0.07f, 0.22f, z - 0.065f}, {x + 0.07f, 0.22f, z + 0.065f},
+            b.prism({{x - 0.07f, 0.22f, z - 0.065f},
+                     {x + 0.07f, 0.22f, z - 0.065f},
+                     {x + 0.07f, 0.22f, z + 0.065f},
                      {x - 0.07f, 0.22f, z + 0.065f}},
                     {0, 1, 0}, 0.1f);
         }
@@ -178,13 +195,13 @@ void buildPropFighter(PlaneModel& m) {
     m.navRight = {5.05f, -0.45f, -1.3f};
     m.navTail = {0, 1.85f, 4.6f};
     m.bombCount = 4;
-    const Vector3 hardpoints[4] = {{-1.7f, -0.7f, -0.95f}, {1.7f, -0.7f, -0.95f}, {-2.8f, -0.7f, -0.95f},
-                                   {2.8f, -0.7f, -0.95f}};
+    const Vector3 hardpoints[4] = {
+        {-1.7f, -0.7f, -0.95f}, {1.7f, -0.7f, -0.95f}, {-2.8f, -0.7f, -0.95f}, {2.8f, -0.7f, -0.95f}};
     for (int i = 0; i < 4; ++i) m.bombPos[i] = hardpoints[i];
 }
 
 // A wingtip missile on side s: a closed tube with a dark nose cone in front of it.
-void jetMissile(MeshBuilder& b, float s) {
+void jetMissile(MeshBuilder &b, float s) {
     const float x = 4.9f * s, y = -0.15f;
     b.color = rgb(238, 238, 238);
     b.lathe({{0.09f, -1.3f}, {0.09f, 1.3f}}, 8, {x, y, 2.3f}, 1.0f);
@@ -195,12 +212,20 @@ void jetMissile(MeshBuilder& b, float s) {
     disc(b, {x, y, 1.0f}, 0.09f, 8, {x, y, 0.8f});
 }
 
-void buildJet(PlaneModel& m) {
+void buildJet(PlaneModel &m) {
     const Color grey = rgb(138, 150, 163), blue = rgb(47, 99, 181), dark = rgb(63, 69, 76);
     MeshBuilder b;
     b.color = grey;
-    b.lathe({{0.02f, -8.2f}, {0.25f, -7.4f}, {0.5f, -6.4f}, {0.78f, -5.0f}, {0.95f, -3.5f}, {1.05f, -1.5f},
-             {1.1f, 1.0f}, {1.05f, 4.0f}, {0.9f, 6.0f}, {0.78f, 7.0f}},
+    b.lathe({{0.02f, -8.2f},
+             {0.25f, -7.4f},
+             {0.5f, -6.4f},
+             {0.78f, -5.0f},
+             {0.95f, -3.5f},
+             {1.05f, -1.5f},
+             {1.1f, 1.0f},
+             {1.05f, 4.0f},
+             {0.9f, 6.0f},
+             {0.78f, 7.0f}},
             26, {0, 0, 0}, 1.0f);
     b.color = dark;
     b.cylZ({0, 0, -7.35f}, 1.9f, 0, 0.52f, 18, true);
@@ -297,7 +322,7 @@ float rotorSz(int k) { return k < 2 ? -1.0f : 1.0f; }
 const Color DRONE_FRAME = rgb(35, 38, 42), DRONE_SHELL = rgb(233, 236, 239), DRONE_BLACK = rgb(21, 23, 26),
             DRONE_METAL = rgb(167, 173, 180), DRONE_ORANGE = rgb(224, 69, 43), DRONE_LENS = rgb(13, 26, 44);
 
-void droneArm(MeshBuilder& b, int k) {
+void droneArm(MeshBuilder &b, int k) {
     const float sx = rotorSx(k), sz = rotorSz(k), mx = 0.47f * sx, mz = 0.47f * sz;
     b.color = DRONE_FRAME;
     b.tube({0.12f * sx, 0, 0.18f * sz}, {mx, 0.04f, mz}, 0.022f, 8);
@@ -313,7 +338,7 @@ void droneArm(MeshBuilder& b, int k) {
     b.cylY({mx, 0.107f, mz}, 0.015f, 0.01f, 0.006f, 6, true);
 }
 
-void droneArmTrim(MeshBuilder& b, int k) {
+void droneArmTrim(MeshBuilder &b, int k) {
     const float sx = rotorSx(k), sz = rotorSz(k);
     b.color = DRONE_METAL;
     b.cylY({0.2f * sx, 0.03f, 0.26f * sz}, 0.012f, 0.022f, 0.022f, 10, true);
@@ -323,7 +348,7 @@ void droneArmTrim(MeshBuilder& b, int k) {
     b.resetTransform();
 }
 
-void buildDrone(PlaneModel& m) {
+void buildDrone(PlaneModel &m) {
     MeshBuilder b, glass;
     b.color = DRONE_FRAME;
     b.box({0, -0.02f, 0}, {0.34f, 0.08f, 0.56f});
@@ -442,7 +467,7 @@ Mesh buildBomb() {
 }  // namespace
 
 void buildModels() {
-    for (PlaneModel& m : models) m = PlaneModel{};
+    for (PlaneModel &m : models) m = PlaneModel{};
     buildTrainer(models[0]);
     buildPropFighter(models[1]);
     buildJet(models[2]);

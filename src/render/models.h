@@ -7,24 +7,24 @@
 // One built-in aircraft in its body frame: metres, x right, y up, nose towards -z, origin at the
 // point the flight model positions. Meshes are uploaded once and live until the program ends.
 struct PlaneModel {
-    Mesh body = {};        // opaque airframe
-    Mesh glass = {};       // canopy and windows (hidden in the cockpit view)
-    Mesh gear = {};        // landing gear (drawn while the gear is down)
-    Mesh prop = {};        // propeller blades, or for the drone one rotor
-    Mesh flame = {};       // outer exhaust flame cone, z 0..4 (jet only)
-    Mesh flameCore = {};   // inner exhaust flame cone, z 0..2 (jet only)
-    bool hasProp = false;  // a nose propeller exists
-    bool hasFlame = false; // a jet exhaust flame exists
-    Vector3 propPos = {};  // propeller hub, m
-    Vector3 flamePos = {}; // nozzle exit where the flame cones start, m
-    float propRadius = 1.6f;  // blade length and radius of the spinning disc, m
+    Mesh body = {};                                     // opaque airframe
+    Mesh glass = {};                                    // canopy and windows (hidden in the cockpit view)
+    Mesh gear = {};                                     // landing gear (drawn while the gear is down)
+    Mesh prop = {};                                     // propeller blades, or for the drone one rotor
+    Mesh flame = {};                                    // outer exhaust flame cone, z 0..4 (jet only)
+    Mesh flameCore = {};                                // inner exhaust flame cone, z 0..2 (jet only)
+    bool hasProp = false;                               // a nose propeller exists
+    bool hasFlame = false;                              // a jet exhaust flame exists
+    Vector3 propPos = {};                               // propeller hub, m
+    Vector3 flamePos = {};                              // nozzle exit where the flame cones start, m
+    float propRadius = 1.6f;                            // blade length and radius of the spinning disc, m
     Vector3 navLeft = {}, navRight = {}, navTail = {};  // red, green and white lights, m
-    float navScale = 1.0f;    // size factor of the navigation lights
-    int rotorCount = 0;       // drone: 4
-    Vector3 rotorPos[4] = {}; // rotor hubs, m
-    int bombCount = 0;        // bomb hardpoints
-    Vector3 bombPos[6] = {};  // hardpoint positions, m
-    float bombScale = 1.0f;   // scale of bombMesh on this aircraft
+    float navScale = 1.0f;                              // size factor of the navigation lights
+    int rotorCount = 0;                                 // drone: 4
+    Vector3 rotorPos[4] = {};                           // rotor hubs, m
+    int bombCount = 0;                                  // bomb hardpoints
+    Vector3 bombPos[6] = {};                            // hardpoint positions, m
+    float bombScale = 1.0f;                             // scale of bombMesh on this aircraft
 };
 
 //

@@ -7,12 +7,12 @@
 #include "render/shaders.h"
 #include "world/people.h"
 
-static constexpr float HIP_HEIGHT = 0.9f;   // m above the feet
-static constexpr float HIP_SIDE = 0.1f;     // m either side of the body's middle
-static constexpr float LEG_SWING = 0.45f;   // rad at the top of a stride
-static constexpr float BOB = 0.04f;         // m the body rises at mid-stride
-static constexpr float LYING_LIFT = 0.14f;  // m, the lying body rests on its chest
-static constexpr float LYING_SPREAD = 0.3f; // rad
+static constexpr float HIP_HEIGHT = 0.9f;    // m above the feet
+static constexpr float HIP_SIDE = 0.1f;      // m either side of the body's middle
+static constexpr float LEG_SWING = 0.45f;    // rad at the top of a stride
+static constexpr float BOB = 0.04f;          // m the body rises at mid-stride
+static constexpr float LYING_LIFT = 0.14f;   // m, the lying body rests on its chest
+static constexpr float LYING_SPREAD = 0.3f;  // rad
 
 bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir) {
     const Vector3 d = Vector3Subtract(p.pos, camPos);
@@ -27,8 +27,7 @@ Matrix personMatrix(const Person &p) {
     float bob = 0;
     if (personLying(p))
         m = MatrixMultiply(MatrixMultiply(MatrixRotateX(-PI / 2), MatrixTranslate(0, LYING_LIFT, 0)), m);
-    else
-        bob = BOB * std::fabs(std::sin(p.phase));
+    else bob = BOB * std::fabs(std::sin(p.phase));
     m = MatrixMultiply(m, MatrixRotateY(p.heading));
     return MatrixMultiply(m, MatrixTranslate(p.pos.x, p.pos.y + bob, p.pos.z));
 }

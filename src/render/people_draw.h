@@ -6,8 +6,8 @@
 
 struct Person;
 
-inline constexpr float PEOPLE_DRAW_RANGE = 900;   // m from the camera
-inline constexpr float PEOPLE_BEHIND = 3;         // m behind the camera plane a figure is still drawn
+inline constexpr float PEOPLE_DRAW_RANGE = 900;  // m from the camera
+inline constexpr float PEOPLE_BEHIND = 3;        // m behind the camera plane a figure is still drawn
 inline constexpr float PERSON_SPECULAR = 0.05f;
 
 //

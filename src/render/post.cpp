@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/main.h"
+#include "core/math.h"
 #include "data/settings.h"
 #include "flight/dynamics.h"
-#include "core/math.h"
 #include "render/shaders.h"
 #include "world/environment.h"
 

@@ -11,8 +11,8 @@ extern RenderTexture sceneRT;   // window width × height
 extern RenderTexture brightRT;  // half size, at least 1 × 1
 extern RenderTexture blurA;     // quarter size; a side under 8 pixels gives 1
 extern RenderTexture blurB;
-extern int postW, postH;        // window size the four targets were made for, 0 until made
-extern const Vector3 TINT[4];   // colour grade per time of day: morning, day, sunset, night
+extern int postW, postH;       // window size the four targets were made for, 0 until made
+extern const Vector3 TINT[4];  // colour grade per time of day: morning, day, sunset, night
 
 // rt's colour texture into (0, 0, w, h), flipped upright (render textures are stored upside down).
 void blitRT(const RenderTexture &rt, float w, float h);

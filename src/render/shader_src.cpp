@@ -1,6 +1,6 @@
 #include "render/shader_src.h"
 
-const char* const LIT_VS = R"(#version 330
+const char *const LIT_VS = R"(#version 330
 in vec3 vertexPosition;
 in vec2 vertexTexCoord;
 in vec3 vertexNormal;
@@ -21,7 +21,7 @@ void main() {
 }
 )";
 
-const char* const LIT_FS = R"(#version 330
+const char *const LIT_FS = R"(#version 330
 in vec3 fragPosition;
 in vec3 fragNormal;
 in vec4 fragColor;
@@ -152,7 +152,7 @@ void main() {
 }
 )";
 
-const char* const SKY_VS = R"(#version 330
+const char *const SKY_VS = R"(#version 330
 in vec3 vertexPosition;
 uniform mat4 mvp;
 uniform mat4 matModel;
@@ -163,7 +163,7 @@ void main() {
 }
 )";
 
-const char* const SKY_FS = R"(#version 330
+const char *const SKY_FS = R"(#version 330
 in vec3 fragPosition;
 uniform vec3 viewPos;
 uniform vec3 topColor;
@@ -196,7 +196,7 @@ void main() {
 }
 )";
 
-const char* const WATER_FS = R"(#version 330
+const char *const WATER_FS = R"(#version 330
 in vec3 fragPosition;
 uniform vec3 viewPos;
 uniform float time;
@@ -257,7 +257,7 @@ void main() {
 }
 )";
 
-const char* const BRIGHT_FS = R"(#version 330
+const char *const BRIGHT_FS = R"(#version 330
 in vec2 fragTexCoord;
 uniform sampler2D texture0;
 uniform float threshold;
@@ -269,7 +269,7 @@ void main() {
 }
 )";
 
-const char* const BLUR_FS = R"(#version 330
+const char *const BLUR_FS = R"(#version 330
 in vec2 fragTexCoord;
 uniform sampler2D texture0;
 uniform vec2 dir;
@@ -285,7 +285,7 @@ void main() {
 }
 )";
 
-const char* const COMPOSITE_FS = R"(#version 330
+const char *const COMPOSITE_FS = R"(#version 330
 in vec2 fragTexCoord;
 uniform sampler2D texture0;
 uniform sampler2D bloomTex;

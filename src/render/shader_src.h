@@ -2,11 +2,11 @@
 // bright-pass, blur and composite post stages. Compiling them and setting uniforms is shaders.h's.
 #pragma once
 
-extern const char* const LIT_VS;        // world position, normal, colour and uv for the lit stage
-extern const char* const LIT_FS;        // sun, shadow, ambient, specular, spot, detail, windows, fog
-extern const char* const SKY_VS;        // world position only; also the water's vertex stage
-extern const char* const SKY_FS;        // gradient, sun disc and halo, horizon haze, stars
-extern const char* const WATER_FS;      // waves, depth colour, reflection, glint, foam, fog
-extern const char* const BRIGHT_FS;     // keeps what is brighter than the threshold
-extern const char* const BLUR_FS;       // one direction of a separable 9-tap Gaussian
-extern const char* const COMPOSITE_FS;  // FXAA, aberration, speed blur, bloom, grading, dither
+extern const char *const LIT_VS;        // world position, normal, colour and uv for the lit stage
+extern const char *const LIT_FS;        // sun, shadow, ambient, specular, spot, detail, windows, fog
+extern const char *const SKY_VS;        // world position only; also the water's vertex stage
+extern const char *const SKY_FS;        // gradient, sun disc and halo, horizon haze, stars
+extern const char *const WATER_FS;      // waves, depth colour, reflection, glint, foam, fog
+extern const char *const BRIGHT_FS;     // keeps what is brighter than the threshold
+extern const char *const BLUR_FS;       // one direction of a separable 9-tap Gaussian
+extern const char *const COMPOSITE_FS;  // FXAA, aberration, speed blur, bloom, grading, dither

@@ -7,17 +7,16 @@
 
 Shader litShader, skyShader, waterShader, brightShader, blurShader, compositeShader;
 
-const char* const LIT_UNIFORMS[14] = {"sunDir", "sunColor", "skyAmb", "groundAmb", "fogColor",
-                                      "fogNear", "fogFar", "viewPos", "specular", "emissive",
-                                      "detail", "spotPos", "spotDir", "spotI"};
+const char *const LIT_UNIFORMS[14] = {"sunDir",  "sunColor", "skyAmb",   "groundAmb", "fogColor", "fogNear", "fogFar",
+                                      "viewPos", "specular", "emissive", "detail",    "spotPos",  "spotDir", "spotI"};
 int L[14];
 int locShadowOn, locLightVP, locShadowTexel, locShadowRange, locNightWin;
-const char* const SKY_UNIFORMS[9] = {"viewPos", "topColor", "bottomColor", "groundColor", "sunDir",
-                                     "sunColor", "sunSize", "stars", "time"};
+const char *const SKY_UNIFORMS[9] = {"viewPos",  "topColor", "bottomColor", "groundColor", "sunDir",
+                                     "sunColor", "sunSize",  "stars",       "time"};
 int skyLoc[9];
-const char* const WATER_UNIFORMS[15] = {"viewPos", "time", "waves", "worldSize", "depthMap",
-                                        "sunDir", "sunColor", "deepColor", "shallowColor", "skyColor",
-                                        "horizonColor", "foamColor", "fogColor", "fogNear", "fogFar"};
+const char *const WATER_UNIFORMS[15] = {"viewPos",      "time",      "waves",     "worldSize",    "depthMap",
+                                        "sunDir",       "sunColor",  "deepColor", "shallowColor", "skyColor",
+                                        "horizonColor", "foamColor", "fogColor",  "fogNear",      "fogFar"};
 int waterLoc[15];
 int locThreshold;
 int locDir;
@@ -39,7 +38,7 @@ Material litMaterial(Texture2D albedo) {
     return m;
 }
 
-void lookUp(Shader s, const char* const* names, int* locs, int count) {
+void lookUp(Shader s, const char *const *names, int *locs, int count) {
     for (int i = 0; i < count; ++i) locs[i] = GetShaderLocation(s, names[i]);
 }
 
@@ -101,7 +100,7 @@ void makeFacadeTexture() {
 
 }  // namespace
 
-Shader loadShader(const char* vs, const char* fs) {
+Shader loadShader(const char *vs, const char *fs) {
     std::string vsCode = vs ? vs : "", fsCode = fs ? fs : "";
     return LoadShaderFromMemory(vs ? vsCode.c_str() : nullptr, fs ? fsCode.c_str() : nullptr);
 }
@@ -141,7 +140,7 @@ void setLit(float specular, float emissive, float detail) {
     SetShaderValue(litShader, L[10], &detail, SHADER_UNIFORM_FLOAT);
 }
 
-void drawLit(const Mesh& m, Matrix transform, Color tint, float specular, float emissive) {
+void drawLit(const Mesh &m, Matrix transform, Color tint, float specular, float emissive) {
     setLit(specular, emissive, 0.0f);
     litMat.maps[MATERIAL_MAP_ALBEDO].color = tint;
     DrawMesh(m, litMat, transform);
@@ -151,5 +150,5 @@ void drawLit(const Mesh& m, Matrix transform, Color tint, float specular, float 
 void bindShadowTex(bool on) {
     Texture2D tex = {};
     if (on) tex = shadowDepthTex;
-    for (Material* m : {&litMat, &runwayMat, &cityMat}) m->maps[MATERIAL_MAP_OCCLUSION].texture = tex;
+    for (Material *m : {&litMat, &runwayMat, &cityMat}) m->maps[MATERIAL_MAP_OCCLUSION].texture = tex;
 }

@@ -64,8 +64,7 @@ std::pair<std::string, std::string> objectiveLines(const PlayerState &p, const A
     std::string second;
     if (p.ringIdx >= 0 && (size_t)p.ringIdx < rings.size())
         second = "Следующее кольцо: " + distanceText(Vector3Distance(rings[p.ringIdx].pos, p.pos));
-    else if (p.courseDone)
-        second = "Посадите самолёт на полосу";
+    else if (p.courseDone) second = "Посадите самолёт на полосу";
     return {first, second};
 }
 
@@ -111,8 +110,8 @@ static void drawAttitudeIndicator(const HudView &v, float w, float h) {
 }
 
 static WarningInput warningInput(const HudView &v, float t) {
-    return {P.stallWarn, D().drone, P.battery, P.onGround, P.gearDown, v.agl, v.vspeed, nearestObstacle(), v.speed,
-            P.pos.x, P.pos.z, t};
+    return {P.stallWarn, D().drone,         P.battery, P.onGround, P.gearDown, v.agl,
+            v.vspeed,    nearestObstacle(), v.speed,   P.pos.x,    P.pos.z,    t};
 }
 
 static void drawToast(float w) {
@@ -189,9 +188,7 @@ static void drawNetStatus(float h) {
     text(line, 200, h - 30, 16, {200, 230, 255, 220});
 }
 
-static PanelInput panelInput() {
-    return {S.units, S.touch != 0, keyDown(boost), key1(boost), key1(fire), key1(bomb)};
-}
+static PanelInput panelInput() { return {S.units, S.touch != 0, keyDown(boost), key1(boost), key1(fire), key1(bomb)}; }
 
 void drawHUD(float t) {
     const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();

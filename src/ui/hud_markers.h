@@ -9,9 +9,9 @@
 
 struct Label;
 
-inline constexpr float BOMB_STEP = 0.05f;   // s per step of the predicted fall
-inline constexpr int BOMB_STEPS = 1200;     // steps before the prediction gives up
-inline constexpr int MAX_LABELS = 15;       // landmark labels drawn per frame
+inline constexpr float BOMB_STEP = 0.05f;  // s per step of the predicted fall
+inline constexpr int BOMB_STEPS = 1200;    // steps before the prediction gives up
+inline constexpr int MAX_LABELS = 15;      // landmark labels drawn per frame
 
 //
 // hud_markers.cpp

@@ -71,14 +71,15 @@ std::vector<PanelRow> panelRows(const PlayerState &p, const AircraftDef &d, cons
         rows.push_back(row("ШАССИ", p.gearDown ? "ВЫПУЩЕНО" : "УБРАНО", "", p.gearDown ? C_VALUE : GEAR_UP));
     }
     if (d.jet) rows.push_back(row("ФОРСАЖ", afterburnerText(p, in), "", p.afterburner ? BOOST_ON : C_DIM));
-    if (d.guns > 0)
-        rows.push_back(row("ОРУЖИЕ", p.firing ? "ОГОНЬ!" : in.touch ? "готово" : in.fireKey, "", C_VALUE));
+    if (d.guns > 0) rows.push_back(row("ОРУЖИЕ", p.firing ? "ОГОНЬ!" : in.touch ? "готово" : in.fireKey, "", C_VALUE));
     if (v.bombCap > 0) {
         char value[32];
         std::snprintf(value, sizeof value, "%d/%d", p.bombs, v.bombCap);
-        rows.push_back(row(in.touch ? "БОМБЫ" : "БОМБЫ (" + in.bombKey + ")", value, "", p.bombs > 0 ? C_VALUE : C_DIM));
+        rows.push_back(
+            row(in.touch ? "БОМБЫ" : "БОМБЫ (" + in.bombKey + ")", value, "", p.bombs > 0 ? C_VALUE : C_DIM));
     }
-    if (d.guns > 0) rows.push_back(row("ПРОЧНОСТЬ", formatInt("%ld", p.health), "%", p.health < 35 ? WARN_RED : C_VALUE));
+    if (d.guns > 0)
+        rows.push_back(row("ПРОЧНОСТЬ", formatInt("%ld", p.health), "%", p.health < 35 ? WARN_RED : C_VALUE));
     return rows;
 }
 

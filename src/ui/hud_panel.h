@@ -22,10 +22,10 @@ struct PanelRow {
 
 // What the panel shows besides the player and the aircraft row.
 struct PanelInput {
-    int units;              // 0 km/h, 1 knots, 2 m/s
-    bool touch;             // touch controls on: hints instead of key names
-    bool boostHeld;         // the boost action is held (drone sport mode)
-    std::string boostKey;   // key names for the hints
+    int units;             // 0 km/h, 1 knots, 2 m/s
+    bool touch;            // touch controls on: hints instead of key names
+    bool boostHeld;        // the boost action is held (drone sport mode)
+    std::string boostKey;  // key names for the hints
     std::string fireKey;
     std::string bombKey;
 };
@@ -38,11 +38,11 @@ inline constexpr const char *DIRS[8] = {"С", "СВ", "В", "ЮВ", "Ю", "ЮЗ"
 //
 // hud_panel.cpp
 //
-std::string headingText(float headingDeg);      // "%03d" of the rounded heading, 360 reads "000"
-const char *compassPoint(float headingDeg);     // the DIRS entry nearest the heading
-std::string verticalSpeedText(float metresPerSecond);  // "%+.1f"
+std::string headingText(float headingDeg);                // "%03d" of the rounded heading, 360 reads "000"
+const char *compassPoint(float headingDeg);               // the DIRS entry nearest the heading
+std::string verticalSpeedText(float metresPerSecond);     // "%+.1f"
 std::string speedText(float metresPerSecond, int units);  // rounded, in the given unit
 std::vector<PanelRow> panelRows(const PlayerState &p, const AircraftDef &d, const HudView &v, const PanelInput &in);
-float panelHeight(int rows);                    // 20 px margin plus 25 px per row
+float panelHeight(int rows);  // 20 px margin plus 25 px per row
 
 void drawInstrumentPanel(const std::vector<PanelRow> &rows, float throttle, bool afterburner);

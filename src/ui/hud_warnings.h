@@ -11,8 +11,14 @@ struct WarningDef {
 };
 
 enum Warning {
-    WARN_NONE = -1, WARN_STALL, WARN_BATTERY_EMPTY, WARN_BATTERY_LOW, WARN_PULL_UP, WARN_OBSTACLE,
-    WARN_GEAR, WARN_LEAVING
+    WARN_NONE = -1,
+    WARN_STALL,
+    WARN_BATTERY_EMPTY,
+    WARN_BATTERY_LOW,
+    WARN_PULL_UP,
+    WARN_OBSTACLE,
+    WARN_GEAR,
+    WARN_LEAVING
 };
 
 inline constexpr WarningDef WARNINGS[7] = {
@@ -29,15 +35,15 @@ inline constexpr WarningDef WARNINGS[7] = {
 struct WarningInput {
     bool stallWarn;
     bool drone;
-    float battery;     // 0..1
+    float battery;  // 0..1
     bool onGround;
     bool gearDown;
-    float agl;         // height above ground, m
-    float vspeed;      // m/s, + climbing
-    float obstacle;    // distance to the nearest obstacle, m
-    float speed;       // m/s
-    float x, z;        // position, m
-    float t;           // running time, s
+    float agl;       // height above ground, m
+    float vspeed;    // m/s, + climbing
+    float obstacle;  // distance to the nearest obstacle, m
+    float speed;     // m/s
+    float x, z;      // position, m
+    float t;         // running time, s
 };
 
 //

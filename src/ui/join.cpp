@@ -39,8 +39,8 @@ void forgetSilentServers(double now) {
 }
 
 std::string serverLabel(const FoundServer &f) {
-    return "Сервер «" + f.name + "»  —  " + net::toString(f.addr, false) + "  ·  игроков " +
-           std::to_string(f.players) + "/" + std::to_string(f.capacity);
+    return "Сервер «" + f.name + "»  —  " + net::toString(f.addr, false) + "  ·  игроков " + std::to_string(f.players) +
+           "/" + std::to_string(f.capacity);
 }
 
 static void discover(double now) {
@@ -90,8 +90,7 @@ static bool serverList(float L, float T, float pw, double now) {
 
 static void addressEntry(float L, float R, float pw) {
     text("Или введите IP-адрес компьютера с сервером:", L + 24, R, 16, C_LABEL);
-    bool confirmed = textField(2, {L + 24, R + 26, pw - 200, 40}, ipInput, LASTIP_BYTES,
-                               "например 192.168.1.5", true);
+    bool confirmed = textField(2, {L + 24, R + 26, pw - 200, 40}, ipInput, LASTIP_BYTES, "например 192.168.1.5", true);
     if (button({L + pw - 164, R + 26, 140, 40}, "Подключить", true)) confirmed = true;
     if (confirmed) connectTyped();
 }

@@ -9,15 +9,15 @@
 
 // A server that answered the discovery request.
 struct FoundServer {
-    net::Addr addr{};       // the sender of the answer
-    std::string name;       // the host's pilot name, at most 20 bytes
+    net::Addr addr{};  // the sender of the answer
+    std::string name;  // the host's pilot name, at most 20 bytes
     int players = 0;
     int capacity = 0;
-    double lastSeen = 0;    // GetTime of the last answer, s
+    double lastSeen = 0;  // GetTime of the last answer, s
 };
 
-inline constexpr double DISCOVER_INTERVAL = 1;   // s between discovery requests
-inline constexpr double SERVER_FORGET = 4;       // s of silence before a server leaves the list
+inline constexpr double DISCOVER_INTERVAL = 1;  // s between discovery requests
+inline constexpr double SERVER_FORGET = 4;      // s of silence before a server leaves the list
 inline constexpr int LISTED_SERVERS = 5;
 
 //

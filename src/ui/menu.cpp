@@ -30,7 +30,7 @@ static constexpr Color PILL_OFF = {255, 255, 255, 36};
 static constexpr Color ARMAMENT_COLOUR = {255, 207, 112, 255};
 static constexpr Color ERROR_COLOUR = {255, 120, 100, 255};
 
-static constexpr float LEFT = 36;           // left edge of everything in the menu
+static constexpr float LEFT = 36;  // left edge of everything in the menu
 static constexpr float CARD_STEP = 202, CARD_W = 190;
 static constexpr float DESCRIPTION_W = 162;
 static constexpr const char *RATING_NAMES[3] = {"Скорость", "Манёвренность", "Простота"};
@@ -146,8 +146,8 @@ struct MountButton {
 };
 
 static constexpr MountButton MOUNT_BUTTONS[] = {
-    {MOUNT_BASE, "Физика: ", 36, 168},   {MOUNT_TURN, "Повернуть", 210, 112}, {MOUNT_FLIP, "Перевернуть", 328, 126},
-    {MOUNT_SMALLER, "-", 460, 34},       {MOUNT_LARGER, "+", 498, 34},        {MOUNT_AXES, "Оси Y/Z", 538, 92},
+    {MOUNT_BASE, "Физика: ", 36, 168}, {MOUNT_TURN, "Повернуть", 210, 112}, {MOUNT_FLIP, "Перевернуть", 328, 126},
+    {MOUNT_SMALLER, "-", 460, 34},     {MOUNT_LARGER, "+", 498, 34},        {MOUNT_AXES, "Оси Y/Z", 538, 92},
 };
 
 static constexpr float SCALE_STEP = 1.15f, SCALE_MIN = 0.2f, SCALE_MAX = 5;
@@ -164,12 +164,12 @@ int currentAxis(const CustomModel &m) { return m.zup >= 0 ? m.zup : (m.isStl ? 1
 
 void applyMountEdit(CustomModel &m, MountEdit e) {
     switch (e) {
-    case MOUNT_BASE: m.base = (m.base + 1) % 3; break;
-    case MOUNT_TURN: m.rotate = turnedQuarter(m.rotate); break;
-    case MOUNT_FLIP: m.flip = !m.flip; break;
-    case MOUNT_SMALLER: m.size = std::max(m.size / SCALE_STEP, SCALE_MIN); break;
-    case MOUNT_LARGER: m.size = std::min(m.size * SCALE_STEP, SCALE_MAX); break;
-    case MOUNT_AXES: m.zup = currentAxis(m) == 1 ? 0 : 1; break;
+        case MOUNT_BASE: m.base = (m.base + 1) % 3; break;
+        case MOUNT_TURN: m.rotate = turnedQuarter(m.rotate); break;
+        case MOUNT_FLIP: m.flip = !m.flip; break;
+        case MOUNT_SMALLER: m.size = std::max(m.size / SCALE_STEP, SCALE_MIN); break;
+        case MOUNT_LARGER: m.size = std::min(m.size * SCALE_STEP, SCALE_MAX); break;
+        case MOUNT_AXES: m.zup = currentAxis(m) == 1 ? 0 : 1; break;
     }
 }
 
@@ -310,7 +310,8 @@ static void remount(CustomModel &m) {
 static void drawMountRow(int type, float y) {
     CustomModel &m = customPlanes[type - 4];
     for (const MountButton &b : MOUNT_BUTTONS) {
-        std::string label = b.edit == MOUNT_BASE ? b.label + std::string(BASE_NAMES[std::clamp(m.base, 0, 2)]) : b.label;
+        std::string label =
+            b.edit == MOUNT_BASE ? b.label + std::string(BASE_NAMES[std::clamp(m.base, 0, 2)]) : b.label;
         if (button({b.x, y, b.width, 32}, label)) {
             applyMountEdit(m, b.edit);
             remount(m);

@@ -10,23 +10,23 @@
 
 // Positions and sizes of one of the two layouts, px from the window's top-left corner.
 struct MenuLayout {
-    bool tall;                   // window taller than 699 px
-    Vector2 title;               // title position
+    bool tall;      // window taller than 699 px
+    Vector2 title;  // title position
     float titleSize;
-    bool subtitle;               // the subtitle line is shown
+    bool subtitle;  // the subtitle line is shown
     Vector2 subtitlePos;
-    Vector2 nameLabel;           // "Имя пилота:"
+    Vector2 nameLabel;  // "Имя пилота:"
     Rectangle nameField;
     float cardTop, cardHeight;
-    float ratingsOffset;         // ratings block below the picture (card top + 58)
-    float armamentOffset;        // armament line below the picture
-    float modelsOffset;          // user-model row below the card top
-    bool descriptions;           // description text on the cards
-    float primaryHeight;         // "Одиночный полёт"
-    float serverGap;             // from Y to the "Создать сервер" row
+    float ratingsOffset;   // ratings block below the picture (card top + 58)
+    float armamentOffset;  // armament line below the picture
+    float modelsOffset;    // user-model row below the card top
+    bool descriptions;     // description text on the cards
+    float primaryHeight;   // "Одиночный полёт"
+    float serverGap;       // from Y to the "Создать сервер" row
     float serverHeight;
-    float settingsGap;           // from that row to the "Настройки" row
-    float helpGap;               // from the "Настройки" row to the first help line
+    float settingsGap;  // from that row to the "Настройки" row
+    float helpGap;      // from the "Настройки" row to the first help line
 };
 
 // Measures a label in px; the menu passes the button font at 20 px.

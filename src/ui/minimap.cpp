@@ -53,7 +53,8 @@ Rectangle mapFootprint(Vector2 origin, Vector3 boxMin, Vector3 boxMax) {
 }
 
 static void drawPlacedObjects(Vector2 o) {
-    for (const PlacedObject &p : placedObjects) DrawRectangleRec(mapFootprint(o, p.boxMin, p.boxMax), {230, 230, 240, 255});
+    for (const PlacedObject &p : placedObjects)
+        DrawRectangleRec(mapFootprint(o, p.boxMin, p.boxMax), {230, 230, 240, 255});
 }
 
 static void drawObjectives(Vector2 o) {

@@ -6,8 +6,8 @@
 
 #include "raylib.h"
 
-inline constexpr float MAP_SIZE = 220;      // px, square
-inline constexpr float MAP_WORLD = 12000;   // m of world x and z across the square
+inline constexpr float MAP_SIZE = 220;     // px, square
+inline constexpr float MAP_WORLD = 12000;  // m of world x and z across the square
 
 //
 // minimap.cpp

@@ -36,8 +36,7 @@ int oskUpper(int cp) {
     return cp;
 }
 
-static void addLetterRows(std::vector<OskKey> &keys, int width, float top, float k, float p, int mode,
-                          bool shift) {
+static void addLetterRows(std::vector<OskKey> &keys, int width, float top, float k, float p, int mode, bool shift) {
     const bool letters = mode != OSK_NUM;
     for (int i = 0; i < 3; i++) {
         const std::vector<int> row = codepoints(ROWS[mode][i]);

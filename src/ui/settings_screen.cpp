@@ -57,8 +57,7 @@ KeysLayout keysLayout(float width, float height) {
 }
 
 Rectangle keyButtonRect(const KeysLayout &l, int action, int column) {
-    return {column == 0 ? l.xPrimary : l.xSecondary, l.panel.y + 82 + (float)action * l.pitch, l.buttonW,
-            l.pitch - 4};
+    return {column == 0 ? l.xPrimary : l.xSecondary, l.panel.y + 82 + (float)action * l.pitch, l.buttonW, l.pitch - 4};
 }
 
 float sliderValue(float pointerX, float trackX, float minimum, float maximum) {

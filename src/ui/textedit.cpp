@@ -22,8 +22,8 @@ std::string utf8Encode(int cp) {
 }
 
 bool addressChar(int cp) {
-    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9') ||
-           cp == '.' || cp == ':' || cp == '-';
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9') || cp == '.' || cp == ':' ||
+           cp == '-';
 }
 
 bool appendChar(std::string &s, int cp, int maxBytes) {

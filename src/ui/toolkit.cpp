@@ -22,18 +22,15 @@ static constexpr std::array<int, FONT_CODEPOINT_COUNT> buildCodepoints() {
 const std::array<int, FONT_CODEPOINT_COUNT> FONT_CODEPOINTS = buildCodepoints();
 
 // The Windows fonts first, then DejaVu (fonts-dejavu-core) with the same coverage.
-const FontChoice FONT_UI = {
-    "C:/Windows/Fonts/segoeui.ttf\0"
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\0",
-    40};
-const FontChoice FONT_BOLD = {
-    "C:/Windows/Fonts/segoeuib.ttf\0"
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\0",
-    48};
-const FontChoice FONT_MONO = {
-    "C:/Windows/Fonts/consolab.ttf\0"
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf\0",
-    36};
+const FontChoice FONT_UI = {"C:/Windows/Fonts/segoeui.ttf\0"
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\0",
+                            40};
+const FontChoice FONT_BOLD = {"C:/Windows/Fonts/segoeuib.ttf\0"
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\0",
+                              48};
+const FontChoice FONT_MONO = {"C:/Windows/Fonts/consolab.ttf\0"
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf\0",
+                              36};
 
 int focusedField = -1;
 std::vector<int> oskQueue;
@@ -108,9 +105,7 @@ void panel(Rectangle r, float alpha) {
 }
 
 // The on-screen keyboard is up and the point lies on its strip: the pointer belongs to the keyboard.
-static bool onKeyboard(Vector2 p) {
-    return S.touch != 0 && focusedField >= 0 && CheckCollisionPointRec(p, oskArea());
-}
+static bool onKeyboard(Vector2 p) { return S.touch != 0 && focusedField >= 0 && CheckCollisionPointRec(p, oskArea()); }
 
 bool button(Rectangle r, const std::string &label, bool primary, bool selected) {
     Vector2 mouse = GetMousePosition();
@@ -126,10 +121,8 @@ bool button(Rectangle r, const std::string &label, bool primary, bool selected) 
     }
     float size = primary ? 24.0f : 20.0f;
     float top = r.y + (r.height - size) / 2 - 1;
-    if (primary)
-        textC(label, r.x + r.width / 2, top, size, {4, 16, 34, 255}, fontBold);
-    else
-        textC(label, r.x + r.width / 2, top, size, {232, 244, 255, 255}, fontUI);
+    if (primary) textC(label, r.x + r.width / 2, top, size, {4, 16, 34, 255}, fontBold);
+    else textC(label, r.x + r.width / 2, top, size, {232, 244, 255, 255}, fontUI);
     return hovered && IsMouseButtonReleased(MOUSE_BUTTON_LEFT);
 }
 
@@ -163,8 +156,7 @@ static FieldInput readFieldInput() {
     return in;
 }
 
-bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder,
-               bool address) {
+bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder, bool address) {
     Vector2 mouse = GetMousePosition();
     bool hovered = CheckCollisionPointRec(mouse, r);
     bool inKeyboard = onKeyboard(mouse);
@@ -174,10 +166,8 @@ bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::str
     float tx = r.x + 10, ty = r.y + (r.height - FIELD_TEXT_SIZE) / 2;
     if (focusedField != id) {
         DrawRectangleRoundedLinesEx(r, 0.2f, 8, 1, {140, 220, 255, 90});
-        if (s.empty())
-            text(placeholder, tx, ty, FIELD_TEXT_SIZE, C_DIM);
-        else
-            text(s, tx, ty, FIELD_TEXT_SIZE, WHITE);
+        if (s.empty()) text(placeholder, tx, ty, FIELD_TEXT_SIZE, C_DIM);
+        else text(s, tx, ty, FIELD_TEXT_SIZE, WHITE);
         return false;
     }
     DrawRectangleRoundedLinesEx(r, 0.2f, 8, 2, {127, 212, 255, 255});

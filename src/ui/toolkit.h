@@ -53,8 +53,7 @@ void panel(Rectangle r, float alpha);
 // True in the frame the left button is released over the button.
 bool button(Rectangle r, const std::string &label, bool primary = false, bool selected = false);
 // Draws and edits `s` (at most `maxBytes` UTF-8 bytes); true when the input is confirmed.
-bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder,
-               bool address = false);
+bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder, bool address = false);
 void toast(const std::string &s);
 
 // The on-screen keyboard's strip at the bottom of the screen (used while it is shown).

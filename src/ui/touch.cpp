@@ -113,10 +113,8 @@ static void drawTiltIndicator(int guns) {
     const Vector2 c = tiltIndicatorCentre(guns, GetScreenWidth(), GetScreenHeight());
     DrawCircleV(c, 34, {10, 18, 28, 90});
     ring(c, 34, {140, 220, 255, 90});
-    if (tiltHave)
-        DrawCircleV(c, 7, C_GOLD);
-    else
-        textC("нет датчика", c.x, c.y - 7, 12, C_DIM);
+    if (tiltHave) DrawCircleV(c, 7, C_GOLD);
+    else textC("нет датчика", c.x, c.y - 7, 12, C_DIM);
 }
 
 static void drawButton(const TouchBtn &b) {
@@ -138,9 +136,7 @@ static void drawButton(const TouchBtn &b) {
 void drawTouch() {
     const bool drone = D().drone;
     drawStick(stickL, drone ? "вверх" : "газ+", drone ? "вниз" : "газ–", "←", "→");
-    if (S.touch == 1)
-        drawStick(stickR, drone ? "вперёд" : "нос вниз", drone ? "назад" : "нос вверх", "крен", "крен");
-    else
-        drawTiltIndicator(D().guns);
+    if (S.touch == 1) drawStick(stickR, drone ? "вперёд" : "нос вниз", drone ? "назад" : "нос вверх", "крен", "крен");
+    else drawTiltIndicator(D().guns);
     for (const TouchBtn &b : touchButtons()) drawButton(b);
 }

@@ -17,19 +17,18 @@ namespace {
 Color rgb(unsigned hex) { return {(unsigned char)(hex >> 16), (unsigned char)(hex >> 8), (unsigned char)hex, 255}; }
 
 struct Building {
-    float x, z;        // centre of the footprint, m
-    float w, d, h;     // size along x, z and height, m
-    float baseY;       // m
-    unsigned colour;   // 0xRRGGBB
+    float x, z;       // centre of the footprint, m
+    float w, d, h;    // size along x, z and height, m
+    float baseY;      // m
+    unsigned colour;  // 0xRRGGBB
 };
 
 const Building BUILDINGS[] = {
-    {75, 150, 8, 8, 24, FIELD_Y, 0xD9D4C7},       // control tower
+    {75, 150, 8, 8, 24, FIELD_Y, 0xD9D4C7},        // control tower
     {75, 150, 12, 12, 5, FIELD_Y + 24, 0x6FA5C9},  // its cab
-    {-108, -40, 36, 28, 13, FIELD_Y, 0x8B97A6},   // hangars
-    {-108, -110, 36, 28, 13, FIELD_Y, 0x9AA5B2},
-    {-108, -180, 36, 28, 13, FIELD_Y, 0x8B97A6},
-    {80, 110, 14, 10, 6, FIELD_Y, 0xE2DDD0},      // small building
+    {-108, -40, 36, 28, 13, FIELD_Y, 0x8B97A6},    // hangars
+    {-108, -110, 36, 28, 13, FIELD_Y, 0x9AA5B2},  {-108, -180, 36, 28, 13, FIELD_Y, 0x8B97A6},
+    {80, 110, 14, 10, 6, FIELD_Y, 0xE2DDD0},  // small building
 };
 
 const float FLOODLIGHT_Z[] = {-190, -115, -40};
@@ -56,8 +55,8 @@ std::vector<Vector3> apronLamps;
 void addBuilding(MeshBuilder &b, const Building &bd) {
     b.color = rgb(bd.colour);
     b.box({bd.x, bd.baseY + bd.h / 2, bd.z}, {bd.w, bd.h, bd.d});
-    staticCaps.push_back({{bd.x, bd.baseY, bd.z}, {bd.x, bd.baseY + bd.h, bd.z}, 0.55f * std::max(bd.w, bd.d),
-                          CAP_BUILDING});
+    staticCaps.push_back(
+        {{bd.x, bd.baseY, bd.z}, {bd.x, bd.baseY + bd.h, bd.z}, 0.55f * std::max(bd.w, bd.d), CAP_BUILDING});
 }
 
 void addWindsock(MeshBuilder &b) {

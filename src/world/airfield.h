@@ -13,8 +13,8 @@ inline constexpr float FIELD_Y = 12;  // m, height of the airfield surface
 //
 // airfield.cpp
 //
-extern std::vector<Vector3> runwayLights;   // lamp positions, m
-extern std::vector<Color> runwayLightCol;   // colour of the lamp at the same index
+extern std::vector<Vector3> runwayLights;  // lamp positions, m
+extern std::vector<Color> runwayLightCol;  // colour of the lamp at the same index
 
 // Adds the airfield's buildings, vehicles and signs to b and their capsules to staticCaps.
 void buildAirfield(MeshBuilder &b);

@@ -30,21 +30,21 @@ static constexpr int CITY_CHUNKS = CHUNKS_PER_SIDE * CHUNKS_PER_SIDE;
 static constexpr unsigned CITY_SEED = 2024;
 
 const CityRect RESERVED_LOTS[8] = {
-    {88, 272, 3968, 4092},                        // university
-    {-210, -130, 3698, 3762},                     // regional museum
-    {-75, -5, 3845, 3915},                        // monument
-    {3, 117, 4433, 4507},                         // city hall
-    {-1267, -1033, 2098, 2322},                   // stadium
-    {898.4231f, 1152.4231f, 4520.5f, 4719.5f},    // shopping centre
-    {392.29327f, 570.2933f, 2926, 3264},          // bazaar
-    {1176, 1328, 3282, 3424},                     // school
+    {88, 272, 3968, 4092},                      // university
+    {-210, -130, 3698, 3762},                   // regional museum
+    {-75, -5, 3845, 3915},                      // monument
+    {3, 117, 4433, 4507},                       // city hall
+    {-1267, -1033, 2098, 2322},                 // stadium
+    {898.4231f, 1152.4231f, 4520.5f, 4719.5f},  // shopping centre
+    {392.29327f, 570.2933f, 2926, 3264},        // bazaar
+    {1176, 1328, 3282, 3424},                   // school
 };
 
-MeshBuilder& texBuilder(float x, float z) { return CB.tex[size_t(chunkOf(x, z))]; }
-MeshBuilder& plainBuilder(float x, float z) { return CB.plain[size_t(chunkOf(x, z))]; }
+MeshBuilder &texBuilder(float x, float z) { return CB.tex[size_t(chunkOf(x, z))]; }
+MeshBuilder &plainBuilder(float x, float z) { return CB.plain[size_t(chunkOf(x, z))]; }
 
 bool inReservedLot(float x, float z, float grow) {
-    for (const CityRect& r : RESERVED_LOTS)
+    for (const CityRect &r : RESERVED_LOTS)
         if (r.x0 - grow < x && x < r.x1 + grow && r.z0 - grow < z && z < r.z1 + grow) return true;
     return false;
 }
@@ -52,9 +52,9 @@ bool inReservedLot(float x, float z, float grow) {
 bool inParkZone(float x, float z) {
     if (z < 1500) return false;
     const float dr = x - riverX(z);
-    if (45 < dr && dr < 300 && 3880 < z && z < 4260) return true;     // Ferris wheel park, east bank
-    if (-200 < dr && dr < -40 && 2150 < z && z < 2850) return true;   // west-bank park
-    return -480 < x && x < -170 && 4580 < z && z < 4860;              // monument park, north-west
+    if (45 < dr && dr < 300 && 3880 < z && z < 4260) return true;    // Ferris wheel park, east bank
+    if (-200 < dr && dr < -40 && 2150 < z && z < 2850) return true;  // west-bank park
+    return -480 < x && x < -170 && 4580 < z && z < 4860;             // monument park, north-west
 }
 
 Color hexColor(unsigned rgb) {
@@ -63,14 +63,14 @@ Color hexColor(unsigned rgb) {
 
 int paletteIndex(float u, int n) { return std::min(int((float)n * u), n - 1); }
 
-const CityBox* cityHit(Vector3 pos, float r) {
+const CityBox *cityHit(Vector3 pos, float r) {
     const int cx = cityCell(pos.x), cz = cityCell(pos.z);
     for (int i = cx - 1; i <= cx + 1; i++) {
         for (int k = cz - 1; k <= cz + 1; k++) {
             const auto cell = cityGrid.find(cityCellKey(i, k));
             if (cell == cityGrid.end()) continue;
             for (const int index : cell->second) {
-                const CityBox& b = cityBoxes[size_t(index)];
+                const CityBox &b = cityBoxes[size_t(index)];
                 if (b.min.x - r < pos.x && pos.x < b.max.x + r && b.min.y - r < pos.y && pos.y < b.max.y + r &&
                     b.min.z - r < pos.z && pos.z < b.max.z + r)
                     return &b;
@@ -87,12 +87,12 @@ void addCityBox(Vector3 min, Vector3 max, int tag) {
         for (int k = cityCell(min.z); k <= cityCell(max.z); k++) cityGrid[cityCellKey(i, k)].push_back(index);
 }
 
-int nameId(const char* name) {
+int nameId(const char *name) {
     cityNames.emplace_back(name);
     return int(cityNames.size()) - 1;
 }
 
-void drawCityChunk(const Chunk& chunk) {
+void drawCityChunk(const Chunk &chunk) {
     if (chunk.cityPlain.vertexCount > 0) DrawMesh(chunk.cityPlain, litMat, MatrixIdentity());
     if (chunk.cityTex.vertexCount > 0) DrawMesh(chunk.cityTex, cityMat, MatrixIdentity());
 }
@@ -113,7 +113,7 @@ static void clearCity() {
     CB.plain.assign(CITY_CHUNKS, MeshBuilder());
 }
 
-static void replaceMesh(Mesh& slot, const MeshBuilder& b) {
+static void replaceMesh(Mesh &slot, const MeshBuilder &b) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
     slot = b.build();
 }

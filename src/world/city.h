@@ -34,7 +34,7 @@ struct Gate {
     float bottom;      // lower edge relative to pos.y, m
     float top;         // upper edge relative to pos.y, m
     bool circular;     // radius test instead of the rectangle
-    const char* text;  // message shown on passage
+    const char *text;  // message shown on passage
     int bonus;         // points
     bool passed;       // set on passage, cleared by the player reset
 };
@@ -64,7 +64,7 @@ inline int cityCellKey(int cx, int cz) { return cx * 1000 + cz; }
 //
 extern std::vector<std::vector<Vector2>> mapRoads;  // every road as built: (x, z) polylines, m
 extern std::vector<CityBox> cityBoxes;
-extern std::map<int, std::vector<int>> cityGrid;   // cell key -> indices of the boxes touching the cell
+extern std::map<int, std::vector<int>> cityGrid;  // cell key -> indices of the boxes touching the cell
 extern std::vector<std::string> cityNames;
 extern std::vector<Label> labels;
 extern std::vector<Gate> gates;
@@ -78,8 +78,8 @@ extern CityCounts cityCount;
 void buildCity();
 // First box that contains pos grown by r on every side (strict bounds), searching the 3 x 3 cells
 // around pos; nullptr when none.
-const CityBox* cityHit(Vector3 pos, float r);
+const CityBox *cityHit(Vector3 pos, float r);
 void addCityBox(Vector3 min, Vector3 max, int tag);
-int nameId(const char* name);  // appends the name (no de-duplication) and returns its index
+int nameId(const char *name);  // appends the name (no de-duplication) and returns its index
 // The chunk's plain city mesh with the lit material, then its facade mesh with the facade material.
-void drawCityChunk(const Chunk& chunk);
+void drawCityChunk(const Chunk &chunk);

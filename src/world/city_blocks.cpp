@@ -22,10 +22,10 @@ const Color BLOCK_ROOF = {107, 101, 96, 255};
 const unsigned HOUSE_ROOFS[6] = {0x9AA0A6, 0x7D8A96, 0x8E4A3A, 0x5F7F6A, 0xB7BCC0, 0x4F6A8A};
 const unsigned HOUSE_WALLS[5] = {0xF2EFE6, 0xE9DFC8, 0xF1E5B8, 0xDCD6CC, 0xE8D3B9};
 
-constexpr float RIVER_CLEAR = 42;     // no corner or centre of a building nearer the river centre, m
-constexpr float AVENUE_CLEAR = 14;    // beyond half the footprint, from an embankment avenue's centre, m
-constexpr float HOUSE_LOT_GROW = 6;   // house sites keep this far from the landmark lots
-constexpr float BLOCK_GAP = 6;        // between the ordinary blocks of one superblock
+constexpr float RIVER_CLEAR = 42;    // no corner or centre of a building nearer the river centre, m
+constexpr float AVENUE_CLEAR = 14;   // beyond half the footprint, from an embankment avenue's centre, m
+constexpr float HOUSE_LOT_GROW = 6;  // house sites keep this far from the landmark lots
+constexpr float BLOCK_GAP = 6;       // between the ordinary blocks of one superblock
 constexpr int BLOCK_TRIES = 10;
 
 struct Footprint {
@@ -41,7 +41,7 @@ Kind kindOf(float xc, float zc) {
 }
 
 // The four corners and the centre.
-void lotPoints(const Footprint& f, float px[5], float pz[5]) {
+void lotPoints(const Footprint &f, float px[5], float pz[5]) {
     const float hx = f.sx / 2, hz = f.sz / 2;
     const float dx[5] = {-hx, hx, hx, -hx, 0}, dz[5] = {-hz, -hz, hz, hz, 0};
     for (int i = 0; i < 5; i++) {
@@ -50,7 +50,7 @@ void lotPoints(const Footprint& f, float px[5], float pz[5]) {
     }
 }
 
-bool lotOk(const Footprint& f) {
+bool lotOk(const Footprint &f) {
     float px[5], pz[5];
     lotPoints(f, px, pz);
     float lo = 1e9f, hi = -1e9f;
@@ -63,12 +63,13 @@ bool lotOk(const Footprint& f) {
     }
     if (hi - lo > 2.5f) return false;
     const float r = riverX(f.z);
-    return std::fabs(f.x - (r - 230)) >= f.sx / 2 + AVENUE_CLEAR && std::fabs(f.x - (r + 330)) >= f.sx / 2 + AVENUE_CLEAR;
+    return std::fabs(f.x - (r - 230)) >= f.sx / 2 + AVENUE_CLEAR &&
+           std::fabs(f.x - (r + 330)) >= f.sx / 2 + AVENUE_CLEAR;
 }
 
 bool freeGround(float x, float z, float grow) { return !inParkZone(x, z) && !inReservedLot(x, z, grow); }
 
-float footHeight(const Footprint& f) {
+float footHeight(const Footprint &f) {
     float px[5], pz[5];
     lotPoints(f, px, pz);
     float lo = 1e9f;
@@ -78,7 +79,7 @@ float footHeight(const Footprint& f) {
 
 Color crownColor(float value, float hue) { return ColorFromHSV(hue, 0.55f, value); }
 
-void addBuildingBox(const Footprint& f, float foot, float top) {
+void addBuildingBox(const Footprint &f, float foot, float top) {
     addCityBox({f.x - f.sx / 2, foot, f.z - f.sz / 2}, {f.x + f.sx / 2, top, f.z + f.sz / 2}, -1);
 }
 
@@ -88,8 +89,8 @@ struct Superblock {
     float zc() const { return (z0 + z1) / 2; }
 };
 
-void panelBlocks(const Superblock& s) {
-    Rng& u = CB.rng;
+void panelBlocks(const Superblock &s) {
+    Rng &u = CB.rng;
     const float width = s.x1 - s.x0;
     for (float z = s.z0 + 16; z < s.z1 - 12; z += 40) {
         const float u1 = u(), u2 = u(), u3 = u();
@@ -121,15 +122,16 @@ void panelBlocks(const Superblock& s) {
     }
 }
 
-bool nearPlaced(const Footprint& f, const std::vector<Footprint>& placed) {
-    for (const Footprint& p : placed)
-        if (std::fabs(f.x - p.x) < (f.sx + p.sx) / 2 + BLOCK_GAP && std::fabs(f.z - p.z) < (f.sz + p.sz) / 2 + BLOCK_GAP)
+bool nearPlaced(const Footprint &f, const std::vector<Footprint> &placed) {
+    for (const Footprint &p : placed)
+        if (std::fabs(f.x - p.x) < (f.sx + p.sx) / 2 + BLOCK_GAP &&
+            std::fabs(f.z - p.z) < (f.sz + p.sz) / 2 + BLOCK_GAP)
             return true;
     return false;
 }
 
-void ordinaryBlocks(const Superblock& s) {
-    Rng& u = CB.rng;
+void ordinaryBlocks(const Superblock &s) {
+    Rng &u = CB.rng;
     std::vector<Footprint> placed;
     for (int t = 0; t < BLOCK_TRIES; t++) {
         Footprint f;
@@ -150,7 +152,7 @@ void ordinaryBlocks(const Superblock& s) {
 }
 
 void yardTree(float x, float z) {
-    Rng& u = CB.rng;
+    Rng &u = CB.rng;
     const float tx = x + (u() < 0.5f ? -8.0f : 8.0f);
     const float tz = z + (u() < 0.5f ? -9.0f : 9.0f);
     if (!(std::fabs(tx - riverX(tz)) > 40) || !(sulaimanH(tx, tz) < 2)) return;
@@ -159,7 +161,7 @@ void yardTree(float x, float z) {
 }
 
 void houseAt(float x, float z, bool downtown) {
-    Rng& u = CB.rng;
+    Rng &u = CB.rng;
     if (rectMask(x, z, -2700, 2500, 1500, 5400, 300) < 0.25f + 0.75f * u()) return;
     if (u() < 0.08f) return;
     if (!freeGround(x, z, HOUSE_LOT_GROW)) return;
@@ -183,7 +185,7 @@ void houseAt(float x, float z, bool downtown) {
     if (u() < 0.75f) yardTree(x, z);
 }
 
-void houses(const Superblock& s, bool downtown) {
+void houses(const Superblock &s, bool downtown) {
     for (float z = s.z0 + 14; z < s.z1 - 10; z += 28)
         for (float x = s.x0 + 12; x < s.x1 - 8; x += 24) houseAt(x, z, downtown);
 }
@@ -202,16 +204,16 @@ std::vector<Vector2> bands(float lo, float hi, float gap, int n, float (*street)
 void buildSuperblocks() {
     const std::vector<Vector2> zb = bands(1350, 5500, 10, EW_STREETS, ewStreetZ);
     const std::vector<Vector2> xb = bands(-2850, 2600, 9, NS_STREETS, nsStreetX);
-    for (const Vector2& zr : zb) {
-        for (const Vector2& xr : xb) {
+    for (const Vector2 &zr : zb) {
+        for (const Vector2 &xr : xb) {
             const Superblock s = {xr.x, xr.y, zr.x, zr.y};
             switch (kindOf(s.xc(), s.zc())) {
-            case Kind::MicroDistrict: panelBlocks(s); break;
-            case Kind::Downtown:
-                ordinaryBlocks(s);
-                houses(s, true);
-                break;
-            case Kind::Houses: houses(s, false); break;
+                case Kind::MicroDistrict: panelBlocks(s); break;
+                case Kind::Downtown:
+                    ordinaryBlocks(s);
+                    houses(s, true);
+                    break;
+                case Kind::Houses: houses(s, false); break;
             }
         }
     }

@@ -24,8 +24,8 @@ struct CityBuild {
 extern CityBuild CB;
 extern const CityRect RESERVED_LOTS[8];  // the landmark lots, kept free of streets, blocks and houses
 
-MeshBuilder& texBuilder(float x, float z);    // facade builder of the chunk holding (x, z)
-MeshBuilder& plainBuilder(float x, float z);  // plain builder of the chunk holding (x, z)
+MeshBuilder &texBuilder(float x, float z);         // facade builder of the chunk holding (x, z)
+MeshBuilder &plainBuilder(float x, float z);       // plain builder of the chunk holding (x, z)
 bool inReservedLot(float x, float z, float grow);  // inside a landmark lot grown by `grow` m (negative shrinks)
 bool inParkZone(float x, float z);                 // one of the three parks kept free
 Color hexColor(unsigned rgb);                      // 0xRRGGBB, opaque

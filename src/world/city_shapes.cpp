@@ -6,8 +6,8 @@
 static const Color TRUNK = {91, 70, 48, 255};
 static const Vector2 ROOF_UV = {0.01f, 0.01f};
 
-void texQuad(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Color color,
-             Vector2 uv0, Vector2 uv1, Vector2 uv2, Vector2 uv3) {
+void texQuad(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Color color, Vector2 uv0,
+             Vector2 uv1, Vector2 uv2, Vector2 uv3) {
     b.vert(p0, normal, color, uv0);
     b.vert(p1, normal, color, uv1);
     b.vert(p2, normal, color, uv2);
@@ -25,7 +25,7 @@ static void footprint(Vector3 base, float w, float d, Vector2 out[4]) {
     out[3] = {x0, z0};
 }
 
-void addBlock(MeshBuilder& b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor) {
+void addBlock(MeshBuilder &b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor) {
     Vector2 c[4];
     footprint(base, w, d, c);
     const float y0 = base.y, y1 = base.y + h, vTop = h / FACADE_V_M;
@@ -41,7 +41,7 @@ void addBlock(MeshBuilder& b, Vector3 base, float w, float d, float h, Color wal
             roofColor, ROOF_UV, ROOF_UV, ROOF_UV, ROOF_UV);
 }
 
-void addGableRoof(MeshBuilder& b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,
+void addGableRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,
                   Color gableColor) {
     const float x0 = base.x - w / 2, x1 = base.x + w / 2, z0 = base.z - d / 2, z1 = base.z + d / 2;
     const float y0 = base.y, yr = base.y + h;
@@ -65,7 +65,7 @@ void addGableRoof(MeshBuilder& b, Vector3 base, float w, float d, float h, bool 
     }
 }
 
-void addHouse(MeshBuilder& b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
+void addHouse(MeshBuilder &b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
               Color wallColor, Color roofColor) {
     Vector2 c[4];
     footprint(base, w, d, c);
@@ -79,7 +79,7 @@ void addHouse(MeshBuilder& b, Vector3 base, float w, float d, float wallH, float
     addGableRoof(b, {base.x, y1, base.z}, w, d, roofH, ridgeAlongX, roofColor, wallColor);
 }
 
-void addTree(MeshBuilder& b, Vector3 pos, float s, Color crownColor) {
+void addTree(MeshBuilder &b, Vector3 pos, float s, Color crownColor) {
     b.color = TRUNK;
     b.box({pos.x, pos.y + 1.6f * s, pos.z}, {0.45f * s, 3.2f * s, 0.45f * s});
     b.color = crownColor;

@@ -13,16 +13,16 @@ inline constexpr float FACADE_V_M = 12.8f;
 // city_shapes.cpp
 //
 // Two triangles (p0, p1, p2) and (p0, p2, p3), all with the given normal, colour and uvs.
-void texQuad(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Color color,
-             Vector2 uv0, Vector2 uv1, Vector2 uv2, Vector2 uv3);
+void texQuad(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Color color, Vector2 uv0,
+             Vector2 uv1, Vector2 uv2, Vector2 uv3);
 // A flat-roofed box w (x) by d (z) by h standing on base (the centre of its foot): textured walls
 // and a roof whose uvs all sit on one plain spot of the texture.
-void addBlock(MeshBuilder& b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor);
+void addBlock(MeshBuilder &b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor);
 // A pitched roof of height h over the w by d rectangle centred at base.
-void addGableRoof(MeshBuilder& b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,
+void addGableRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,
                   Color gableColor);
 // Four flat-shaded walls of height wallH and a gable roof with gables in the wall colour.
-void addHouse(MeshBuilder& b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
+void addHouse(MeshBuilder &b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
               Color wallColor, Color roofColor);
 // A trunk 0.45 s thick and 3.2 s tall and an icosahedron crown of radius 2.9 s at 4.6 s.
-void addTree(MeshBuilder& b, Vector3 pos, float s, Color crownColor);
+void addTree(MeshBuilder &b, Vector3 pos, float s, Color crownColor);

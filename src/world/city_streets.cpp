@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr float ROAD_LIFT = 0.35f;      // ribbon height above the ground, m
-constexpr float STEP = 25;              // m between road points
-constexpr float EW_RIVER_CLEAR = 46;    // east-west streets stop this far from the river centre
-constexpr float NS_RIVER_CLEAR = 380;   // north-south streets keep this far away
+constexpr float ROAD_LIFT = 0.35f;     // ribbon height above the ground, m
+constexpr float STEP = 25;             // m between road points
+constexpr float EW_RIVER_CLEAR = 46;   // east-west streets stop this far from the river centre
+constexpr float NS_RIVER_CLEAR = 380;  // north-south streets keep this far away
 constexpr float LAMP_HEIGHT = 8;
-constexpr float LAMP_SPACING = 75;      // m between lamps on major streets
+constexpr float LAMP_SPACING = 75;  // m between lamps on major streets
 constexpr float BRIDGE_HALF_SPAN = 50;
 constexpr float BRIDGE_RISE = 4.5f;
 constexpr float BRIDGE_CLEARANCE = 1.5f;  // deck ends above the higher bank
 constexpr float DECK_THICKNESS = 1.0f;
 constexpr float RAIL_HEIGHT = 1.1f;
-constexpr int BRIDGE_SEGMENTS = 11;    // odd: one segment spans mid-river
-constexpr float SEAM = 0.05f;          // neighbouring deck boxes overlap so no point falls between them
+constexpr int BRIDGE_SEGMENTS = 11;  // odd: one segment spans mid-river
+constexpr float SEAM = 0.05f;        // neighbouring deck boxes overlap so no point falls between them
 
 // One asphalt for every road: crossing ribbons lie at the same height, so they must not differ.
 const Color ROAD = {70, 72, 76, 255};
@@ -55,7 +55,7 @@ bool streetPoint(float x, float z, float riverClear) {
 }
 
 // One upward-facing triangle.
-void upTri(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Color c, Vector2 t0, Vector2 t1, Vector2 t2) {
+void upTri(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Color c, Vector2 t0, Vector2 t1, Vector2 t2) {
     const float cy = (p1.z - p0.z) * (p2.x - p0.x) - (p1.x - p0.x) * (p2.z - p0.z);
     if (cy < 0) {
         std::swap(p1, p2);
@@ -67,9 +67,9 @@ void upTri(MeshBuilder& b, Vector3 p0, Vector3 p1, Vector3 p2, Color c, Vector2 
 }
 
 // A flat ribbon of the given width along the polyline, in the plain builder of its first point.
-void addRibbon(const std::vector<Vector3>& pts, float width, Color c) {
+void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
     if (pts.size() < 2) return;
-    MeshBuilder& b = plainBuilder(pts[0].x, pts[0].z);
+    MeshBuilder &b = plainBuilder(pts[0].x, pts[0].z);
     std::vector<Vector3> left(pts.size()), right(pts.size());
     std::vector<float> along(pts.size(), 0);
     for (size_t i = 0; i < pts.size(); i++) {
@@ -91,12 +91,12 @@ void addRibbon(const std::vector<Vector3>& pts, float width, Color c) {
 }
 
 // Closes the polyline so far: its ribbon and its map line.
-void closeRoad(std::vector<Vector3>& pts, float width) {
+void closeRoad(std::vector<Vector3> &pts, float width) {
     if (pts.empty()) return;
     addRibbon(pts, width, ROAD);
     std::vector<Vector2> line;
     line.reserve(pts.size());
-    for (const Vector3& p : pts) line.push_back({p.x, p.z});
+    for (const Vector3 &p : pts) line.push_back({p.x, p.z});
     mapRoads.push_back(std::move(line));
     pts.clear();
 }
@@ -104,13 +104,13 @@ void closeRoad(std::vector<Vector3>& pts, float width) {
 void addLamp(float x, float z) {
     const float g = groundHeight(x, z);
     streetLights.push_back({x, g + LAMP_HEIGHT, z});
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = LAMP_POST;
     b.box({x, g + LAMP_HEIGHT / 2, z}, {0.22f, LAMP_HEIGHT, 0.22f});
 }
 
 // A slab in the x-y plane between (xa, ya) and (xb, yb), `height` thick, extruded along z over depth.
-void sideSlab(MeshBuilder& b, float xa, float ya, float xb, float yb, float height, float z, float depth) {
+void sideSlab(MeshBuilder &b, float xa, float ya, float xb, float yb, float height, float z, float depth) {
     b.prism({{xa, ya, z}, {xb, yb, z}, {xb, yb + height, z}, {xa, ya + height, z}}, {0, 0, 1}, depth);
 }
 
@@ -119,7 +119,7 @@ void addBridge(float z, float width) {
     const float bank = std::max(groundHeight(xr - BRIDGE_HALF_SPAN, z), groundHeight(xr + BRIDGE_HALF_SPAN, z));
     const float base = bank + BRIDGE_CLEARANCE;
     const int tag = nameId("Мост через Ак-Буура");
-    MeshBuilder& b = plainBuilder(xr, z);
+    MeshBuilder &b = plainBuilder(xr, z);
     const float halfDeck = width / 2 + 1;
     for (int i = 0; i < BRIDGE_SEGMENTS; i++) {
         const float ta = -1 + 2.0f * (float)i / BRIDGE_SEGMENTS, tb = -1 + 2.0f * (float)(i + 1) / BRIDGE_SEGMENTS;
@@ -128,15 +128,22 @@ void addBridge(float z, float width) {
         b.color = BRIDGE_DECK;
         sideSlab(b, xa, ya - DECK_THICKNESS, xb, yb - DECK_THICKNESS, DECK_THICKNESS, z, 2 * halfDeck);
         b.color = BRIDGE_RAIL;
-        for (const float s : {-1.0f, 1.0f})
-            sideSlab(b, xa, ya, xb, yb, RAIL_HEIGHT, z + s * (halfDeck - 0.15f), 0.3f);
+        for (const float s : {-1.0f, 1.0f}) sideSlab(b, xa, ya, xb, yb, RAIL_HEIGHT, z + s * (halfDeck - 0.15f), 0.3f);
         addCityBox({xa - SEAM, std::min(ya, yb) - DECK_THICKNESS, z - halfDeck},
                    {xb + SEAM, std::max(ya, yb) + RAIL_HEIGHT, z + halfDeck}, tag);
     }
     const float water = rawHeightNoRiver(xr, z) - 3.5f;
     const float deckMid = base + BRIDGE_RISE;
-    gates.push_back({{xr, water, z}, {0, 0, 1}, {1, 0, 0}, 18, 0.3f, deckMid - 1.6f - water, false,
-                     "Пролёт под мостом!", 150, false});
+    gates.push_back({{xr, water, z},
+                     {0, 0, 1},
+                     {1, 0, 0},
+                     18,
+                     0.3f,
+                     deckMid - 1.6f - water,
+                     false,
+                     "Пролёт под мостом!",
+                     150,
+                     false});
 }
 
 void buildEastWestStreet(int k) {
@@ -169,10 +176,8 @@ void buildNorthSouthStreet(int k) {
     const int n = int((ewStreetZ(EW_STREETS - 1) - EW_Z0) / STEP);
     for (int i = 0; i <= n; i++) {
         const float z = EW_Z0 + STEP * (float)i;
-        if (streetPoint(x, z, NS_RIVER_CLEAR))
-            pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
-        else
-            closeRoad(pts, width);
+        if (streetPoint(x, z, NS_RIVER_CLEAR)) pts.push_back({x, groundHeight(x, z) + ROAD_LIFT, z});
+        else closeRoad(pts, width);
     }
     closeRoad(pts, width);
 }
@@ -185,7 +190,7 @@ void buildStreets() {
 }
 
 void buildEmbankments() {
-    for (const Avenue& av : AVENUES) {
+    for (const Avenue &av : AVENUES) {
         std::vector<Vector3> pts;
         for (int i = 0; i < AVENUE_POINTS; i++) {
             const float z = AVENUE_Z0 + AVENUE_STEP * (float)i, x = riverX(z) + av.offset;

@@ -16,5 +16,5 @@ inline float streetWidth(int k) { return majorStreet(k) ? 16.0f : 10.0f; }
 //
 // city_streets.cpp
 //
-void buildStreets();     // the grid, its street lights, and a bridge with its gate where a major street meets the river
-void buildEmbankments(); // the avenues 230 m west and 330 m east of the river
+void buildStreets();  // the grid, its street lights, and a bridge with its gate where a major street meets the river
+void buildEmbankments();  // the avenues 230 m west and 330 m east of the river

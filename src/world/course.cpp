@@ -18,13 +18,13 @@ Mesh balloonMesh = {};
 namespace {
 
 struct CoursePoint {
-    float x, z;    // m
-    float above;   // m above the highest ground around the ring
+    float x, z;   // m
+    float above;  // m above the highest ground around the ring
 };
 
 const CoursePoint COURSE[RING_COUNT] = {
-    {0, -1700, 90},    {-1600, -3000, 110}, {-3400, -900, 140}, {-2000, 2600, 90}, {-1700, 4300, 95},
-    {-400, 2760, 80},  {600, 3550, 80},     {1000, 4800, 90},   {2600, 3000, 130}, {1500, 600, 100},
+    {0, -1700, 90},   {-1600, -3000, 110}, {-3400, -900, 140}, {-2000, 2600, 90}, {-1700, 4300, 95},
+    {-400, 2760, 80}, {600, 3550, 80},     {1000, 4800, 90},   {2600, 3000, 130}, {1500, 600, 100},
 };
 // Where the course is entered from: just north of the runway.
 constexpr Vector3 COURSE_ENTRY = {0, 100, 600};

@@ -13,10 +13,10 @@ struct Ring {
 };
 
 struct Balloon {
-    Vector3 pos;        // home position, m
-    Vector3 current;    // bobbing position, m
+    Vector3 pos;      // home position, m
+    Vector3 current;  // bobbing position, m
     Color color;
-    float phase;        // rad
+    float phase;  // rad
     bool alive;
 };
 
@@ -25,7 +25,7 @@ inline constexpr int RING_COUNT = 10, BALLOON_COUNT = 16;
 //
 // course.cpp
 //
-extern std::vector<Ring> rings;        // in course order
+extern std::vector<Ring> rings;  // in course order
 extern std::vector<Balloon> balloons;
 extern Mesh ringMesh;     // torus of radius 20 in the local x-y plane
 extern Mesh beamMesh;     // guide beam: vertical cylinder 3000 m tall from the origin

@@ -6,6 +6,7 @@
 #include "core/math.h"
 #include "data/settings.h"
 
+// clang-format off
 const TodPreset TOD[4] = {
     {"Утро", {-0.7f, 0.28f, 0.35f}, 0xFFD0A0, 0.95f, 0x7D8AA0, 0x3D3A30, 0x4F86D0, 0xF1D2B4, 0xE6D6C8,
      0x6B6450, 0xFFF1E4, 0x1D4B72, 0x3A9AA8, 0xF5EEE6, 0.0f, 0.25f, 1.0f},
@@ -16,6 +17,7 @@ const TodPreset TOD[4] = {
     {"Ночь", {-0.35f, 0.6f, -0.5f}, 0x9DB4FF, 0.28f, 0x26345C, 0x0A0E16, 0x02040C, 0x15264A, 0x101D33,
      0x0A0E14, 0x46526A, 0x06111F, 0x0F2C3D, 0x5B6C80, 1.0f, 1.0f, 0.7f},
 };
+// clang-format on
 
 const float WEATHER_GRAY[3] = {0.0f, 0.15f, 0.55f};
 const float WEATHER_SUN[3] = {1.0f, 0.85f, 0.55f};
@@ -30,8 +32,7 @@ int cloudCount = 0;
 namespace {
 
 Vector3 rgb(unsigned hex) {
-    return Vector3{float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f,
-                   float(hex & 0xFF) / 255.0f};
+    return Vector3{float((hex >> 16) & 0xFF) / 255.0f, float((hex >> 8) & 0xFF) / 255.0f, float(hex & 0xFF) / 255.0f};
 }
 
 Vector3 scaled(Vector3 c, float k) { return Vector3{c.x * k, c.y * k, c.z * k}; }
@@ -50,7 +51,7 @@ Vector3 unitOrZero(Vector3 v) {
 }  // namespace
 
 void computeEnv() {
-    const TodPreset& row = TOD[std::clamp(S.tod, 0, 3)];
+    const TodPreset &row = TOD[std::clamp(S.tod, 0, 3)];
     const int weather = std::clamp(S.weather, 0, 2);
     const float g = WEATHER_GRAY[weather];
     E.sunDir = unitOrZero(row.sunDir);

@@ -8,8 +8,8 @@
 
 // One fixed time-of-day preset. Colours are 0xRRGGBB.
 struct TodPreset {
-    const char* label;
-    Vector3 sunDir;        // towards the sun (or moon), y up, not necessarily unit
+    const char *label;
+    Vector3 sunDir;  // towards the sun (or moon), y up, not necessarily unit
     unsigned sunColor;
     float sunIntensity;
     unsigned skyAmb;       // ambient light from above
@@ -19,12 +19,12 @@ struct TodPreset {
     unsigned fogColor;
     unsigned groundColor;  // sky dome below the horizon
     unsigned cloudColor;
-    unsigned deepColor;    // river water
+    unsigned deepColor;  // river water
     unsigned shallowColor;
     unsigned foamColor;
-    float stars;           // star visibility 0..1
-    float night;           // darkness 0..1, switches artificial lights
-    float sunSize;         // sun disc size factor
+    float stars;    // star visibility 0..1
+    float night;    // darkness 0..1, switches artificial lights
+    float sunSize;  // sun disc size factor
 };
 
 extern const TodPreset TOD[4];
@@ -36,20 +36,20 @@ extern const float QUALITY_VIEW[3];    // far fog distance in clear weather (m)
 
 // Lighting values of the current settings; colours are linear 0..1 per channel.
 struct Environment {
-    Vector3 sunDir;       // unit, towards the sun or moon
-    Vector3 sunColor;     // direct light colour x intensity
+    Vector3 sunDir;    // unit, towards the sun or moon
+    Vector3 sunColor;  // direct light colour x intensity
     Vector3 skyAmb;
     Vector3 groundAmb;
     Vector3 topColor;
     Vector3 bottomColor;
-    Vector3 fogColor;     // also the frame's clear colour
+    Vector3 fogColor;  // also the frame's clear colour
     Vector3 groundColor;
     Vector3 cloudColor;
     Vector3 deepColor;
     Vector3 shallowColor;
     Vector3 foamColor;
-    float fogNear;        // m
-    float fogFar;         // m
+    float fogNear;  // m
+    float fogFar;   // m
     float stars;
     float night;
     float sunSize;

@@ -17,9 +17,9 @@ namespace {
 
 constexpr float HUB_X = 818.48926f, HUB_Z = 4100, HUB_HEIGHT = 27, RADIUS = 22;
 constexpr float PLAZA_X = 734.9054f, PLAZA_Z = 3990, PLAZA_R = 18, PLAZA_THICK = 0.4f;
-constexpr float RIM_X = 1.5f;         // the two rims lie at x = -1.5 and +1.5
-constexpr float LEG_X = 3.0f;         // the stand's A-frames stand this far either side of the wheel
-constexpr float LEG_SPREAD = 14;      // m along z from the hub to each foot
+constexpr float RIM_X = 1.5f;     // the two rims lie at x = -1.5 and +1.5
+constexpr float LEG_X = 3.0f;     // the stand's A-frames stand this far either side of the wheel
+constexpr float LEG_SPREAD = 14;  // m along z from the hub to each foot
 constexpr int CABINS = 16;
 const Color STAND = {138, 143, 150, 255};
 const Color RIM = {230, 230, 230, 255};
@@ -28,22 +28,21 @@ const Color PLAZA = {196, 188, 172, 255};
 const Color CAB[6] = {{229, 57, 53, 255}, {253, 216, 53, 255}, {30, 136, 229, 255},
                       {67, 160, 71, 255}, {251, 140, 0, 255},  {142, 36, 170, 255}};
 
-void standTube(MeshBuilder& b, Vector3 a, Vector3 e, float radius) {
+void standTube(MeshBuilder &b, Vector3 a, Vector3 e, float radius) {
     b.tube(a, e, radius, 8);
     staticCaps.push_back({a, e, radius + 0.5f, CAP_FERRIS});
 }
 
 void buildStand(Vector3 hub, float ground) {
-    std::erase_if(staticCaps, [](const Capsule& c) { return c.kind == CAP_FERRIS; });  // a rebuild replaces the stand
-    MeshBuilder& b = plainBuilder(hub.x, hub.z);
+    std::erase_if(staticCaps, [](const Capsule &c) { return c.kind == CAP_FERRIS; });  // a rebuild replaces the stand
+    MeshBuilder &b = plainBuilder(hub.x, hub.z);
     b.color = STAND;
     for (const float s : {-1.0f, 1.0f}) {
         const float x = hub.x + s * LEG_X;
-        for (const float dz : {-LEG_SPREAD, LEG_SPREAD})
-            standTube(b, {x, ground, hub.z + dz}, {x, hub.y, hub.z}, 0.5f);
+        for (const float dz : {-LEG_SPREAD, LEG_SPREAD}) standTube(b, {x, ground, hub.z + dz}, {x, hub.y, hub.z}, 0.5f);
     }
     standTube(b, {hub.x - LEG_X - 0.5f, hub.y, hub.z}, {hub.x + LEG_X + 0.5f, hub.y, hub.z}, 0.7f);
-    MeshBuilder& p = plainBuilder(PLAZA_X, PLAZA_Z);
+    MeshBuilder &p = plainBuilder(PLAZA_X, PLAZA_Z);
     p.color = PLAZA;
     p.cylY({PLAZA_X, groundHeight(PLAZA_X, PLAZA_Z) - 0.2f, PLAZA_Z}, PLAZA_THICK, PLAZA_R, PLAZA_R, 28, true);
 }
@@ -73,7 +72,7 @@ Mesh makeCabinMesh() {
     return b.build();
 }
 
-void replace(Mesh& slot, Mesh fresh) {
+void replace(Mesh &slot, Mesh fresh) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
     slot = fresh;
 }
@@ -95,7 +94,8 @@ void drawFerris(float t) {
     drawLit(wheelMesh, MatrixMultiply(MatrixRotateX(a), MatrixTranslate(hub.x, hub.y, hub.z)), WHITE, 0.3f, 0);
     for (int i = 0; i < CABINS; i++) {
         const float th = a + (float)i * PI / 8;
-        const Matrix m = MatrixTranslate(hub.x, hub.y + ferris.radius * std::cos(th), hub.z + ferris.radius * std::sin(th));
+        const Matrix m =
+            MatrixTranslate(hub.x, hub.y + ferris.radius * std::cos(th), hub.z + ferris.radius * std::sin(th));
         drawLit(cabinMesh, m, CAB[i % 6], 0.3f, 0);
     }
 }

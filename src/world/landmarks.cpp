@@ -43,14 +43,14 @@ void facadeBlock(float x, float z, float w, float d, float foot, float h, unsign
 
 // A plain box from y0 to y1, with its collision box unless tag is NO_BOX.
 void solid(float x, float z, float w, float d, float y0, float y1, Color c, float tag) {
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = c;
     b.box({x, (y0 + y1) / 2, z}, {w, y1 - y0, d});
     if (tag != NO_BOX) boxOf(x, z, w, d, y0, y1, int(tag));
 }
 
 void flagpole(float x, float z, float foot, float height, int tag) {
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = POLE;
     b.cylY({x, foot, z}, height, 0.12f, 0.08f, 6, true);
     b.color = FLAG;
@@ -60,7 +60,7 @@ void flagpole(float x, float z, float foot, float height, int tag) {
 
 // A bronze figure standing on top of y: legs, body and head.
 void statue(float x, float z, float y, float scale, int tag) {
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = BRONZE;
     b.cylY({x, y, z}, 1.6f * scale, 0.35f * scale, 0.45f * scale, 10, true);
     b.ellipsoid({x, y + 2.4f * scale, z}, {0.55f * scale, 0.9f * scale, 0.4f * scale}, 12);
@@ -88,7 +88,7 @@ void regionalMuseum() {
     nameId("Областной музей");
     const float x = -170, z = 3730, foot = lotFoot(x, z, 50, 40);
     facadeBlock(x, z, 50, 28, foot, 11, 0xEEDCB4, 0x8A7F70, tag);
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = hexColor(0xEEDCB4);
     for (int i = 0; i < 6; i++) {
         const float cx = x - 20 + 8 * (float)i;
@@ -103,7 +103,7 @@ void veromiliMonument() {
     const int tag = nameId("памятник Веромили");
     nameId("Памятник Веромили");
     const float x = -40, z = 3880, foot = lotFoot(x, z, 44, 44);
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = STONE;
     b.cylY({x, foot, z}, 0.5f, 22, 22, 28, true);
     solid(x, z, 6, 6, foot + 0.5f, foot + 4, PEDESTAL, float(tag));
@@ -156,7 +156,7 @@ void stadium() {
         solid(x, z + s * 43, 116, 6, foot + 9, foot + 9.3f, seats, NO_BOX);
         solid(x + s * 62, z, 12, 70, foot, foot + 6, stand, float(tag));
     }
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     for (const float sx : {-1.0f, 1.0f}) {
         for (const float sz : {-1.0f, 1.0f}) {
             const float mx = x + sx * 66, mz = z + sz * 52;
@@ -207,7 +207,7 @@ void school() {
     for (const float s : {-1.0f, 1.0f}) solid(yx + s * 24, yz - halfZ, 30, 0.4f, foot, fy1, fence, float(tag));
     solid(yx + halfX, yz + 2, 0.4f, 2 * halfZ - 4, foot, fy1, fence, float(tag));
     const float trees[4][2] = {{-33, -16}, {-33, 16}, {33, 16}, {22, -16}};
-    for (const auto& t : trees)
+    for (const auto &t : trees)
         addTree(plainBuilder(yx + t[0], yz + t[1]), {yx + t[0], schoolFloorY, yz + t[1]}, 0.9f, TRUNK_GREEN);
     flagpole(yx, yz - halfZ + 3, schoolFloorY, 12, tag);
 }
@@ -220,7 +220,7 @@ void housesOnSulaiman() {
     const float floor = top + 0.2f;
     solid(x, z, 10, 10, foot, floor, STONE, float(tag));
     solid(x, z, 8, 8, floor, floor + 4, {236, 228, 212, 255}, float(tag));
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = {70, 140, 190, 255};
     b.ellipsoid({x, floor + 4, z}, {3.6f, 3.2f, 3.6f}, 16);
     boxOf(x, z, 5, 5, floor + 4, floor + 7.2f, tag);
@@ -238,7 +238,7 @@ void sulaimanMuseum() {
 void elmariMonument() {
     const int tag = nameId("памятник Эльмари");
     const float x = -325, z = 4720, foot = lotFoot(x, z, 26, 26);
-    MeshBuilder& b = plainBuilder(x, z);
+    MeshBuilder &b = plainBuilder(x, z);
     b.color = STONE;
     b.cylY({x, foot, z}, 0.6f, 13, 13, 28, true);
     b.color = hexColor(0x3F8FC0);
@@ -268,14 +268,14 @@ void buildLandmarks() {
 
 // Rectangular windows span x; the wheel, passed along x, spans z.
 static void addGate(Vector3 pos, Vector3 normal, float halfWidth, float bottom, float top, bool circular,
-                    const char* text, int bonus) {
+                    const char *text, int bonus) {
     const Vector3 side = circular ? Vector3{0, 0, 1} : Vector3{1, 0, 0};
     gates.push_back({pos, normal, side, halfWidth, bottom, top, circular, text, bonus, false});
 }
 
 void buildGatesAndLabels() {
-    addGate({480, lotFoot(480, 3095, 28, 120), 3095}, {0, 0, 1}, 12.5f, 0.5f, 12, false,
-            "Пролёт через крытый рынок!", 250);
+    addGate({480, lotFoot(480, 3095, 28, 120), 3095}, {0, 0, 1}, 12.5f, 0.5f, 12, false, "Пролёт через крытый рынок!",
+            250);
     addGate({480, lotFoot(480, 3021, 34, 4), 3021}, {0, 0, 1}, 13.5f, 0.5f, 13.8f, false, "Сквозь ворота базара!", 150);
     addGate(ferris.hub, {1, 0, 0}, ferris.radius - 1.5f, 0, 0, true, "Сквозь колесо обозрения!", 300);
 
@@ -307,6 +307,6 @@ void buildGatesAndLabels() {
         {"Ош", {0, 600, 3600}, 12000, true},
     };
     labels.assign(std::begin(PLACES), std::end(PLACES));
-    for (Label& l : labels)
+    for (Label &l : labels)
         if (l.text.rfind("мкр", 0) == 0 || l.text == "Черемушки") l.pos.y = groundHeight(l.pos.x, l.pos.z) + 55;
 }

@@ -17,7 +17,7 @@ Mesh personLegs[PERSON_KINDS];
 
 namespace {
 
-constexpr Color SHIRT[PERSON_LOOKS] = {{210, 60, 60, 255},  {47, 99, 181, 255},  {242, 193, 78, 255},
+constexpr Color SHIRT[PERSON_LOOKS] = {{210, 60, 60, 255},  {47, 99, 181, 255},   {242, 193, 78, 255},
                                        {58, 163, 91, 255},  {238, 238, 238, 255}, {142, 36, 170, 255},
                                        {255, 122, 26, 255}, {55, 71, 79, 255}};
 constexpr Color SKIN[3] = {{232, 195, 158, 255}, {201, 154, 110, 255}, {168, 117, 74, 255}};
@@ -46,22 +46,22 @@ struct Group {
 
 constexpr Group GROUPS[] = {
     {140, 4000, {Anchor::World, 2960, 270, 0}, {Anchor::World, 481.29327f, 150, 0.5f}, 35, 1, -1},  // bazaar
-    {40, 2000, {Anchor::World, 3040, 110, 0}, {Anchor::World, 480, 16, 0.5f}, 50, 1, -1},  // covered market
-    {50, 2000, {Anchor::World, 3890, 360, 0}, {Anchor::River, 60, 230, 0}, 40, 1, -1},     // Ferris wheel park
-    {40, 2000, {Anchor::World, 2160, 680, 0}, {Anchor::River, -190, 140, 0}, 40, 1, -1},   // west-bank park
-    {40, 2000, {Anchor::World, 4590, 260, 0}, {Anchor::World, -470, 290, 0}, 40, 1, -1},   // north-west park
-    {55, 2000, {Anchor::School, 0, 36, 0.5f}, {Anchor::School, 0, 60, 0.5f}, 24, 0.72f, -1},  // school children
-    {12, 500, {Anchor::World, -170, 200, 0}, {Anchor::World, -55, 25, 0}, 15, 1, STAFF_LOOK},  // airfield staff
+    {40, 2000, {Anchor::World, 3040, 110, 0}, {Anchor::World, 480, 16, 0.5f}, 50, 1, -1},           // covered market
+    {50, 2000, {Anchor::World, 3890, 360, 0}, {Anchor::River, 60, 230, 0}, 40, 1, -1},              // Ferris wheel park
+    {40, 2000, {Anchor::World, 2160, 680, 0}, {Anchor::River, -190, 140, 0}, 40, 1, -1},            // west-bank park
+    {40, 2000, {Anchor::World, 4590, 260, 0}, {Anchor::World, -470, 290, 0}, 40, 1, -1},            // north-west park
+    {55, 2000, {Anchor::School, 0, 36, 0.5f}, {Anchor::School, 0, 60, 0.5f}, 24, 0.72f, -1},        // school children
+    {12, 500, {Anchor::World, -170, 200, 0}, {Anchor::World, -55, 25, 0}, 15, 1, STAFF_LOOK},       // airfield staff
 };
 
 constexpr int PAVEMENT_PEOPLE = 380;
 constexpr int PAVEMENT_ATTEMPTS = 6000;
 constexpr float PAVEMENT_ROAM = 70;
-constexpr float PAVEMENT_OFFSET = 9;       // m from the road's centre line
-constexpr float PAVEMENT_SPREAD = 2.5f;    // m of extra offset at most
-constexpr float PLACE_RIVER_KEEP_OUT = 48; // m from the centre line
+constexpr float PAVEMENT_OFFSET = 9;        // m from the road's centre line
+constexpr float PAVEMENT_SPREAD = 2.5f;     // m of extra offset at most
+constexpr float PLACE_RIVER_KEEP_OUT = 48;  // m from the centre line
 constexpr float PLACE_STEEPEST = 0.25f;
-constexpr float PLACE_CLEARANCE = 0.6f;    // m from any building
+constexpr float PLACE_CLEARANCE = 0.6f;  // m from any building
 constexpr float STEP_CLEARANCE = 0.35f;
 
 Rng placeRng;
@@ -145,9 +145,9 @@ void placePavementWalkers() {
 
 float anchorValue(Anchor a, bool isX, float z) {
     switch (a) {
-    case Anchor::River: return riverX(z);
-    case Anchor::School: return isX ? schoolYard.x : schoolYard.z;
-    case Anchor::World: break;
+        case Anchor::River: return riverX(z);
+        case Anchor::School: return isX ? schoolYard.x : schoolYard.z;
+        case Anchor::World: break;
     }
     return 0;
 }
@@ -284,9 +284,7 @@ void updatePeople(float dt) {
 void blastPeople(Vector3 at) {
     for (Person &p : people) {
         const float d = Vector3Distance(p.pos, at);
-        if (d < BLAST_THROW_R)
-            throwPerson(p, at, d);
-        else if (d < BLAST_SCARE_R)
-            scarePerson(p, at);
+        if (d < BLAST_THROW_R) throwPerson(p, at, d);
+        else if (d < BLAST_SCARE_R) scarePerson(p, at);
     }
 }

@@ -9,40 +9,40 @@
 
 // One pedestrian. A step moves by (-sin heading, -cos heading) in (x, z); the body faces that way.
 struct Person {
-    Vector3 home;     // where the person was placed; it wanders around it, m
-    Vector3 pos;      // feet, m
-    Vector3 vel;      // m/s while thrown by a blast, else 0
-    float heading;    // walking direction, rad
-    float speed;      // walking pace, m/s (1.1 .. 1.6)
-    float phase;      // walk-cycle phase, rad (leg swing and bob)
-    float turnTime;   // s until the next random change of direction
-    float roam;       // m the person may stray from home before turning back
-    float scale;      // size of the whole figure (children 0.72 x ..)
-    float panic;      // s of fleeing left
-    float downTime;   // s of lying on the ground left after a throw
-    int look;         // body mesh 0 .. 7 (shirt colour)
-    int kind;         // leg mesh 0 .. 2 (trouser colour)
-    bool thrown;      // flying through the air after a blast
+    Vector3 home;    // where the person was placed; it wanders around it, m
+    Vector3 pos;     // feet, m
+    Vector3 vel;     // m/s while thrown by a blast, else 0
+    float heading;   // walking direction, rad
+    float speed;     // walking pace, m/s (1.1 .. 1.6)
+    float phase;     // walk-cycle phase, rad (leg swing and bob)
+    float turnTime;  // s until the next random change of direction
+    float roam;      // m the person may stray from home before turning back
+    float scale;     // size of the whole figure (children 0.72 x ..)
+    float panic;     // s of fleeing left
+    float downTime;  // s of lying on the ground left after a throw
+    int look;        // body mesh 0 .. 7 (shirt colour)
+    int kind;        // leg mesh 0 .. 2 (trouser colour)
+    bool thrown;     // flying through the air after a blast
 };
 
 inline constexpr int PERSON_LOOKS = 8;
 inline constexpr int PERSON_KINDS = 3;
-inline constexpr int STAFF_LOOK = 6;            // orange shirt with the high-visibility band
-inline constexpr uint32_t PEOPLE_SEED = 777;    // placement generator
-inline constexpr float RUN_SPEED = 4.6f;        // m/s while panicking
-inline constexpr float GET_UP_PANIC = 6;        // s of running after getting up
-inline constexpr float UPDATE_RANGE = 2500;     // m from the camera beyond which a calm person freezes
-inline constexpr float BANK_KEEP_OUT = 46;      // m from the river's centre line a walker never steps
-inline constexpr float STEEPEST_STEP = 0.4f;    // slope a walker refuses
-inline constexpr float BLAST_THROW_R = 22;      // m, people this close to a blast are thrown
-inline constexpr float BLAST_SCARE_R = 150;     // m, people this close run away
+inline constexpr int STAFF_LOOK = 6;          // orange shirt with the high-visibility band
+inline constexpr uint32_t PEOPLE_SEED = 777;  // placement generator
+inline constexpr float RUN_SPEED = 4.6f;      // m/s while panicking
+inline constexpr float GET_UP_PANIC = 6;      // s of running after getting up
+inline constexpr float UPDATE_RANGE = 2500;   // m from the camera beyond which a calm person freezes
+inline constexpr float BANK_KEEP_OUT = 46;    // m from the river's centre line a walker never steps
+inline constexpr float STEEPEST_STEP = 0.4f;  // slope a walker refuses
+inline constexpr float BLAST_THROW_R = 22;    // m, people this close to a blast are thrown
+inline constexpr float BLAST_SCARE_R = 150;   // m, people this close run away
 
 //
 // people.cpp
 //
-extern std::vector<Person> people;              // filled once by spawnPeople
-extern Mesh personBody[PERSON_LOOKS];           // figure frame: origin on the ground, y up, facing -z
-extern Mesh personLegs[PERSON_KINDS];           // one leg hanging from its hip pivot at the origin
+extern std::vector<Person> people;     // filled once by spawnPeople
+extern Mesh personBody[PERSON_LOOKS];  // figure frame: origin on the ground, y up, facing -z
+extern Mesh personLegs[PERSON_KINDS];  // one leg hanging from its hip pivot at the origin
 
 // The world build calls these two last, after the city: the crowd's meshes, then its placement.
 void buildPeopleMeshes();

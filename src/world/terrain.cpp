@@ -5,7 +5,7 @@
 
 #include "core/math.h"
 
-std::vector<float> H(HEIGHT_GRID_N * HEIGHT_GRID_N, 0.0f);
+std::vector<float> H(HEIGHT_GRID_N *HEIGHT_GRID_N, 0.0f);
 float schoolFloor[4] = {0, 0, 0, 0};
 float schoolFloorY = -1000000000.0f;
 

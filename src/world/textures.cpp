@@ -15,7 +15,9 @@ Texture2D mapTex;
 
 namespace {
 
-struct Rgb { float r, g, b; };
+struct Rgb {
+    float r, g, b;
+};
 
 Rgb mix(Rgb a, Rgb b, float k) { return Rgb{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k}; }
 
@@ -25,7 +27,7 @@ unsigned char toByte(float v) { return v < 0 ? 0 : (unsigned char)(int)(std::min
 
 Color toColor(Rgb c) { return Color{toByte(c.r), toByte(c.g), toByte(c.b), 255}; }
 
-Color* pixels(Image& img) { return static_cast<Color*>(img.data); }
+Color *pixels(Image &img) { return static_cast<Color *>(img.data); }
 
 constexpr Rgb FOOT_GRASS = {0.42f, 0.45f, 0.30f};
 constexpr Rgb SLOPE_GREEN = {0.44f, 0.47f, 0.29f};
@@ -59,17 +61,21 @@ Rgb hillside(float above, float slope, float n1, float n2) {
 }
 
 // Field crops by the patch's hash value: green, ripe, ploughed.
-struct Crop { double below; Color color; };
+struct Crop {
+    double below;
+    Color color;
+};
 constexpr Crop CROPS[3] = {{0.5, {96, 137, 56, 255}}, {0.68, {183, 160, 91, 255}}, {1.0, {127, 107, 76, 255}}};
 
 // Crop of the 140 x 90 m field patch under (x, z).
 Color fieldPatch(float x, float z) {
-    uint32_t q = uint32_t(int32_t(std::floor(z / 90.0f))) * 668265263u + uint32_t(int32_t(std::floor(x / 140.0f))) * 374761393u;
+    uint32_t q =
+        uint32_t(int32_t(std::floor(z / 90.0f))) * 668265263u + uint32_t(int32_t(std::floor(x / 140.0f))) * 374761393u;
     q ^= q >> 13;
     q *= 1274126177u;
     q ^= q >> 16;
     const double v = double(q) / 4294967296.0;
-    for (const Crop& crop : CROPS) {
+    for (const Crop &crop : CROPS) {
         if (v < crop.below) return crop.color;
     }
     return CROPS[2].color;
@@ -81,14 +87,14 @@ constexpr float kWorld = 12000.0f, kHalfWorld = 6000.0f;
 int mapPixel(float worldCoord) { return int((worldCoord + kHalfWorld) / kWorld * float(kMapSize)); }
 
 // A runway number painted on its own image, stretched to its size on the surface.
-Image runwayNumber(const char* text) {
+Image runwayNumber(const char *text) {
     Image img = GenImageColor(120, 60, BLANK);
     ImageDrawText(&img, text, 10, 5, 50, Color{245, 245, 245, 255});
     ImageResize(&img, 120, 110);
     return img;
 }
 
-void drawImageAt(Image& dst, const Image& src, int x, int y) {
+void drawImageAt(Image &dst, const Image &src, int x, int y) {
     Rectangle whole = {0, 0, float(src.width), float(src.height)};
     ImageDraw(&dst, src, whole, Rectangle{float(x), float(y), float(src.width), float(src.height)}, WHITE);
 }
@@ -109,7 +115,7 @@ Color terrainColor(float h, float slope, float x, float z) {
 
 Image glowImage() {
     Image img = GenImageColor(64, 64, BLANK);
-    Color* px = pixels(img);
+    Color *px = pixels(img);
     for (int j = 0; j < 64; ++j) {
         for (int i = 0; i < 64; ++i) {
             float t = 1.0f - std::hypot(float(i) - 31.5f, float(j) - 31.5f) / 32.0f;
@@ -123,7 +129,7 @@ Image glowImage() {
 Image depthImage() {
     constexpr int n = 481;
     Image img = GenImageColor(n, n, BLACK);
-    Color* px = pixels(img);
+    Color *px = pixels(img);
     for (int iz = 0; iz < n; ++iz) {
         const float z = -kHalfWorld + 25.0f * float(iz);
         const float w = riverX(z);
@@ -145,7 +151,8 @@ Image runwayImage() {
         int grey = int(40.0f + 40.0f * rng());
         float y = rng() * 2048.0f;
         float x = rng() * 256.0f;
-        ImageDrawRectangle(&img, int(x), int(y), 2, 2, Color{(unsigned char)grey, (unsigned char)grey, (unsigned char)(grey + 4), 255});
+        ImageDrawRectangle(&img, int(x), int(y), 2, 2,
+                           Color{(unsigned char)grey, (unsigned char)grey, (unsigned char)(grey + 4), 255});
     }
     const Color paint = {245, 245, 245, 255};
     ImageDrawRectangle(&img, 8, 0, 6, 2048, paint);
@@ -168,7 +175,7 @@ Image runwayImage() {
 
 Image mapImage() {
     Image img = GenImageColor(kMapSize, kMapSize, BLACK);
-    Color* px = pixels(img);
+    Color *px = pixels(img);
     for (int l = 0; l < kMapSize; ++l) {
         const float z = (float(l) + 0.5f) / float(kMapSize) * kWorld - kHalfWorld;
         for (int m = 0; m < kMapSize; ++m) {
@@ -181,7 +188,7 @@ Image mapImage() {
         }
     }
     const Color road = {70, 70, 74, 255};
-    for (const auto& line : mapRoads) {
+    for (const auto &line : mapRoads) {
         for (size_t i = 1; i < line.size(); ++i) {
             ImageDrawLine(&img, mapPixel(line[i - 1].x), mapPixel(line[i - 1].y), mapPixel(line[i].x),
                           mapPixel(line[i].y), road);

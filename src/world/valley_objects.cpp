@@ -22,7 +22,7 @@ constexpr uint32_t VALLEY_SEED = 101;
 constexpr int SITE_ATTEMPTS = 4000, LINE_ATTEMPTS = 500;
 constexpr float RIVER_CLEARANCE = 90;  // m from the river centre line
 
-constexpr float TOWER_H = 73, HUB_H = 72, HUB_OFFSET = 2.8f;    // turbine, m
+constexpr float TOWER_H = 73, HUB_H = 72, HUB_OFFSET = 2.8f;  // turbine, m
 constexpr float TURBINE_SPACING = 260;
 constexpr float MAST_TURBINE_SPACING = 900, MAST_SPACING = 250;
 constexpr int MAST_SECTIONS = 12;
@@ -63,7 +63,8 @@ void placeTurbines(MeshBuilder &b, Rng &rng) {
             !clearOfRiver(x, z, RIVER_CLEARANCE))
             continue;
         bool spaced = true;
-        for (const Turbine &t : turbines) spaced = spaced && dist2(x, z, t.hub.x, t.hub.z) > TURBINE_SPACING * TURBINE_SPACING;
+        for (const Turbine &t : turbines)
+            spaced = spaced && dist2(x, z, t.hub.x, t.hub.z) > TURBINE_SPACING * TURBINE_SPACING;
         if (!spaced) continue;
         const float yaw = 0.6f + 0.3f * rng();
         b.color = {240, 240, 240, 255};
@@ -139,8 +140,8 @@ void addPylon(MeshBuilder &b, Vector3 foot, float heading) {
     b.resetTransform();
     staticCaps.push_back({foot, {foot.x, foot.y + PYLON_H, foot.z}, 3.5f, CAP_POWER_LINE});
     const Vector3 armMid = {foot.x, foot.y + ARM_Y, foot.z};
-    staticCaps.push_back({Vector3Add(armMid, Vector3Scale(side, -4)), Vector3Add(armMid, Vector3Scale(side, 4)), 1.2f,
-                          CAP_POWER_LINE});
+    staticCaps.push_back(
+        {Vector3Add(armMid, Vector3Scale(side, -4)), Vector3Add(armMid, Vector3Scale(side, 4)), 1.2f, CAP_POWER_LINE});
 }
 
 Vector3 wirePoint(Vector3 foot, float heading, float s) {

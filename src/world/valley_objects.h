@@ -28,8 +28,8 @@ inline constexpr float ARCH_RADIUS = 46;  // m
 // valley_objects.cpp
 //
 extern std::vector<Turbine> turbines;
-extern std::vector<Vector3> masts;                     // top point of each radio mast, m
-extern std::vector<std::vector<Vector3>> powerLines;   // foot of every pylon, line by line, m
+extern std::vector<Vector3> masts;                    // top point of each radio mast, m
+extern std::vector<std::vector<Vector3>> powerLines;  // foot of every pylon, line by line, m
 extern std::vector<Arch> arches;
 extern Mesh rotorMesh;  // three 32 m blades about the local z axis, the first along +y
 

@@ -16,7 +16,7 @@ enum Plant { CONIFER, BROADLEAF, BOULDER, POPLAR };
 
 struct ScatterPass {
     Plant plant;
-    int target;     // objects wanted
+    int target;  // objects wanted
     uint32_t seed;
 };
 
@@ -28,9 +28,9 @@ const ScatterPass PASSES[] = {
 };
 
 constexpr int ATTEMPTS_PER_OBJECT = 40;
-constexpr float SCATTER_SPAN = 12000 * 0.96f;      // m, side of the scattered square
+constexpr float SCATTER_SPAN = 12000 * 0.96f;                             // m, side of the scattered square
 constexpr float ROW_SPACING_X = 140, ROW_SPACING_Z = 90, ROW_OFFSET = 2;  // poplar rows, m
-const int LAYER_OF[10] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2};  // by accepted object number mod 10
+const int LAYER_OF[10] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2};                  // by accepted object number mod 10
 
 const Color TRUNK = {91, 58, 30, 255};
 const Color POPLAR_TRUNK = {107, 90, 64, 255};
@@ -41,18 +41,15 @@ float snapRow(float v, float spacing) { return std::round(v / spacing) * spacing
 bool siteSuits(Plant plant, float x, float z, Rng &rng) {
     const float h = groundHeight(x, z), s = slopeAt(x, z), a = h - valleyBase(x, z);
     switch (plant) {
-    case CONIFER:
-        return vnoise(0.003f * x, 0.003f * z) > 0.55f && a > 60 && h < 950 && s < 0.5f;
-    case BROADLEAF: {
-        const bool grove = vnoise(0.004f * x + 40, 0.004f * z) > 0.6f && a < 40 && fieldWeight(x, z, h) < 0.3f &&
-                           s < 0.4f;
-        const float d = grove ? 0 : std::fabs(x - riverX(z));
-        return d < 80;
-    }
-    case BOULDER:
-        return a > 30 && (s > 0.35f || a > 200) && rng() < 0.7f;
-    case POPLAR:
-        return fieldWeight(x, z, h) > 0.6f && vnoise(0.01f * x, 0.01f * z) > 0.35f;
+        case CONIFER: return vnoise(0.003f * x, 0.003f * z) > 0.55f && a > 60 && h < 950 && s < 0.5f;
+        case BROADLEAF: {
+            const bool grove =
+                vnoise(0.004f * x + 40, 0.004f * z) > 0.6f && a < 40 && fieldWeight(x, z, h) < 0.3f && s < 0.4f;
+            const float d = grove ? 0 : std::fabs(x - riverX(z));
+            return d < 80;
+        }
+        case BOULDER: return a > 30 && (s > 0.35f || a > 200) && rng() < 0.7f;
+        case POPLAR: return fieldWeight(x, z, h) > 0.6f && vnoise(0.01f * x, 0.01f * z) > 0.35f;
     }
     return false;
 }
@@ -104,10 +101,10 @@ void placePlant(MeshBuilder &b, Plant plant, float x, float z, Rng &rng) {
                                         MatrixTranslate(x, groundHeight(x, z) - 0.3f, z));
     b.setTransform(frame);
     switch (plant) {
-    case CONIFER: addConifer(b, rng); break;
-    case BROADLEAF: addBroadleaf(b, rng); break;
-    case BOULDER: addBoulder(b, rng, frame); break;
-    case POPLAR: addPoplar(b, rng); break;
+        case CONIFER: addConifer(b, rng); break;
+        case BROADLEAF: addBroadleaf(b, rng); break;
+        case BOULDER: addBoulder(b, rng, frame); break;
+        case POPLAR: addPoplar(b, rng); break;
     }
     b.resetTransform();
 }

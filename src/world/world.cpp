@@ -32,8 +32,7 @@ float cacheAt(int c, int r) {
     return H[size_t(r) * HEIGHT_GRID_N + c];
 }
 
-template <typename T>
-T *allocArray(int count) {
+template <typename T> T *allocArray(int count) {
     return static_cast<T *>(MemAlloc(unsigned(count) * unsigned(sizeof(T))));
 }
 

@@ -12,16 +12,16 @@
 #include "world/vegetation.h"
 
 inline constexpr int CHUNKS_PER_SIDE = 8;
-inline constexpr int CHUNK_CELLS = 60;          // height-cache cells per chunk side
-inline constexpr float CHUNK_RADIUS = 1125;     // m, culling radius of a chunk
+inline constexpr int CHUNK_CELLS = 60;       // height-cache cells per chunk side
+inline constexpr float CHUNK_RADIUS = 1125;  // m, culling radius of a chunk
 
 struct Chunk {
-    Mesh terrain;      // ground, 61 x 61 vertices, 7200 indexed triangles
-    Vector3 center;    // (centre x, 0, centre z), m
-    float radius;      // m
+    Mesh terrain;          // ground, 61 x 61 vertices, 7200 indexed triangles
+    Vector3 center;        // (centre x, 0, centre z), m
+    float radius;          // m
     Mesh veg[VEG_LAYERS];  // vegetation layers; vertexCount 0 where a layer is empty
-    Mesh cityTex;      // city geometry with the facade material (the city build fills it)
-    Mesh cityPlain;    // city geometry with the plain lit material (the city build fills it)
+    Mesh cityTex;          // city geometry with the facade material (the city build fills it)
+    Mesh cityPlain;        // city geometry with the plain lit material (the city build fills it)
 };
 
 // An obstacle aircraft collide with: the segment a-b thickened by radius.
@@ -40,11 +40,11 @@ inline constexpr int CAP_TURBINE = 0, CAP_MAST = 1, CAP_GUY_WIRE = 2, CAP_POWER_
 //
 extern std::vector<Chunk> terrainChunks;  // index ix + 8 iz, as chunkOf
 extern std::vector<Capsule> staticCaps;
-extern Mesh skirtMesh;    // coarse ground out to 18 km, sunk 1.5 m
-extern Mesh riverMesh;    // water surface of the river
-extern Mesh staticMesh;   // airfield, turbines, masts, power lines and arches in one mesh
-extern Mesh tracerMesh;   // 0.22 x 0.22 x 8 m box along z
-extern Mesh discMesh;     // unit disc in the x-y plane, 0.02 m thick
+extern Mesh skirtMesh;   // coarse ground out to 18 km, sunk 1.5 m
+extern Mesh riverMesh;   // water surface of the river
+extern Mesh staticMesh;  // airfield, turbines, masts, power lines and arches in one mesh
+extern Mesh tracerMesh;  // 0.22 x 0.22 x 8 m box along z
+extern Mesh discMesh;    // unit disc in the x-y plane, 0.02 m thick
 
 // Builds the whole valley once at start-up, the city and its people last.
 void buildWorld();

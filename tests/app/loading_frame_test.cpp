@@ -10,9 +10,7 @@ namespace {
 
 const int W = 900, H = 600;
 
-bool near(Color a, Color b, int tol) {
-    return abs(a.r - b.r) <= tol && abs(a.g - b.g) <= tol && abs(a.b - b.b) <= tol;
-}
+bool near(Color a, Color b, int tol) { return abs(a.r - b.r) <= tol && abs(a.g - b.g) <= tol && abs(a.b - b.b) <= tol; }
 
 // Counts the pixels of `c` (within a tolerance per channel) inside r; tolerance 255 counts all.
 int countColour(Image img, Rectangle r, Color c, int tol) {

@@ -36,8 +36,12 @@ TEST_F(DummyDevice, StartsTheEngineStreamAndLoadsEveryEffect) {
         const char *name;
         const Sound &s;
         unsigned frames;
-    } cases[] = {{"explosion", sndExplosion, 110250}, {"splash", sndSplash, 57330}, {"pop", sndPop, 8820},
-                 {"ding", sndDing, 19845},            {"hit", sndHit, 4410},        {"land", sndLand, 26460}};
+    } cases[] = {{"explosion", sndExplosion, 110250},
+                 {"splash", sndSplash, 57330},
+                 {"pop", sndPop, 8820},
+                 {"ding", sndDing, 19845},
+                 {"hit", sndHit, 4410},
+                 {"land", sndLand, 26460}};
     for (const Case &c : cases) {
         EXPECT_TRUE(IsSoundValid(c.s)) << c.name;
         EXPECT_EQ(c.s.frameCount, c.frames) << c.name;
@@ -62,12 +66,14 @@ TEST_F(DummyDevice, FourQuickShotsOverlapOnFourAliasesAndTheFifthReusesTheFirst)
         for (int shot = 0; shot < 4; shot++) {
             playGunShot(cannon);
             for (int i = 0; i < 4; i++)
-                EXPECT_EQ(IsSoundPlaying(alias[i]), i <= shot) << (cannon ? "cannon" : "gun") << " shot " << shot << " alias " << i;
+                EXPECT_EQ(IsSoundPlaying(alias[i]), i <= shot)
+                    << (cannon ? "cannon" : "gun") << " shot " << shot << " alias " << i;
         }
         EXPECT_EQ(sndIdx, 0);
         StopSound(alias[0]);
         playGunShot(cannon);
-        EXPECT_TRUE(IsSoundPlaying(alias[0])) << (cannon ? "cannon" : "gun") << ": the fifth shot did not reuse the first alias";
+        EXPECT_TRUE(IsSoundPlaying(alias[0]))
+            << (cannon ? "cannon" : "gun") << ": the fifth shot did not reuse the first alias";
         EXPECT_EQ(sndIdx, 1);
         for (int i = 0; i < 4; i++) {
             StopSound(alias[i]);
@@ -81,7 +87,9 @@ TEST(SoundHandOff, PublishStoresEveryFieldAndKeepsTheMasterVolumeAtOne) {
         float vol, thr, spd;
         int kind;
         bool on, ab, warn;
-    } cases[] = {{0.49f, 0.8f, 55, 1, true, true, false}, {0, 0.1f, 3, 2, false, false, true}, {0.7f, 1, 260, 0, true, false, true}};
+    } cases[] = {{0.49f, 0.8f, 55, 1, true, true, false},
+                 {0, 0.1f, 3, 2, false, false, true},
+                 {0.7f, 1, 260, 0, true, false, true}};
     for (const Case &c : cases) {
         SetMasterVolume(0.3f);
         publishSound(c.vol, c.thr, c.spd, c.kind, c.on, c.ab, c.warn);

@@ -19,8 +19,8 @@ TEST(EffectSounds, HaveTheirLengthsAndStayWithinFullScale) {
     struct Case {
         Sfx which;
         std::size_t samples;
-    } cases[] = {{SFX_MG, 3087},   {SFX_CANNON, 5292}, {SFX_EXPLOSION, 110250}, {SFX_SPLASH, 57330},
-                 {SFX_POP, 8820},  {SFX_DING, 19845},  {SFX_HIT, 4410},         {SFX_LAND, 26460}};
+    } cases[] = {{SFX_MG, 3087},  {SFX_CANNON, 5292}, {SFX_EXPLOSION, 110250}, {SFX_SPLASH, 57330},
+                 {SFX_POP, 8820}, {SFX_DING, 19845},  {SFX_HIT, 4410},         {SFX_LAND, 26460}};
     for (const Case &c : cases) {
         std::vector<float> s = effect(c.which);
         EXPECT_EQ(s.size(), c.samples) << "effect " << c.which;
@@ -112,9 +112,9 @@ TEST(EffectSounds, CannonThumpAndHitRingSitAtTheirPitch) {
 TEST(EffectSounds, DingAndLandingToneStepUpInPitchAndRestartTheirDecay) {
     struct Case {
         Sfx which;
-        double low, high;  // Hz
-        double step;       // s
-        double amp, decay; // peak level, 1/s
+        double low, high;   // Hz
+        double step;        // s
+        double amp, decay;  // peak level, 1/s
     } cases[] = {{SFX_DING, 880, 1320, 0.12, 0.35, 7}, {SFX_LAND, 660, 990, 0.15, 0.3, 5}};
     for (const Case &c : cases) {
         std::vector<float> s = effect(c.which);
@@ -134,7 +134,8 @@ TEST(EffectSounds, DingAndLandingToneStepUpInPitchAndRestartTheirDecay) {
                       {step, c.amp, "just after the step"},
                       {s.size() - periods, c.amp * std::exp(-c.decay * (end - c.step)), "end"}};
         for (const Probe &p : probes)
-            EXPECT_NEAR(sig::peak(s, p.from, periods), p.level, 0.04 * p.level) << "effect " << c.which << " " << p.where;
+            EXPECT_NEAR(sig::peak(s, p.from, periods), p.level, 0.04 * p.level)
+                << "effect " << c.which << " " << p.where;
     }
 }
 

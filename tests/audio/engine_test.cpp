@@ -61,8 +61,7 @@ TEST_F(EngineSound, VolumeZeroIsExactlySilentForEveryVoice) {
         muted.vol = 0;
         settleOn(muted, 0);
         std::vector<float> out = render(1.0);
-        for (std::size_t i = 0; i < out.size(); i++)
-            ASSERT_EQ(out[i], 0.0f) << "kind " << kind << " sample " << i;
+        for (std::size_t i = 0; i < out.size(); i++) ASSERT_EQ(out[i], 0.0f) << "kind " << kind << " sample " << i;
     }
 }
 

@@ -86,8 +86,7 @@ TEST_P(RefusedRelease, KeepsTheBomb) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRelease,
     ::testing::Values(RefusedCase{"rolling_on_the_runway", true, false, 4, "Бомбы сбрасываются только в воздухе"},
-                      RefusedCase{"crashed", false, true, 4, ""},
-                      RefusedCase{"none_left", false, false, 0, ""}),
+                      RefusedCase{"crashed", false, true, 4, ""}, RefusedCase{"none_left", false, false, 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(World, TheDronesLastBombAsksForALanding) {
@@ -212,10 +211,9 @@ TEST_P(BlastHeard, VolumeAndShakeFallWithTheCameraDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, BlastHeard,
-                         ::testing::Values(HeardCase{0, 1, 1}, HeardCase{350, 0.9125f, 0.5f},
-                                           HeardCase{700, 0.825f, 0}, HeardCase{3000, 0.25f, 0},
-                                           HeardCase{3700, 0.08f, 0}, HeardCase{4000, 0.08f, 0},
-                                           HeardCase{9000, 0.08f, 0}));
+                         ::testing::Values(HeardCase{0, 1, 1}, HeardCase{350, 0.9125f, 0.5f}, HeardCase{700, 0.825f, 0},
+                                           HeardCase{3000, 0.25f, 0}, HeardCase{3700, 0.08f, 0},
+                                           HeardCase{4000, 0.08f, 0}, HeardCase{9000, 0.08f, 0}));
 
 TEST_F(World, ABlastNeverLowersTheShake) {
     shakeT = 0.7f;
@@ -247,13 +245,12 @@ TEST_P(BalloonBlast, OwnBombsOfArmedAircraftPopBalloonsWithinTwentyMetres) {
     EXPECT_EQ(toastMsg.text, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BalloonBlast,
-    ::testing::Values(BalloonBlastCase{"fighter_near", FIGHTER, true, 19, true},
-                      BalloonBlastCase{"fighter_far", FIGHTER, true, 21, false},
-                      BalloonBlastCase{"other_players_bomb", FIGHTER, false, 5, false},
-                      BalloonBlastCase{"drone_has_no_guns", DRONE, true, 5, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BalloonBlast,
+                         ::testing::Values(BalloonBlastCase{"fighter_near", FIGHTER, true, 19, true},
+                                           BalloonBlastCase{"fighter_far", FIGHTER, true, 21, false},
+                                           BalloonBlastCase{"other_players_bomb", FIGHTER, false, 5, false},
+                                           BalloonBlastCase{"drone_has_no_guns", DRONE, true, 5, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct OwnBlastCase {
     const char *name;
@@ -271,12 +268,11 @@ TEST_P(OwnAircraftBlast, CrashesWithinFourteenMetres) {
     EXPECT_EQ(msgText.substr(0, msgText.find('\n')), c.reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnAircraftBlast,
-    ::testing::Values(OwnBlastCase{"own_bomb", true, 13.5f, "Подорвались на собственной бомбе"},
-                      OwnBlastCase{"other_players_bomb", false, 13.5f, "Попали под взрыв бомбы"},
-                      OwnBlastCase{"just_outside", true, 14.5f, ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OwnAircraftBlast,
+                         ::testing::Values(OwnBlastCase{"own_bomb", true, 13.5f, "Подорвались на собственной бомбе"},
+                                           OwnBlastCase{"other_players_bomb", false, 13.5f, "Попали под взрыв бомбы"},
+                                           OwnBlastCase{"just_outside", true, 14.5f, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(World, TheFortyFirstCraterPushesOutTheFirst) {
     for (int i = 0; i < MAX_CRATERS + 1; i++) explodeBomb(openGround(-3000 + 60.0f * i, 150), false);
@@ -288,7 +284,7 @@ TEST_F(World, TheFortyFirstCraterPushesOutTheFirst) {
 
 TEST_F(World, ACraterDisappearsTwoMinutesAfterItsBlastKeepingTheOrder) {
     explodeBomb(openGround(-2500), false);
-    for (int i = 0; i < 60 * 60; i++) updateBombs(FRAME);   // one minute
+    for (int i = 0; i < 60 * 60; i++) updateBombs(FRAME);  // one minute
     explodeBomb(openGround(-2000), false);
     ASSERT_EQ(craters.size(), 2u);
     EXPECT_NEAR(craters[0].age, 60, 0.01f);

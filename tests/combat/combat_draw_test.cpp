@@ -32,7 +32,6 @@ protected:
 };
 RenderTexture CombatDraw::target;
 
-
 struct Shot {
     testsupport::Pixels px;
     Camera3D camera;
@@ -86,8 +85,7 @@ TEST_P(CraterFade, FullFor80SecondsThenSmoothlyToNothingOver40) {
 INSTANTIATE_TEST_SUITE_P(Ages, CraterFade,
                          ::testing::Values(FadeCase{0, 170}, FadeCase{79.9f, 170}, FadeCase{80, 170},
                                            FadeCase{90, 170 * (1 - 0.15625f)}, FadeCase{100, 85},
-                                           FadeCase{110, 170 * (1 - 0.84375f)}, FadeCase{120, 0},
-                                           FadeCase{125, 0}));
+                                           FadeCase{110, 170 * (1 - 0.84375f)}, FadeCase{120, 0}, FadeCase{125, 0}));
 
 TEST(AlignTo, TurnsTheAxisOntoTheDirection) {
     for (Vector3 v : {Vector3{3, 0, 0}, Vector3{0, -5, 1}, Vector3{0, 0, 2}, Vector3{0, 0, -7}, Vector3{1, 2, -3}}) {
@@ -132,9 +130,9 @@ TEST_F(CombatDraw, ABombPointsItsNoseAlongItsVelocity) {
         float scale;
         Vector3 tail, beyondNose;
     };
-    for (const Case &c : {Case{{40, -3, 0}, 1, {-0.85f, 0, 0}, {0.85f, 0, 0}},
-                          Case{{0, 0, 0}, 1, {0, 0, 0.85f}, {0, 0, -0.85f}},
-                          Case{{40, 0, 0}, 2, {-1.7f, 0, 0}, {1.7f, 0, 0}}}) {
+    for (const Case &c :
+         {Case{{40, -3, 0}, 1, {-0.85f, 0, 0}, {0.85f, 0, 0}}, Case{{0, 0, 0}, 1, {0, 0, 0.85f}, {0, 0, -0.85f}},
+          Case{{40, 0, 0}, 2, {-1.7f, 0, 0}, {1.7f, 0, 0}}}) {
         bombsAir.assign(1, Bomb{{0, 0, 0}, c.vel, BOMB_LIFE, true, c.scale});
         Shot s = fromAbove(target, 5, drawBombs);
         EXPECT_FALSE(isBackground(s.at({0, 0, 0}))) << "scale " << c.scale;

@@ -75,8 +75,7 @@ inline Vector3 openGround(float z, float clear = 150) {
 }
 
 // Runs whole frames of bullets and bombs until `done` or `seconds` have passed; the simulated time.
-template <class Done>
-float runFrames(float seconds, Done done) {
+template <class Done> float runFrames(float seconds, Done done) {
     float t = 0;
     while (t < seconds && !done()) {
         updateBullets(FRAME);

@@ -99,7 +99,7 @@ struct BalloonCase {
     const char *name;
     int type;
     bool local;
-    float miss;     // m from the balloon's current position, at the closest point of the frame's path
+    float miss;  // m from the balloon's current position, at the closest point of the frame's path
     bool pops;
 };
 
@@ -109,7 +109,7 @@ TEST_P(BalloonShot, PathPassingWithinSevenAndAHalfMetres) {
     const BalloonCase &c = GetParam();
     freshAirborne(c.type);
     Balloon &target = balloons[4];
-    target.current = Vector3Add(target.pos, {0, 1.3f, 0});   // bobbing: the current position counts
+    target.current = Vector3Add(target.pos, {0, 1.3f, 0});  // bobbing: the current position counts
     bullets.push_back(crossing(target.current, c.miss, c.local));
     const int score = P.score;
     updateBullets(FRAME);
@@ -125,15 +125,14 @@ TEST_P(BalloonShot, PathPassingWithinSevenAndAHalfMetres) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BalloonShot,
-    ::testing::Values(BalloonCase{"through", FIGHTER, true, 0, true},
-                      BalloonCase{"seven_metres", FIGHTER, true, 7.2f, true},
-                      BalloonCase{"eight_metres", FIGHTER, true, 8.0f, false},
-                      BalloonCase{"remote_tracer", FIGHTER, false, 0, false},
-                      BalloonCase{"drone_has_no_guns", DRONE, true, 0, false},
-                      BalloonCase{"trainer_has_no_guns", TRAINER, true, 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BalloonShot,
+                         ::testing::Values(BalloonCase{"through", FIGHTER, true, 0, true},
+                                           BalloonCase{"seven_metres", FIGHTER, true, 7.2f, true},
+                                           BalloonCase{"eight_metres", FIGHTER, true, 8.0f, false},
+                                           BalloonCase{"remote_tracer", FIGHTER, false, 0, false},
+                                           BalloonCase{"drone_has_no_guns", DRONE, true, 0, false},
+                                           BalloonCase{"trainer_has_no_guns", TRAINER, true, 0, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(World, OnlyTheFirstBalloonOnThePathPops) {
     ASSERT_GE(balloons.size(), 6u);
@@ -255,15 +254,14 @@ TEST_P(PlayerShot, OwnBulletsHitOtherPlayersWithinTheirHitRadius) {
     myId = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerShot,
-    ::testing::Values(PlayerCase{"client_hit", 2, false, true, 0.9f, true},
-                      PlayerCase{"host_hit", 1, false, true, 0.5f, true},
-                      PlayerCase{"outside_radius", 2, false, true, 1.1f, false},
-                      PlayerCase{"crashed_target", 2, true, true, 0, false},
-                      PlayerCase{"remote_tracer", 2, false, false, 0, false},
-                      PlayerCase{"no_network_game", 0, false, true, 0, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerShot,
+                         ::testing::Values(PlayerCase{"client_hit", 2, false, true, 0.9f, true},
+                                           PlayerCase{"host_hit", 1, false, true, 0.5f, true},
+                                           PlayerCase{"outside_radius", 2, false, true, 1.1f, false},
+                                           PlayerCase{"crashed_target", 2, true, true, 0, false},
+                                           PlayerCase{"remote_tracer", 2, false, false, 0, false},
+                                           PlayerCase{"no_network_game", 0, false, true, 0, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(World, ABulletNeverHitsTheOwnSlot) {
     netMode = 2;

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 Vector4 axisAngle(Vector3 axis, float angle) {
     float s = std::sin(angle / 2);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2)};
@@ -74,7 +73,10 @@ TEST(EulerFromQuat, IdentityGivesZero) {
 }
 
 TEST(EulerFromQuat, StraightUpOrDownHasNoRoll) {
-    struct Case { Vector4 q; float pitch; };
+    struct Case {
+        Vector4 q;
+        float pitch;
+    };
     const Case cases[] = {
         {axisAngle({1, 0, 0}, PI / 2), PI / 2},
         {axisAngle({1, 0, 0}, -PI / 2), -PI / 2},
@@ -214,31 +216,37 @@ TEST(Rng, ResultsNearTheTopRoundToExactlyOne) {
 }
 
 TEST(SegDist2, Cases) {
-    struct Case { Vector3 p, a, b; float expected; };
+    struct Case {
+        Vector3 p, a, b;
+        float expected;
+    };
     const Case cases[] = {
-        {{3, 4, 0}, {0, 0, 0}, {0, 0, 0}, 25},          // a = b: distance to a
-        {{5, 2, 0}, {0, 0, 0}, {10, 0, 0}, 4},          // foot inside the segment
-        {{-3, 0, 4}, {0, 0, 0}, {10, 0, 0}, 25},        // before a
-        {{13, 0, 4}, {0, 0, 0}, {10, 0, 0}, 25},        // beyond b
-        {{1, 1, 1}, {1, 1, 1}, {7, -2, 3}, 0},          // on the endpoint
+        {{3, 4, 0}, {0, 0, 0}, {0, 0, 0}, 25},    // a = b: distance to a
+        {{5, 2, 0}, {0, 0, 0}, {10, 0, 0}, 4},    // foot inside the segment
+        {{-3, 0, 4}, {0, 0, 0}, {10, 0, 0}, 25},  // before a
+        {{13, 0, 4}, {0, 0, 0}, {10, 0, 0}, 25},  // beyond b
+        {{1, 1, 1}, {1, 1, 1}, {7, -2, 3}, 0},    // on the endpoint
     };
     for (const Case &c : cases) EXPECT_NEAR(segDist2(c.p, c.a, c.b), c.expected, 1e-4f);
 }
 
 TEST(RectMask, EdgeBandAndInside) {
-    struct Case { float x, z, expected; };
+    struct Case {
+        float x, z, expected;
+    };
     // Rectangle x in [0, 100], z in [0, 50], feather 10.
     const Case cases[] = {
-        {100, 25, 0},      // on the edge
+        {100, 25, 0},  // on the edge
         {0, 25, 0},
         {50, 50, 0},
-        {130, 80, 0},      // outside
-        {90, 25, 1},       // exactly feather inside
-        {50, 25, 1},       // deep inside
-        {95, 25, 0.5f},    // halfway through the band
+        {130, 80, 0},    // outside
+        {90, 25, 1},     // exactly feather inside
+        {50, 25, 1},     // deep inside
+        {95, 25, 0.5f},  // halfway through the band
         {50, 2.5f, 1 - 0.75f * 0.75f * (3 - 2 * 0.75f)},
     };
-    for (const Case &c : cases) EXPECT_NEAR(rectMask(c.x, c.z, 0, 100, 0, 50, 10), c.expected, 1e-6f) << c.x << "," << c.z;
+    for (const Case &c : cases)
+        EXPECT_NEAR(rectMask(c.x, c.z, 0, 100, 0, 50, 10), c.expected, 1e-6f) << c.x << "," << c.z;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-Vector3 at(const std::vector<float>& a, int vertex) {
+Vector3 at(const std::vector<float> &a, int vertex) {
     return Vector3{a[size_t(3 * vertex)], a[size_t(3 * vertex + 1)], a[size_t(3 * vertex + 2)]};
 }
 Vector3 sub(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -21,10 +21,10 @@ Vector3 cross(Vector3 a, Vector3 b) {
 }
 float length(Vector3 a) { return std::sqrt(dot(a, a)); }
 
-int triangles(const MeshBuilder& b) { return int(b.positions.size() / 9); }
+int triangles(const MeshBuilder &b) { return int(b.positions.size() / 9); }
 
 // Every vertex array describes the same whole number of triangles.
-void expectConsistentArrays(const MeshBuilder& b) {
+void expectConsistentArrays(const MeshBuilder &b) {
     size_t n = b.positions.size() / 3;
     EXPECT_EQ(b.positions.size() % 9, 0u);
     EXPECT_EQ(b.normals.size(), 3 * n);
@@ -34,7 +34,7 @@ void expectConsistentArrays(const MeshBuilder& b) {
 
 // Face normal (cross of the two edges) of every non-degenerate triangle agrees with the sum of its
 // vertex normals, and every stored normal is unit length or zero.
-void expectWindingFollowsNormals(const MeshBuilder& b, const std::string& what) {
+void expectWindingFollowsNormals(const MeshBuilder &b, const std::string &what) {
     for (int t = 0; t < triangles(b); ++t) {
         Vector3 p0 = at(b.positions, 3 * t), p1 = at(b.positions, 3 * t + 1), p2 = at(b.positions, 3 * t + 2);
         Vector3 face = cross(sub(p1, p0), sub(p2, p0));
@@ -49,7 +49,7 @@ void expectWindingFollowsNormals(const MeshBuilder& b, const std::string& what) 
 }
 
 // For a convex closed shape around `center`, every face points away from it.
-void expectOutward(const MeshBuilder& b, Vector3 center, const std::string& what) {
+void expectOutward(const MeshBuilder &b, Vector3 center, const std::string &what) {
     for (int t = 0; t < triangles(b); ++t) {
         Vector3 p0 = at(b.positions, 3 * t), p1 = at(b.positions, 3 * t + 1), p2 = at(b.positions, 3 * t + 2);
         Vector3 face = cross(sub(p1, p0), sub(p2, p0));
@@ -59,7 +59,7 @@ void expectOutward(const MeshBuilder& b, Vector3 center, const std::string& what
     }
 }
 
-int degenerateTriangles(const MeshBuilder& b) {
+int degenerateTriangles(const MeshBuilder &b) {
     int n = 0;
     for (int t = 0; t < triangles(b); ++t) {
         Vector3 p0 = at(b.positions, 3 * t), p1 = at(b.positions, 3 * t + 1), p2 = at(b.positions, 3 * t + 2);
@@ -69,8 +69,8 @@ int degenerateTriangles(const MeshBuilder& b) {
 }
 
 struct ShapeCase {
-    const char* name;
-    std::function<void(MeshBuilder&)> add;
+    const char *name;
+    std::function<void(MeshBuilder &)> add;
     int triangles;
     bool convexAroundOrigin;  // closed and convex around (0, 0, 0) before any transform
 };
@@ -79,41 +79,112 @@ const Vector3 O = {0, 0, 0};
 
 std::vector<ShapeCase> shapeCases() {
     return {
-        {"triFlat", [](MeshBuilder& b) { b.triFlat({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, RED); }, 1, false},
+        {"triFlat",
+         [](MeshBuilder &b) {
+             b.triFlat({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, RED);
+         },
+         1, false},
         {"prism pentagon",
-         [](MeshBuilder& b) {
+         [](MeshBuilder &b) {
              std::vector<Vector3> poly;
              for (int i = 0; i < 5; ++i) poly.push_back({std::cos(1.2566f * i), 0, std::sin(1.2566f * i)});
              b.prism(poly, {0, 2, 0}, 1.5f);
          },
          20, true},
-        {"prism empty", [](MeshBuilder& b) { b.prism({}, {0, 1, 0}, 1); }, 0, false},
-        {"box", [](MeshBuilder& b) { b.box(O, {2, 1, 3}); }, 16, true},
-        {"wing", [](MeshBuilder& b) { b.wing(8, 2, 1, 0.5f, 0.2f, {0, 0, -1}); }, 32, false},
-        {"ico", [](MeshBuilder& b) { b.ico(O, {1, 2, 0.5f}); }, 20, true},
-        {"ellipsoid 2", [](MeshBuilder& b) { b.ellipsoid(O, {1, 1, 1}, 2); }, 0, false},
-        {"ellipsoid 3", [](MeshBuilder& b) { b.ellipsoid(O, {1, 1, 1}, 3); }, 0, false},
-        {"ellipsoid 4", [](MeshBuilder& b) { b.ellipsoid(O, {1, 1, 1}, 4); }, 8, true},
-        {"ellipsoid 12", [](MeshBuilder& b) { b.ellipsoid(O, {3, 1, 2}, 12); }, 2 * 12 * 6 - 2 * 12, true},
-        {"ellipsoid 1", [](MeshBuilder& b) { b.ellipsoid(O, {1, 1, 1}, 1); }, 0, false},
+        {"prism empty",
+         [](MeshBuilder &b) {
+             b.prism({}, {0, 1, 0}, 1);
+         },
+         0, false},
+        {"box",
+         [](MeshBuilder &b) {
+             b.box(O, {2, 1, 3});
+         },
+         16, true},
+        {"wing",
+         [](MeshBuilder &b) {
+             b.wing(8, 2, 1, 0.5f, 0.2f, {0, 0, -1});
+         },
+         32, false},
+        {"ico",
+         [](MeshBuilder &b) {
+             b.ico(O, {1, 2, 0.5f});
+         },
+         20, true},
+        {"ellipsoid 2",
+         [](MeshBuilder &b) {
+             b.ellipsoid(O, {1, 1, 1}, 2);
+         },
+         0, false},
+        {"ellipsoid 3",
+         [](MeshBuilder &b) {
+             b.ellipsoid(O, {1, 1, 1}, 3);
+         },
+         0, false},
+        {"ellipsoid 4",
+         [](MeshBuilder &b) {
+             b.ellipsoid(O, {1, 1, 1}, 4);
+         },
+         8, true},
+        {"ellipsoid 12",
+         [](MeshBuilder &b) {
+             b.ellipsoid(O, {3, 1, 2}, 12);
+         },
+         2 * 12 * 6 - 2 * 12, true},
+        {"ellipsoid 1",
+         [](MeshBuilder &b) {
+             b.ellipsoid(O, {1, 1, 1}, 1);
+         },
+         0, false},
         {"lathe closed both ends",
-         [](MeshBuilder& b) { b.lathe({{0, -2}, {1, -1}, {1.2f, 1}, {0, 2}}, 10, O, 1); }, 2 * 10 * 3 - 20, true},
-        {"lathe squashed", [](MeshBuilder& b) { b.lathe({{1, -1}, {1, 1}}, 8, O, 0.6f); }, 16, false},
-        {"lathe one point", [](MeshBuilder& b) { b.lathe({{1, 0}}, 8, O, 1); }, 0, false},
-        {"lathe no segments", [](MeshBuilder& b) { b.lathe({{1, 0}, {1, 1}}, 0, O, 1); }, 0, false},
-        {"cylZ capped", [](MeshBuilder& b) { b.cylZ(O, 4, 1, 0.5f, 12, true); }, 2 * 12 + 2 * 12, true},
-        {"cylZ open", [](MeshBuilder& b) { b.cylZ(O, 4, 1, 0.5f, 12, false); }, 24, false},
-        {"cylZ cone capped", [](MeshBuilder& b) { b.cylZ(O, 4, 1, 0, 12, true); }, 12 + 12, true},
-        {"cylY capped", [](MeshBuilder& b) { b.cylY({0, -1, 0}, 2, 1, 1, 9, true); }, 2 * 9 + 2 * 9, true},
-        {"tube", [](MeshBuilder& b) { b.tube({0, 0, 0}, {3, 1, 2}, 0.3f, 7); }, 14, false},
-        {"tube vertical", [](MeshBuilder& b) { b.tube({0, 0, 0}, {0, 5, 0}, 0.3f, 7); }, 14, false},
-        {"tube coincident", [](MeshBuilder& b) { b.tube({1, 1, 1}, {1, 1, 1.00005f}, 0.3f, 7); }, 0, false},
+         [](MeshBuilder &b) {
+             b.lathe({{0, -2}, {1, -1}, {1.2f, 1}, {0, 2}}, 10, O, 1);
+         },
+         2 * 10 * 3 - 20, true},
+        {"lathe squashed",
+         [](MeshBuilder &b) {
+             b.lathe({{1, -1}, {1, 1}}, 8, O, 0.6f);
+         },
+         16, false},
+        {"lathe one point",
+         [](MeshBuilder &b) {
+             b.lathe({{1, 0}}, 8, O, 1);
+         },
+         0, false},
+        {"lathe no segments",
+         [](MeshBuilder &b) {
+             b.lathe({{1, 0}, {1, 1}}, 0, O, 1);
+         },
+         0, false},
+        {"cylZ capped", [](MeshBuilder &b) { b.cylZ(O, 4, 1, 0.5f, 12, true); }, 2 * 12 + 2 * 12, true},
+        {"cylZ open", [](MeshBuilder &b) { b.cylZ(O, 4, 1, 0.5f, 12, false); }, 24, false},
+        {"cylZ cone capped", [](MeshBuilder &b) { b.cylZ(O, 4, 1, 0, 12, true); }, 12 + 12, true},
+        {"cylY capped",
+         [](MeshBuilder &b) {
+             b.cylY({0, -1, 0}, 2, 1, 1, 9, true);
+         },
+         2 * 9 + 2 * 9, true},
+        {"tube",
+         [](MeshBuilder &b) {
+             b.tube({0, 0, 0}, {3, 1, 2}, 0.3f, 7);
+         },
+         14, false},
+        {"tube vertical",
+         [](MeshBuilder &b) {
+             b.tube({0, 0, 0}, {0, 5, 0}, 0.3f, 7);
+         },
+         14, false},
+        {"tube coincident",
+         [](MeshBuilder &b) {
+             b.tube({1, 1, 1}, {1, 1, 1.00005f}, 0.3f, 7);
+         },
+         0, false},
     };
 }
 
 // Transforms under which every shape must keep its winding consistent.
 struct TransformCase {
-    const char* name;
+    const char *name;
     Matrix m;
 };
 
@@ -147,7 +218,7 @@ TEST(MeshBuilder, NewBuilderIsEmptyWhiteAndUntransformed) {
 }
 
 TEST(MeshBuilder, TessellationCountsPerShape) {
-    for (const ShapeCase& c : shapeCases()) {
+    for (const ShapeCase &c : shapeCases()) {
         MeshBuilder b;
         c.add(b);
         EXPECT_EQ(triangles(b), c.triangles) << c.name;
@@ -156,8 +227,8 @@ TEST(MeshBuilder, TessellationCountsPerShape) {
 }
 
 TEST(MeshBuilder, EveryFaceAgreesWithItsVertexNormalsUnderAnyTransform) {
-    for (const TransformCase& t : transformCases()) {
-        for (const ShapeCase& c : shapeCases()) {
+    for (const TransformCase &t : transformCases()) {
+        for (const ShapeCase &c : shapeCases()) {
             MeshBuilder b;
             b.setTransform(t.m);
             c.add(b);
@@ -167,9 +238,9 @@ TEST(MeshBuilder, EveryFaceAgreesWithItsVertexNormalsUnderAnyTransform) {
 }
 
 TEST(MeshBuilder, ClosedShapesFaceOutwards) {
-    for (const TransformCase& t : transformCases()) {
+    for (const TransformCase &t : transformCases()) {
         Vector3 center = Vector3Transform(O, t.m);
-        for (const ShapeCase& c : shapeCases()) {
+        for (const ShapeCase &c : shapeCases()) {
             if (!c.convexAroundOrigin) continue;
             MeshBuilder b;
             b.setTransform(t.m);
@@ -180,12 +251,12 @@ TEST(MeshBuilder, ClosedShapesFaceOutwards) {
 }
 
 TEST(MeshBuilder, ShapesUseTheBuilderColourAndZeroTexcoords) {
-    for (const ShapeCase& c : shapeCases()) {
+    for (const ShapeCase &c : shapeCases()) {
         if (std::string(c.name) == "triFlat") continue;  // takes its colour as an argument
         MeshBuilder b;
         b.color = Color{30, 30, 30, 255};
         c.add(b);
-        for (const Color& col : b.colors) ASSERT_EQ(col.r, 30) << c.name;
+        for (const Color &col : b.colors) ASSERT_EQ(col.r, 30) << c.name;
         for (float uv : b.texcoords) ASSERT_EQ(uv, 0.0f) << c.name;
         EXPECT_EQ(b.color.r, 30) << c.name << " changed the builder colour";
     }
@@ -220,9 +291,12 @@ TEST(MeshBuilder, BoxSpansItsSize) {
         lo = Vector3Min(lo, p);
         hi = Vector3Max(hi, p);
     }
-    EXPECT_FLOAT_EQ(lo.x, 0); EXPECT_FLOAT_EQ(hi.x, 2);
-    EXPECT_FLOAT_EQ(lo.y, 0); EXPECT_FLOAT_EQ(hi.y, 4);
-    EXPECT_FLOAT_EQ(lo.z, 0); EXPECT_FLOAT_EQ(hi.z, 6);
+    EXPECT_FLOAT_EQ(lo.x, 0);
+    EXPECT_FLOAT_EQ(hi.x, 2);
+    EXPECT_FLOAT_EQ(lo.y, 0);
+    EXPECT_FLOAT_EQ(hi.y, 4);
+    EXPECT_FLOAT_EQ(lo.z, 0);
+    EXPECT_FLOAT_EQ(hi.z, 6);
 }
 
 TEST(MeshBuilder, WingIsLeftSlabThenRightSlabWithSweepAlongZ) {
@@ -252,7 +326,7 @@ TEST(MeshBuilder, IcoAndEllipsoidVerticesLieOnTheEllipsoid) {
     MeshBuilder ico, ell;
     ico.ico(c, r);
     ell.ellipsoid(c, r, 10);
-    for (MeshBuilder* b : {&ico, &ell}) {
+    for (MeshBuilder *b : {&ico, &ell}) {
         for (int i = 0; i < b->vertexCount(); ++i) {
             Vector3 p = sub(at(b->positions, i), c);
             float q = (p.x / r.x) * (p.x / r.x) + (p.y / r.y) * (p.y / r.y) + (p.z / r.z) * (p.z / r.z);
@@ -325,9 +399,9 @@ TEST(MeshBuilder, CylYStandsOnItsBaseWithBottomAndTopRadii) {
 }
 
 TEST(MeshBuilder, TubeIsRoundAroundItsAxisInEveryDirection) {
-    const Vector3 ends[][2] = {{{0, 0, 0}, {4, 0, 0}}, {{1, 1, 1}, {1, 6, 1}}, {{0, 0, 0}, {0.1f, -3, 0.2f}},
-                               {{-2, 1, 3}, {1, 2, -1}}};
-    for (const auto& e : ends) {
+    const Vector3 ends[][2] = {
+        {{0, 0, 0}, {4, 0, 0}}, {{1, 1, 1}, {1, 6, 1}}, {{0, 0, 0}, {0.1f, -3, 0.2f}}, {{-2, 1, 3}, {1, 2, -1}}};
+    for (const auto &e : ends) {
         MeshBuilder b;
         b.tube(e[0], e[1], 0.25f, 9);
         ASSERT_EQ(triangles(b), 18);
@@ -352,9 +426,7 @@ TEST(MeshBuilder, CallerTransformIsBackInForceAfterCylYAndTube) {
         b.setTransform(caller);
         if (which == 0) b.cylY({1, 0, 0}, 2, 1, 1, 8, true);
         else b.tube({0, 0, 0}, {0, 0, 2}, 0.5f, 8);
-        for (int k = 0; k < 16; ++k) {
-            EXPECT_FLOAT_EQ(MatrixToFloatV(b.transform).v[k], MatrixToFloatV(caller).v[k]);
-        }
+        for (int k = 0; k < 16; ++k) { EXPECT_FLOAT_EQ(MatrixToFloatV(b.transform).v[k], MatrixToFloatV(caller).v[k]); }
         const int before = b.vertexCount();
         b.vert({1, 0, 0}, {1, 0, 0}, WHITE, {0, 0});
         Vector3 expected = Vector3Transform({1, 0, 0}, caller);

@@ -33,7 +33,9 @@ Vector3 vertexOf(const Mesh &mesh, int i) {
     return {mesh.vertices[3 * i], mesh.vertices[3 * i + 1], mesh.vertices[3 * i + 2]};
 }
 
-Vector3 normalOf(const Mesh &mesh, int i) { return {mesh.normals[3 * i], mesh.normals[3 * i + 1], mesh.normals[3 * i + 2]}; }
+Vector3 normalOf(const Mesh &mesh, int i) {
+    return {mesh.normals[3 * i], mesh.normals[3 * i + 1], mesh.normals[3 * i + 2]};
+}
 
 ::testing::AssertionResult near(Vector3 a, Vector3 b, float tol = 1e-4f) {
     if (Vector3Distance(a, b) <= tol) return ::testing::AssertionSuccess();
@@ -113,7 +115,7 @@ TEST_F(Bake, StlWithZUpStandsUprightAndLiesOnItsBackWithYUp) {
 struct SizeCase {
     const char *what;
     bool isPlane;
-    float sx, sy, sz;   // source box (y up)
+    float sx, sy, sz;  // source box (y up)
     float size;
     Vector3 bmin, bmax;
 };
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Bake, DegenerateAndNonFiniteTrianglesAreDropped) {
     const float inf = INFINITY;
-    CustomModel m = stlModel({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 0, inf, 0, 0, 0, 0, 1}}, false, 0);
+    CustomModel m =
+        stlModel({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 0, inf, 0, 0, 0, 0, 1}}, false, 0);
     bakeModel(m);
     EXPECT_EQ(m.triCount, 1);
     ASSERT_EQ(m.parts.size(), 1u);
@@ -193,18 +196,18 @@ TEST_F(Bake, SourceNormalsAreTurnedAndZeroNormalsTakeTheFace) {
     unloadParts(m);
 }
 
-const char *CUBE_OBJ =
-    "mtllib cube.mtl\n"
-    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-    "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-    "usemtl skin\n"
-    "f 1/1 4/4 3/3 2/2\nf 5/1 6/2 7/3 8/4\nf 1/1 2/2 6/3 5/4\n"
-    "usemtl paint\n"
-    "f 4/1 8/2 7/3 3/4\nf 1/1 5/2 8/3 4/4\nf 2/1 3/2 7/3 6/4\n";
+const char *CUBE_OBJ = "mtllib cube.mtl\n"
+                       "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                       "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                       "usemtl skin\n"
+                       "f 1/1 4/4 3/3 2/2\nf 5/1 6/2 7/3 8/4\nf 1/1 2/2 6/3 5/4\n"
+                       "usemtl paint\n"
+                       "f 4/1 8/2 7/3 3/4\nf 1/1 5/2 8/3 4/4\nf 2/1 3/2 7/3 6/4\n";
 
 void writeCube(const std::string &dir, const std::string &texName) {
     writeBytes(dir + "/cube.obj", CUBE_OBJ);
-    writeBytes(dir + "/cube.mtl", "newmtl skin\nKd 0.2 0.4 0.6\nd 0.5\nmap_Kd " + texName + "\nnewmtl paint\nKd 1 0 0\n");
+    writeBytes(dir + "/cube.mtl",
+               "newmtl skin\nKd 0.2 0.4 0.6\nd 0.5\nmap_Kd " + texName + "\nnewmtl paint\nKd 1 0 0\n");
     Image img = GenImageColor(4, 4, GREEN);
     ImageDrawPixel(&img, 0, 0, BLUE);
     ASSERT_TRUE(ExportImage(img, (dir + "/skin.png").c_str()));
@@ -260,13 +263,14 @@ TEST_F(Bake, GltfTriangleThroughTheLoaderTakesItsMaterialColour) {
     m.model = LoadModel((dir + "/tri.gltf").c_str());
     ASSERT_EQ(m.model.meshCount, 1);
     int seen = 0;
-    EXPECT_EQ(forEachSourceTri(m, [&](int g, const Vector3 *p, const Vector3 *, const Vector2 *, Color c) {
-                  EXPECT_EQ(g, 0);
-                  EXPECT_TRUE(near(p[0], {100, 0, 0})) << "the node transform is applied";
-                  EXPECT_EQ(c.r, 255);
-                  EXPECT_EQ(c.g, 127);
-                  seen++;
-              }),
+    EXPECT_EQ(forEachSourceTri(m,
+                               [&](int g, const Vector3 *p, const Vector3 *, const Vector2 *, Color c) {
+                                   EXPECT_EQ(g, 0);
+                                   EXPECT_TRUE(near(p[0], {100, 0, 0})) << "the node transform is applied";
+                                   EXPECT_EQ(c.r, 255);
+                                   EXPECT_EQ(c.g, 127);
+                                   seen++;
+                               }),
               1);
     EXPECT_EQ(seen, 1);
     bakeModel(m);

@@ -83,14 +83,13 @@ TEST_F(Catalogue, GltfPlaneLoadsButNotWithABufferOutsideItsFolder) {
     EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1");
 }
 
-const char *PLANE_INI =
-    "; Настройки модели «jet.stl» для игры «Орлиндар»\n"
-    "name=jet\n"
-    "base=0        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n"
-    "size=1.000     ; множитель размера (1 = авто)\n"
-    "rotate=0      ; поворот вокруг вертикали, градусы\n"
-    "flip=0        ; 1 — перевернуть вверх ногами\n"
-    "zup=-1         ; -1 авто, 1 — у модели ось Z вверх (как в SketchUp), 0 — ось Y вверх\n";
+const char *PLANE_INI = "; Настройки модели «jet.stl» для игры «Орлиндар»\n"
+                        "name=jet\n"
+                        "base=0        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n"
+                        "size=1.000     ; множитель размера (1 = авто)\n"
+                        "rotate=0      ; поворот вокруг вертикали, градусы\n"
+                        "flip=0        ; 1 — перевернуть вверх ногами\n"
+                        "zup=-1         ; -1 авто, 1 — у модели ось Z вверх (как в SketchUp), 0 — ось Y вверх\n";
 
 const char *OBJECT_INI =
     "; Настройки модели «hut.obj» для игры «Орлиндар»\n"
@@ -153,18 +152,19 @@ TEST_P(IniValues, KeysAreAppliedWithinTheirLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IniValues,
-    testing::Values(IniCase{"missingFile", "", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"limitsHigh", "size=500\nbase=3\nzup=7\n", 2, 1, 100, 0, false, false, true, "default"},
-                    IniCase{"limitsLow", "size=0.0001\nbase=-2\nzup=-5\n", 0, -1, 0.01f, 0, false, false, true, "default"},
-                    IniCase{"values", "name=Мой самолёт ; comment\nrotate=-450\nflip=2\ncollide=0\nzup=0\nbase=1\n", 1, 0, 1,
-                            -450, true, false, false, "Мой самолёт"},
-                    IniCase{"emptyNameKeepsDefault", "name=\n", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"onlyX", "x=100\n", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"xAndZ", "x=100\nz=-40\n", 0, -1, 1, 0, false, true, true, "default"},
-                    IniCase{"commentedXZ", "; x=0\n; z=0\n", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"notNumbers", "size=abc\nbase=x\nx=1\nz=nope\n", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"notFinite", "size=nan\nrotate=inf\nx=nan\nz=0\n", 0, -1, 1, 0, false, false, true, "default"},
-                    IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"}),
+    testing::Values(
+        IniCase{"missingFile", "", 0, -1, 1, 0, false, false, true, "default"},
+        IniCase{"limitsHigh", "size=500\nbase=3\nzup=7\n", 2, 1, 100, 0, false, false, true, "default"},
+        IniCase{"limitsLow", "size=0.0001\nbase=-2\nzup=-5\n", 0, -1, 0.01f, 0, false, false, true, "default"},
+        IniCase{"values", "name=Мой самолёт ; comment\nrotate=-450\nflip=2\ncollide=0\nzup=0\nbase=1\n", 1, 0, 1, -450,
+                true, false, false, "Мой самолёт"},
+        IniCase{"emptyNameKeepsDefault", "name=\n", 0, -1, 1, 0, false, false, true, "default"},
+        IniCase{"onlyX", "x=100\n", 0, -1, 1, 0, false, false, true, "default"},
+        IniCase{"xAndZ", "x=100\nz=-40\n", 0, -1, 1, 0, false, true, true, "default"},
+        IniCase{"commentedXZ", "; x=0\n; z=0\n", 0, -1, 1, 0, false, false, true, "default"},
+        IniCase{"notNumbers", "size=abc\nbase=x\nx=1\nz=nope\n", 0, -1, 1, 0, false, false, true, "default"},
+        IniCase{"notFinite", "size=nan\nrotate=inf\nx=nan\nz=0\n", 0, -1, 1, 0, false, false, true, "default"},
+        IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"}),
     [](const testing::TestParamInfo<IniCase> &i) { return std::string(i.param.what); });
 
 TEST(ModelIni, WrittenValuesReadBackTheSame) {
@@ -202,7 +202,8 @@ TEST(ModelIni, WrittenValuesReadBackTheSame) {
         }
     }
     std::string text = readBytes(dir + "/o.ini");
-    EXPECT_NE(text.find("\nx=-1200\nz=345      ; координаты на острове (клавиша K в игре показывает ваши)\n"), std::string::npos);
+    EXPECT_NE(text.find("\nx=-1200\nz=345      ; координаты на острове (клавиша K в игре показывает ваши)\n"),
+              std::string::npos);
     EXPECT_NE(text.find("\nsize=0.125     ;"), std::string::npos);
 }
 
@@ -260,7 +261,7 @@ TEST_F(Catalogue, UserPlanesBecomeRowsOfDefsOnTheirBase) {
 
 TEST_F(Catalogue, ObjectsStandInALaneOrWhereTheirSettingsPutThem) {
     fillHeightCache();
-    writeBytes("models/objects/a.obj", CUBE_OBJ);                        // 1 x 1 x 1 m
+    writeBytes("models/objects/a.obj", CUBE_OBJ);                      // 1 x 1 x 1 m
     writeBytes("models/objects/b.stl", binaryStl(boxTris(4, 10, 2)));  // z up: 10 wide, 4 deep, 2 high
     writeBytes("models/objects/c.obj", CUBE_OBJ);
     writeBytes("models/objects/c.ini", "x=500\nz=-300\ncollide=0\n");
@@ -296,8 +297,9 @@ TEST_F(Catalogue, ObjectOnASteepSlopeSinksAtMostThreeMetres) {
     float bestX = 0, bestZ = 0, bestDrop = 0;
     for (float x = -5000; x <= 5000; x += 250)
         for (float z = -5000; z <= 5000; z += 250) {
-            const float drop = groundHeight(x, z) - std::min({groundHeight(x - 20, z - 20), groundHeight(x + 20, z - 20),
-                                                              groundHeight(x - 20, z + 20), groundHeight(x + 20, z + 20)});
+            const float drop =
+                groundHeight(x, z) - std::min({groundHeight(x - 20, z - 20), groundHeight(x + 20, z - 20),
+                                               groundHeight(x - 20, z + 20), groundHeight(x + 20, z + 20)});
             if (drop > bestDrop) bestDrop = drop, bestX = x, bestZ = z;
         }
     ASSERT_GT(bestDrop, 3) << "the valley has slopes steeper than 3 m over 20 m";

@@ -43,7 +43,6 @@ public:
 };
 RenderTexture UserPlaneDraw::target;
 
-
 Camera3D view(Vector3 eye, Vector3 up) {
     Camera3D c = {};
     c.position = eye;
@@ -136,7 +135,9 @@ TEST_F(UserPlaneDraw, OpenMeshIsSeenFromBelowAndHiddenFromTheCockpit) {
 }
 
 TEST_F(UserPlaneDraw, ATypeWithoutAUserPlaneDrawsNothing) {
-    Shot s = shoot(view({0, 50, 0}, {0, 0, -1}), [] { drawPlane(7, {0, 0, 0}, LEVEL, 0.5f, true, false, false, 0, false, 0.5f, 1, 4); });
+    Shot s = shoot(view({0, 50, 0}, {0, 0, -1}), [] {
+        drawPlane(7, {0, 0, 0}, LEVEL, 0.5f, true, false, false, 0, false, 0.5f, 1, 4);
+    });
     for (int y = 0; y < RT; y += 8)
         for (int x = 0; x < RT; x += 8) ASSERT_TRUE(colorNear(s.px.texel(x, y), BACKGROUND)) << x << "," << y;
 }

@@ -58,7 +58,7 @@ inline std::string binaryStl(const std::vector<std::vector<float>> &tris, const 
     out.resize(80, ' ');
     put32(out, uint32_t(tris.size()));
     for (const std::vector<float> &t : tris) {
-        for (int k = 0; k < 3; k++) putF(out, 0);   // facet normal, ignored by readers
+        for (int k = 0; k < 3; k++) putF(out, 0);  // facet normal, ignored by readers
         for (float f : t) putF(out, f);
         out += std::string(2, '\0');
     }
@@ -70,7 +70,8 @@ inline std::string asciiStl(const std::vector<std::vector<float>> &tris) {
     s << "solid test\n";
     for (const std::vector<float> &t : tris) {
         s << "  facet normal 0 0 0\n    outer loop\n";
-        for (int k = 0; k < 3; k++) s << "      vertex " << t[3 * k] << " " << t[3 * k + 1] << " " << t[3 * k + 2] << "\n";
+        for (int k = 0; k < 3; k++)
+            s << "      vertex " << t[3 * k] << " " << t[3 * k + 1] << " " << t[3 * k + 2] << "\n";
         s << "    endloop\n  endfacet\n";
     }
     s << "endsolid test\n";
@@ -79,7 +80,8 @@ inline std::string asciiStl(const std::vector<std::vector<float>> &tris) {
 
 // An axis-aligned box of size (sx, sy, sz) from the origin, as 12 outward triangles.
 inline std::vector<std::vector<float>> boxTris(float sx, float sy, float sz) {
-    const float c[8][3] = {{0, 0, 0}, {sx, 0, 0}, {sx, sy, 0}, {0, sy, 0}, {0, 0, sz}, {sx, 0, sz}, {sx, sy, sz}, {0, sy, sz}};
+    const float c[8][3] = {{0, 0, 0},  {sx, 0, 0},  {sx, sy, 0},  {0, sy, 0},
+                           {0, 0, sz}, {sx, 0, sz}, {sx, sy, sz}, {0, sy, sz}};
     const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                           {3, 7, 6}, {3, 6, 2}, {0, 4, 7}, {0, 7, 3}, {1, 2, 6}, {1, 6, 5}};
     std::vector<std::vector<float>> out;
@@ -107,16 +109,23 @@ inline void writeGltfTriangle(const std::string &dir, bool withColours, const st
         bin += std::string(reinterpret_cast<const char *>(col), 12);
     }
     writeBytes(dir + "/" + binUri, bin);
-    const std::string json =
-        "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
-        "\"nodes\":[{\"mesh\":0,\"translation\":[100,0,0]}],"
-        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0" + colourAttr + "},\"indices\":1,\"material\":0}]}],"
-        "\"materials\":[{\"pbrMetallicRoughness\":{\"baseColorFactor\":[1.0,0.5,0.0,1.0]}}],"
-        "\"buffers\":[{\"byteLength\":" + std::to_string(bin.size()) + ",\"uri\":\"" + binUri + "\"}],"
-        "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":6}" +
-        colourView + "],"
-        "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[0,0,-4],\"max\":[0,1,0]},"
-        "{\"bufferView\":1,\"componentType\":5123,\"count\":3,\"type\":\"SCALAR\"}" + colourAccessor + "]}";
+    const std::string json = "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+                             "\"nodes\":[{\"mesh\":0,\"translation\":[100,0,0]}],"
+                             "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0" +
+                             colourAttr +
+                             "},\"indices\":1,\"material\":0}]}],"
+                             "\"materials\":[{\"pbrMetallicRoughness\":{\"baseColorFactor\":[1.0,0.5,0.0,1.0]}}],"
+                             "\"buffers\":[{\"byteLength\":" +
+                             std::to_string(bin.size()) + ",\"uri\":\"" + binUri +
+                             "\"}],"
+                             "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":36},{\"buffer\":0,"
+                             "\"byteOffset\":36,\"byteLength\":6}" +
+                             colourView +
+                             "],"
+                             "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+                             "\"min\":[0,0,-4],\"max\":[0,1,0]},"
+                             "{\"bufferView\":1,\"componentType\":5123,\"count\":3,\"type\":\"SCALAR\"}" +
+                             colourAccessor + "]}";
     writeBytes(dir + "/tri.gltf", json);
 }
 

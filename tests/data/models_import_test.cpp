@@ -23,7 +23,8 @@ void expectVec(Vector3 v, float x, float y, float z) {
     EXPECT_FLOAT_EQ(v.z, z);
 }
 
-const std::vector<std::vector<float>> TWO_TRIS = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {-1, -2, -3, 0.5f, 0.25f, 0, 10, 20, 30}};
+const std::vector<std::vector<float>> TWO_TRIS = {{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                  {-1, -2, -3, 0.5f, 0.25f, 0, 10, 20, 30}};
 
 TEST(Stl, BinaryCornersInOrderSkippingNormalsAndAttributes) {
     std::vector<Vector3> v = stlOf(binaryStl(TWO_TRIS));
@@ -119,7 +120,7 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
     const std::string text = std::string(QUAD_POSITIONS) +
                              "vt 0.25 0.75\nvt 1 1\nvn 0 0 1\nvn 0 1 0\n"
                              "f 1/1 2//2 3/2/1\r\n"
-                             "f 1/9/9 2/1/-2 3\n";   // out-of-range vt/vn give zeros, the corner stays
+                             "f 1/9/9 2/1/-2 3\n";  // out-of-range vt/vn give zeros, the corner stays
     std::vector<ObjPart> parts = objOf(text);
     ASSERT_EQ(parts.size(), 1u);
     const ObjPart &p = parts[0];
@@ -140,7 +141,7 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
 struct IndexCase {
     const char *what;
     const char *faces;
-    size_t corners;   // positions in the only group, 0 when there is no group at all
+    size_t corners;  // positions in the only group, 0 when there is no group at all
 };
 
 void PrintTo(const IndexCase &c, std::ostream *os) { *os << c.what; }
@@ -157,16 +158,13 @@ TEST_P(ObjIndices, CornersOutsideThePositionsAreDropped) {
     EXPECT_EQ(parts[0].positions.size(), GetParam().corners);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ObjIndices,
-                         testing::Values(IndexCase{"zero", "f 0 1 2\n", 0},
-                                         IndexCase{"pastEnd", "f 1 2 6\n", 0},
-                                         IndexCase{"farNegative", "f -6 1 2\n", 0},
-                                         IndexCase{"huge", "f 99999999999999999999 1 2\n", 0},
-                                         IndexCase{"garbageToken", "f a/b 1 2\n", 0},
-                                         IndexCase{"oneOfFourDropped", "f 1 2 77 3\n", 3},
-                                         IndexCase{"goodAndBadFaces", "f 1 2 3\nf 7 8 9\n", 3},
-                                         IndexCase{"pentagon", "f 1 2 3 4 5\n", 9}),
-                         [](const testing::TestParamInfo<IndexCase> &i) { return std::string(i.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ObjIndices,
+    testing::Values(IndexCase{"zero", "f 0 1 2\n", 0}, IndexCase{"pastEnd", "f 1 2 6\n", 0},
+                    IndexCase{"farNegative", "f -6 1 2\n", 0}, IndexCase{"huge", "f 99999999999999999999 1 2\n", 0},
+                    IndexCase{"garbageToken", "f a/b 1 2\n", 0}, IndexCase{"oneOfFourDropped", "f 1 2 77 3\n", 3},
+                    IndexCase{"goodAndBadFaces", "f 1 2 3\nf 7 8 9\n", 3}, IndexCase{"pentagon", "f 1 2 3 4 5\n", 9}),
+    [](const testing::TestParamInfo<IndexCase> &i) { return std::string(i.param.what); });
 
 TEST(Obj, ShortAndUnknownLinesAreIgnoredAndEmptyInputGivesNothing) {
     EXPECT_TRUE(objOf("").empty());
@@ -199,8 +197,9 @@ TEST(Mtl, ColoursAlphaAndTextureNamesPerMaterial) {
 TEST(Obj, UsemtlGroupsTakeTheirMaterialAndReuseTheirGroup) {
     const std::string dir = scratch();
     writeBytes(dir + "/m.mtl", "newmtl blue\nKd 0 0 1\nnewmtl green\nKd 0 1 0\nd 0.25\n");
-    const std::string text = std::string("mtllib m.mtl \r\n") + QUAD_POSITIONS +
-                             "usemtl blue\nf 1 2 3\nusemtl green\nf 1 3 4\nusemtl blue\nf 2 3 4\nusemtl unknown\nf 1 2 4\n";
+    const std::string text =
+        std::string("mtllib m.mtl \r\n") + QUAD_POSITIONS +
+        "usemtl blue\nf 1 2 3\nusemtl green\nf 1 3 4\nusemtl blue\nf 2 3 4\nusemtl unknown\nf 1 2 4\n";
     std::vector<ObjPart> parts = objOf(text, dir);
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0].positions.size(), 6u) << "the second usemtl blue continues the first group";
@@ -283,10 +282,11 @@ TEST(GltfFiles, ExternalFilesMustStayInTheModelFolder) {
     struct Case {
         const char *uri;
         bool ok;
-    } cases[] = {{"tri.bin", true},          {"sub/tex.png", true},           {"data:application/octet-stream;base64,AA", true},
-                 {"../tri.bin", false},      {"%2E%2E/tri.bin", false},       {"\\u002e\\u002e/tri.bin", false},
-                 {"/etc/passwd", false},     {"C:/Windows/win.ini", false},   {"file:///etc/passwd", false},
-                 {"sub/../../x.bin", false}};
+    } cases[] = {
+        {"tri.bin", true},         {"sub/tex.png", true},         {"data:application/octet-stream;base64,AA", true},
+        {"../tri.bin", false},     {"%2E%2E/tri.bin", false},     {"\\u002e\\u002e/tri.bin", false},
+        {"/etc/passwd", false},    {"C:/Windows/win.ini", false}, {"file:///etc/passwd", false},
+        {"sub/../../x.bin", false}};
     for (const Case &c : cases) {
         const std::string json = std::string("{\"buffers\":[{\"byteLength\":4,\"uri\":\"") + c.uri + "\"}]}";
         writeBytes(dir + "/m.gltf", json);

@@ -140,8 +140,10 @@ const LineCase LINE_CASES[] = {
     {"key_fire=256,70\n", [](const Settings &s) { return s.keys[fire][0] == 0 && s.keys[fire][1] == 70; }},
     {"key_fire=\n", [](const Settings &s) { return s.keys[fire][0] == 32 && s.keys[fire][1] == 0; }},
     {"key_fire=x,70\n", [](const Settings &s) { return s.keys[fire][0] == 32 && s.keys[fire][1] == 0; }},
-    {"key_pitchdown=512,-4\n", [](const Settings &s) { return s.keys[pitchdown][0] == 0 && s.keys[pitchdown][1] == 0; }},
-    {"key_pitchdown=511,1\n", [](const Settings &s) { return s.keys[pitchdown][0] == 511 && s.keys[pitchdown][1] == 1; }},
+    {"key_pitchdown=512,-4\n",
+     [](const Settings &s) { return s.keys[pitchdown][0] == 0 && s.keys[pitchdown][1] == 0; }},
+    {"key_pitchdown=511,1\n",
+     [](const Settings &s) { return s.keys[pitchdown][0] == 511 && s.keys[pitchdown][1] == 1; }},
     {"key_nosuch=1,2\nkey_=3,4\n",
      [](const Settings &s) { return std::memcmp(s.keys, DEFAULTS.keys, sizeof s.keys) == 0; }},
     {"key_coords=65,66\n", [](const Settings &s) { return s.keys[coords][0] == 65 && s.keys[coords][1] == 66; }},
@@ -156,7 +158,8 @@ TEST_F(SettingsFile, EachLineFollowsItsReadingRule) {
 }
 
 TEST_F(SettingsFile, WindowsLineEndsReadLikeUnixOnes) {
-    const std::string lines[] = {"plane=2", "name=Сокол", "lastip=192.168.1.5", "sens=1.25", "key_gear=71,72", "planefile=jet.glb"};
+    const std::string lines[] = {"plane=2",   "name=Сокол",     "lastip=192.168.1.5",
+                                 "sens=1.25", "key_gear=71,72", "planefile=jet.glb"};
     std::string lf, crlf;
     for (const std::string &l : lines) {
         lf += l + "\n";
@@ -270,18 +273,18 @@ TEST_F(SettingsFile, UnwritableFolderIsSkippedSilently) {
 }
 
 TEST(CopyName, CutsOnCharacterBoundaries) {
-    struct Case { const char *src; size_t n; const char *expected; };
+    struct Case {
+        const char *src;
+        size_t n;
+        const char *expected;
+    };
     const Case cases[] = {
-        {"Пилот", 6, "Пи"},        // 5 bytes allowed, the cut would split "л"
-        {"Пилот", 5, "Пи"},        // 4 bytes allowed: exactly two letters
-        {"Пилот", 11, "Пилот"},    // fits with its terminator
-        {"Пилот", 10, "Пило"},
-        {"Pilot", 4, "Pil"},
-        {"Pilot", 1, ""},
-        {"", 8, ""},
-        {"a€b", 3, "a"},           // three-byte character dropped whole
-        {"a€b", 5, "a€"},
-        {"😀x", 4, ""},            // four-byte character dropped whole
+        {"Пилот", 6, "Пи"},      // 5 bytes allowed, the cut would split "л"
+        {"Пилот", 5, "Пи"},      // 4 bytes allowed: exactly two letters
+        {"Пилот", 11, "Пилот"},  // fits with its terminator
+        {"Пилот", 10, "Пило"},  {"Pilot", 4, "Pil"}, {"Pilot", 1, ""}, {"", 8, ""},
+        {"a€b", 3, "a"},                        // three-byte character dropped whole
+        {"a€b", 5, "a€"},       {"😀x", 4, ""},  // four-byte character dropped whole
     };
     for (const Case &c : cases) {
         char field[16];

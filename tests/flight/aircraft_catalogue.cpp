@@ -26,8 +26,7 @@ protected:
     void SetUp() override { flightstate::reset(); }
 };
 
-TEST_F(Catalogue, BuiltInRowsAndLoads)
-{
+TEST_F(Catalogue, BuiltInRowsAndLoads) {
     ASSERT_EQ(DEFS.size(), 4u);
     const char *names[] = {"Стриж", "Беркут", "Сокол", "Дрон"};
     const int bombs[] = {0, 4, 6, 2};
@@ -44,8 +43,7 @@ TEST_F(Catalogue, BuiltInRowsAndLoads)
     }
 }
 
-TEST_F(Catalogue, CurrentRowIsClamped)
-{
+TEST_F(Catalogue, CurrentRowIsClamped) {
     struct {
         int type;
         const char *name;
@@ -56,8 +54,7 @@ TEST_F(Catalogue, CurrentRowIsClamped)
     }
 }
 
-TEST_F(Catalogue, SelectedTypeFallsBackToTheBuiltInChoice)
-{
+TEST_F(Catalogue, SelectedTypeFallsBackToTheBuiltInChoice) {
     struct {
         int plane;
         const char *file;
@@ -70,8 +67,7 @@ TEST_F(Catalogue, SelectedTypeFallsBackToTheBuiltInChoice)
     }
 }
 
-TEST_F(Catalogue, DerivedUserRows)
-{
+TEST_F(Catalogue, DerivedUserRows) {
     const Vector3 bmin = {-6, -1.2f, -5}, bmax = {6, 2, 4};  // span 12, length 9
     struct {
         int base;
@@ -114,8 +110,7 @@ TEST_F(Catalogue, DerivedUserRows)
 }
 
 // An aircraft in flight at `height` above the ground at (100, -200).
-void flying(int type, float height, Vector3 vel, EulerYXZ att)
-{
+void flying(int type, float height, Vector3 vel, EulerYXZ att) {
     P.type = type;
     float g = groundHeight(100, -200);
     P.pos = {100, g + height, -200};
@@ -131,8 +126,7 @@ void flying(int type, float height, Vector3 vel, EulerYXZ att)
     P.score = 777;
 }
 
-TEST_F(Catalogue, SwitchInTheAirLevelsAndKeepsFlying)
-{
+TEST_F(Catalogue, SwitchInTheAirLevelsAndKeepsFlying) {
     const float yaw = 0.7f;
     flying(0, 300, {0, 0, -50}, {0.3f, yaw, -0.5f});
     bullets.push_back({});
@@ -164,8 +158,7 @@ TEST_F(Catalogue, SwitchInTheAirLevelsAndKeepsFlying)
     EXPECT_EQ(P.prevPos.y, P.pos.y);
 }
 
-TEST_F(Catalogue, SwitchHeightRules)
-{
+TEST_F(Catalogue, SwitchHeightRules) {
     struct {
         const char *what;
         int from, to;
@@ -190,14 +183,11 @@ TEST_F(Catalogue, SwitchHeightRules)
         EXPECT_NEAR(len(P.vel), c.wantSpeed, 1e-3);
         EXPECT_EQ(P.onGround, c.onGround);
         EXPECT_EQ(P.gearDown, c.gearDown);
-        if (c.onGround) {
-            EXPECT_EQ(P.throttle, 0);
-        }
+        if (c.onGround) { EXPECT_EQ(P.throttle, 0); }
     }
 }
 
-TEST_F(Catalogue, SwitchOutsideFlightOrAfterACrashResets)
-{
+TEST_F(Catalogue, SwitchOutsideFlightOrAfterACrashResets) {
     struct {
         const char *what;
         int screen, netMode;
@@ -226,8 +216,7 @@ TEST_F(Catalogue, SwitchOutsideFlightOrAfterACrashResets)
     }
 }
 
-TEST_F(Catalogue, SwitchToABuiltInClearsTheUserPlaneChoice)
-{
+TEST_F(Catalogue, SwitchToABuiltInClearsTheUserPlaneChoice) {
     copyName(S.planefile, "mine.obj", sizeof S.planefile);
     flying(0, 300, {0, 0, -50}, {0, 0, 0});
     switchAircraft(3);

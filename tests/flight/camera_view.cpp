@@ -22,8 +22,7 @@ constexpr float kPi = 3.14159265f;
 
 class CameraView : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         flightstate::reset();
         P.pos = {0, 500, 0};
         P.onGround = false;
@@ -36,16 +35,14 @@ protected:
         shakeT = 0;
         flashT = 0;
     }
-    static float frames(float seconds, float t = 0)
-    {
+    static float frames(float seconds, float t = 0) {
         for (int i = 0; i < int(seconds / kFrame + 0.5f); i++) updateCamera(kFrame, t + i * kFrame, false);
         return t + seconds;
     }
     static float groundBelow(Vector3 p) { return groundHeight(p.x, p.z); }
 };
 
-TEST_F(CameraView, FieldOfViewWidensWithSpeed)
-{
+TEST_F(CameraView, FieldOfViewWidensWithSpeed) {
     struct {
         float speed;
         bool afterburner;
@@ -61,8 +58,7 @@ TEST_F(CameraView, FieldOfViewWidensWithSpeed)
     }
 }
 
-TEST_F(CameraView, ChaseCameraStaysAboveTheGround)
-{
+TEST_F(CameraView, ChaseCameraStaysAboveTheGround) {
     // Nose 45° up, 3 m over the airfield: the wanted chase position lies below the ground.
     P.type = 0;
     P.pos = {0, 12 + 3, 0};
@@ -76,8 +72,7 @@ TEST_F(CameraView, ChaseCameraStaysAboveTheGround)
     EXPECT_NEAR(cam.position.y, groundBelow(cam.position) + 1.5f, 0.05f) << "held at the clamp";
 }
 
-TEST_F(CameraView, ChaseCameraNeverDipsIntoARidge)
-{
+TEST_F(CameraView, ChaseCameraNeverDipsIntoARidge) {
     // Low and fast along Сулайман-Тоо, where the ground behind the aircraft rises and falls.
     P.type = 2;
     P.vel = {0, 0, -120};
@@ -91,8 +86,7 @@ TEST_F(CameraView, ChaseCameraNeverDipsIntoARidge)
     EXPECT_GE(lowest, 1.5f - 1e-3f);
 }
 
-TEST_F(CameraView, FreeLookSpringsBackWithHalfASecond)
-{
+TEST_F(CameraView, FreeLookSpringsBackWithHalfASecond) {
     S.shake = false;
     camYaw = kPi / 2;
     camPitch = 0.8f;
@@ -105,8 +99,7 @@ TEST_F(CameraView, FreeLookSpringsBackWithHalfASecond)
     EXPECT_EQ(camYaw, held) << "no spring-back while dragging";
 }
 
-TEST_F(CameraView, CrashShowsTheSiteFromHighAboveInEveryMode)
-{
+TEST_F(CameraView, CrashShowsTheSiteFromHighAboveInEveryMode) {
     for (int mode : {0, 1, 2}) {
         SetUp();
         S.shake = false;
@@ -126,8 +119,7 @@ TEST_F(CameraView, CrashShowsTheSiteFromHighAboveInEveryMode)
     }
 }
 
-TEST_F(CameraView, CockpitEyeLooksAlongTheNose)
-{
+TEST_F(CameraView, CockpitEyeLooksAlongTheNose) {
     camMode = 1;
     P.type = 2;
     P.rot = quatFromEuler({0.2f, 0.5f, 0.3f});
@@ -142,8 +134,7 @@ TEST_F(CameraView, CockpitEyeLooksAlongTheNose)
     EXPECT_NEAR(Vector3DotProduct(look, fwd), 1, 1e-4);
 }
 
-TEST_F(CameraView, ShakeOnlyWhenSwitchedOn)
-{
+TEST_F(CameraView, ShakeOnlyWhenSwitchedOn) {
     auto positionAfter = [&](bool shake, float kick) {
         SetUp();
         S.shake = shake;
@@ -160,8 +151,7 @@ TEST_F(CameraView, ShakeOnlyWhenSwitchedOn)
     EXPECT_GT(len(Vector3Subtract(on, calm)), 1e-3f);
 }
 
-TEST_F(CameraView, DroneCameraStaysLevelOnItsGimbal)
-{
+TEST_F(CameraView, DroneCameraStaysLevelOnItsGimbal) {
     S.shake = false;
     P.type = 3;
     P.rot = quatFromEuler({-0.4f, 0.8f, 0.35f});
@@ -174,8 +164,7 @@ TEST_F(CameraView, DroneCameraStaysLevelOnItsGimbal)
     EXPECT_NEAR(cam.target.y, P.pos.y + 0.3f, 1e-3);
 }
 
-TEST_F(CameraView, TurntableCircleInTheMenu)
-{
+TEST_F(CameraView, TurntableCircleInTheMenu) {
     P.type = 0;
     P.pos = {0, 13.7f, 630};
     const float t = 5;

@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, CapsuleKinds,
                          ::testing::Values(KindCase{0, "Столкновение с ветряком"},
                                            KindCase{1, "Столкновение с радиомачтой"},
                                            KindCase{2, "Зацепились за растяжку мачты"},
-                                           KindCase{3, "Столкновение с ЛЭП"},
-                                           KindCase{4, "Удар о скальную арку"},
+                                           KindCase{3, "Столкновение с ЛЭП"}, KindCase{4, "Удар о скальную арку"},
                                            KindCase{5, "Столкновение со зданием"},
                                            KindCase{6, "Столкновение с колесом обозрения"}));
 
@@ -106,9 +105,7 @@ TEST_P(FerrisWheel, RimSpokesAndCabinsTurnWithTheWheel) {
     const Vector3 p = Vector3Add(ferris.hub, {w.dx, d * std::cos(w.angle), d * std::sin(w.angle)});
     flyTo(TRAINER, p, w.turn / 0.12f);
     EXPECT_EQ(P.crashed, w.crashes) << w.what;
-    if (w.crashes) {
-        EXPECT_EQ(crashReason(), "Столкновение с колесом обозрения") << w.what;
-    }
+    if (w.crashes) { EXPECT_EQ(crashReason(), "Столкновение с колесом обозрения") << w.what; }
 }
 
 constexpr float PI_F = 3.14159265f;
@@ -138,9 +135,9 @@ float bladeUpTime(const Turbine &tb, float extra) {
 
 struct BladeCase {
     int type;
-    float up;       // m above the hub
-    float side;     // m off the blade's line, horizontally
-    float extra;    // rad the rotor has turned past blade 0 pointing up
+    float up;     // m above the hub
+    float side;   // m off the blade's line, horizontally
+    float extra;  // rad the rotor has turned past blade 0 pointing up
     bool crashes;
 };
 
@@ -153,19 +150,16 @@ TEST_P(TurbineBlades, HitOnlyWhereABladeIs) {
     const Vector3 p = Vector3Add(tb.hub, {bc.side, bc.up, 0});
     flyTo(bc.type, p, bladeUpTime(tb, bc.extra));
     EXPECT_EQ(P.crashed, bc.crashes);
-    if (bc.crashes) {
-        EXPECT_EQ(crashReason(), "Столкновение с ветряком");
-    }
+    if (bc.crashes) { EXPECT_EQ(crashReason(), "Столкновение с ветряком"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rotor, TurbineBlades,
                          ::testing::Values(BladeCase{TRAINER, 20, 0, 0, true},
                                            BladeCase{TRAINER, 20, 0, PI_F / 3, false},
                                            BladeCase{TRAINER, 20, 0, 2 * PI_F / 3, true},  // the next blade
-                                           BladeCase{TRAINER, 20, 3.4f, 0, true},
-                                           BladeCase{DRONE, 20, 3.4f, 0, false},
+                                           BladeCase{TRAINER, 20, 3.4f, 0, true}, BladeCase{DRONE, 20, 3.4f, 0, false},
                                            BladeCase{DRONE, 20, 2.2f, 0, true},
-                                           BladeCase{TRAINER, 35, 0, 0, true},    // 3 m past the tip
+                                           BladeCase{TRAINER, 35, 0, 0, true},  // 3 m past the tip
                                            BladeCase{TRAINER, 36, 0, 0, false}));
 
 //----------------------------------------------------------------------------------
@@ -174,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Rotor, TurbineBlades,
 const CityBox *anonymousBox(float minHeight, float maxHeight) {
     for (const CityBox &b : cityBoxes) {
         const float h = b.max.y - b.min.y;
-        if (b.tag < 0 && h >= minHeight && h <= maxHeight && b.max.x - b.min.x > 6 && b.max.z - b.min.z > 6)
-            return &b;
+        if (b.tag < 0 && h >= minHeight && h <= maxHeight && b.max.x - b.min.x > 6 && b.max.z - b.min.z > 6) return &b;
     }
     return nullptr;
 }
@@ -264,9 +257,7 @@ TEST_P(BuildingCorner, ReachDependsOnTheAircraft) {
     const Vector3 p = {box->max.x + cc.off, (box->min.y + box->max.y) / 2, box->max.z + cc.off};
     flyThrough(cc.type, Vector3Add(p, {0, 0, 0.5f}), p);
     EXPECT_EQ(P.crashed, cc.crashes);
-    if (cc.crashes) {
-        EXPECT_EQ(crashReason(), "Столкновение со зданием");
-    }
+    if (cc.crashes) { EXPECT_EQ(crashReason(), "Столкновение со зданием"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, BuildingCorner,
@@ -308,15 +299,14 @@ TEST_P(PlacedObjects, SolidOnesCrashWithTheirName) {
     TestObject object(oc.solid);
     flyTo(DRONE, Vector3Add({-9500, 0, 9500}, oc.p));
     EXPECT_EQ(P.crashed, oc.crashes);
-    if (oc.crashes) {
-        EXPECT_EQ(crashReason(), "Столкновение: Юрта");
-    }
+    if (oc.crashes) { EXPECT_EQ(crashReason(), "Столкновение: Юрта"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, PlacedObjects,
                          ::testing::Values(ObjectCase{true, {0, 3, 0}, true}, ObjectCase{false, {0, 3, 0}, false},
                                            ObjectCase{true, {6.4f, 3, 0}, true},   // 1.4 m beside the box
                                            ObjectCase{true, {6.6f, 3, 0}, false},  // 1.6 m beside it
-                                           ObjectCase{true, {0, 7.4f, 0}, true}, ObjectCase{true, {0, 3, 5.6f}, false}));
+                                           ObjectCase{true, {0, 7.4f, 0}, true},
+                                           ObjectCase{true, {0, 3, 5.6f}, false}));
 
 }  // namespace

@@ -49,18 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossCase{"lying in the plane", {0, 0, 5}, {3, 0, 5}, {0, 0, 1}, false, {}},
                       CrossCase{"parallel beside it", {0, 0, 7}, {3, 0, 7}, {0, 0, 1}, false, {}},
                       CrossCase{"stopping short", {0, 0, 1}, {0, 0, 4.9f}, {0, 0, 1}, false, {}},
-                      CrossCase{"no normal (a ring without direction)", {0, 0, 1}, {0, 0, 9}, {0, 0, 0}, false,
-                                {}}));
+                      CrossCase{"no normal (a ring without direction)", {0, 0, 1}, {0, 0, 9}, {0, 0, 0}, false, {}}));
 
 //----------------------------------------------------------------------------------
 // Ring course
 //----------------------------------------------------------------------------------
 struct RingCase {
     const char *what;
-    int next;       // ringIdx before
-    int ring;       // ring crossed
-    float off;      // m from its centre, across the course
-    int points;     // 0: nothing
+    int next;    // ringIdx before
+    int ring;    // ring crossed
+    float off;   // m from its centre, across the course
+    int points;  // 0: nothing
     const char *message;
 };
 
@@ -229,14 +228,13 @@ TEST_P(GateWindow, InsideTheWindowOnly) {
     EXPECT_EQ(toastMsg.text, wc.scores ? "Сквозь окно! +70" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, GateWindow,
-    ::testing::Values(WindowCase{false, 0, 5, true}, WindowCase{false, 9.9f, 5, true},
-                      WindowCase{false, -9.9f, 5, true}, WindowCase{false, 10.1f, 5, false},
-                      WindowCase{false, 0, 2.1f, true}, WindowCase{false, 0, 1.9f, false},
-                      WindowCase{false, 0, 7.9f, true}, WindowCase{false, 0, 8.1f, false},
-                      WindowCase{true, 7, 7, true}, WindowCase{true, 7.1f, 7.1f, false},
-                      WindowCase{true, 0, -9.9f, true}, WindowCase{true, 0, 0, true}));
+INSTANTIATE_TEST_SUITE_P(Windows, GateWindow,
+                         ::testing::Values(WindowCase{false, 0, 5, true}, WindowCase{false, 9.9f, 5, true},
+                                           WindowCase{false, -9.9f, 5, true}, WindowCase{false, 10.1f, 5, false},
+                                           WindowCase{false, 0, 2.1f, true}, WindowCase{false, 0, 1.9f, false},
+                                           WindowCase{false, 0, 7.9f, true}, WindowCase{false, 0, 8.1f, false},
+                                           WindowCase{true, 7, 7, true}, WindowCase{true, 7.1f, 7.1f, false},
+                                           WindowCase{true, 0, -9.9f, true}, WindowCase{true, 0, 0, true}));
 
 //----------------------------------------------------------------------------------
 // Balloons

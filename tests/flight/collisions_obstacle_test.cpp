@@ -39,7 +39,8 @@ TEST_F(World, AboveTheTallestBuilding) {
     const CityBox *tallest = &cityBoxes.at(0);
     for (const CityBox &b : cityBoxes)
         if (b.max.y - b.min.y > tallest->max.y - tallest->min.y) tallest = &b;
-    const Vector3 p = {(tallest->min.x + tallest->max.x) / 2, tallest->max.y + 25, (tallest->min.z + tallest->max.z) / 2};
+    const Vector3 p = {(tallest->min.x + tallest->max.x) / 2, tallest->max.y + 25,
+                       (tallest->min.z + tallest->max.z) / 2};
     ASSERT_GT(distanceToAnyCapsule(p), 60) << "a place with no capsule near";
     EXPECT_NEAR(obstacleFrom(p), 25, 0.01f);
 }
@@ -67,10 +68,10 @@ TEST_F(World, LowHousesNeverCount) {
 
 // Boxes far outside the valley, on either side of the 14 m limit, their corners on grid cell lines.
 struct LimitCase {
-    float height;  // m
-    Vector3 probe; // relative to the box's lower corner
+    float height;   // m
+    Vector3 probe;  // relative to the box's lower corner
     bool counts;
-    float want;    // m, when it counts
+    float want;  // m, when it counts
 };
 
 class TallBoxLimit : public World, public ::testing::WithParamInterface<LimitCase> {};
@@ -89,8 +90,8 @@ TEST_P(TallBoxLimit, FourteenMetresAndTaller) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, TallBoxLimit,
                          ::testing::Values(LimitCase{13.9f, {5, 20, 5}, false, 0}, LimitCase{14, {5, 20, 5}, true, 6},
-                                           LimitCase{20, {13, 10, 14}, true, 5},  // beyond a vertical edge
-                                           LimitCase{16, {5, 8, 5}, true, 0},     // inside
+                                           LimitCase{20, {13, 10, 14}, true, 5},     // beyond a vertical edge
+                                           LimitCase{16, {5, 8, 5}, true, 0},        // inside
                                            LimitCase{21, {-12, 10, 5}, true, 12}));  // from the next grid cell
 
 }  // namespace

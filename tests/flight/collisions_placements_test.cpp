@@ -22,8 +22,7 @@ struct FlightRun {
 };
 
 // The flight step at four sub-steps a 60 Hz frame, the keys of `frame` pressed before each frame.
-template <class Keys>
-FlightRun flyFor(float seconds, Keys frame) {
+template <class Keys> FlightRun flyFor(float seconds, Keys frame) {
     FlightRun r;
     float t = 0;
     for (int f = 0; f < int(seconds * 60) && !P.crashed; f++) {
@@ -74,8 +73,8 @@ TEST_P(ApproachPlacement, StartsAirborne350MetresOutHeadingAtTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ApproachPlacement,
-                         ::testing::Values(TargetCase{'0', "turbine"}, TargetCase{'1', "mast"},
-                                           TargetCase{'2', "arch"}, TargetCase{'x', "turbine"}));
+                         ::testing::Values(TargetCase{'0', "turbine"}, TargetCase{'1', "mast"}, TargetCase{'2', "arch"},
+                                           TargetCase{'x', "turbine"}));
 
 TEST_F(World, ApproachTargets) {
     Vector3 target, dir;

@@ -42,17 +42,63 @@ protected:
 };
 
 TEST(KeyName, Table) {
-    struct Case { int code; const char *name; };
+    struct Case {
+        int code;
+        const char *name;
+    };
     const Case cases[] = {
-        {0, "—"}, {-3, "—"}, {32, "Пробел"}, {39, "'"}, {44, ","}, {47, "/"}, {59, ";"}, {61, "="},
-        {91, "["}, {92, "\\"}, {93, "]"}, {96, "`"}, {48, "0"}, {57, "9"}, {65, "A"}, {90, "Z"},
-        {257, "Enter"}, {258, "Tab"}, {259, "Backspace"}, {260, "Insert"}, {261, "Delete"},
-        {262, "→"}, {263, "←"}, {264, "↓"}, {265, "↑"}, {266, "PgUp"}, {267, "PgDn"}, {268, "Home"},
-        {269, "End"}, {280, "Caps Lock"}, {290, "F1"}, {301, "F12"}, {320, "Num 0"}, {329, "Num 9"},
-        {330, "Num ."}, {331, "Num /"}, {332, "Num *"}, {333, "Num -"}, {334, "Num +"}, {335, "Num Enter"},
-        {340, "Shift"}, {341, "Ctrl"}, {342, "Alt"}, {344, "Правый Shift"}, {345, "Правый Ctrl"},
-        {346, "Правый Alt"}, {343, "Код 343"}, {256, "Код 256"}, {97, "Код 97"}, {33, "Код 33"},
-        {302, "Код 302"}, {511, "Код 511"},
+        {0, "—"},
+        {-3, "—"},
+        {32, "Пробел"},
+        {39, "'"},
+        {44, ","},
+        {47, "/"},
+        {59, ";"},
+        {61, "="},
+        {91, "["},
+        {92, "\\"},
+        {93, "]"},
+        {96, "`"},
+        {48, "0"},
+        {57, "9"},
+        {65, "A"},
+        {90, "Z"},
+        {257, "Enter"},
+        {258, "Tab"},
+        {259, "Backspace"},
+        {260, "Insert"},
+        {261, "Delete"},
+        {262, "→"},
+        {263, "←"},
+        {264, "↓"},
+        {265, "↑"},
+        {266, "PgUp"},
+        {267, "PgDn"},
+        {268, "Home"},
+        {269, "End"},
+        {280, "Caps Lock"},
+        {290, "F1"},
+        {301, "F12"},
+        {320, "Num 0"},
+        {329, "Num 9"},
+        {330, "Num ."},
+        {331, "Num /"},
+        {332, "Num *"},
+        {333, "Num -"},
+        {334, "Num +"},
+        {335, "Num Enter"},
+        {340, "Shift"},
+        {341, "Ctrl"},
+        {342, "Alt"},
+        {344, "Правый Shift"},
+        {345, "Правый Ctrl"},
+        {346, "Правый Alt"},
+        {343, "Код 343"},
+        {256, "Код 256"},
+        {97, "Код 97"},
+        {33, "Код 33"},
+        {302, "Код 302"},
+        {511, "Код 511"},
     };
     for (const Case &c : cases) EXPECT_EQ(keyName(c.code), c.name) << c.code;
 }
@@ -66,10 +112,10 @@ TEST_F(Controls, Key1NamesTheBoundKeyOrTheTouchControl) {
     S.keys[fire][1] = 0;
     EXPECT_EQ(key1(fire), "—");
     S.touch = 2;
-    const char *touchHints[] = {"левый стик вверх", "левый стик вниз", "ФОРСАЖ", "ОГОНЬ", "БОМБА",
-                                "ТОРМОЗ", "ШАССИ", "КАМЕРА", "«Снова»", "ИГРОКИ"};
+    const char *touchHints[] = {"левый стик вверх", "левый стик вниз", "ФОРСАЖ", "ОГОНЬ",   "БОМБА",
+                                "ТОРМОЗ",           "ШАССИ",           "КАМЕРА", "«Снова»", "ИГРОКИ"};
     for (int a = thrup; a <= scores; a++) EXPECT_EQ(key1(Action(a)), touchHints[a - thrup]);
-    EXPECT_EQ(key1(yawright), "E");   // outside 6..15 the key stays
+    EXPECT_EQ(key1(yawright), "E");  // outside 6..15 the key stays
     EXPECT_EQ(key1(help), "H");
 }
 
@@ -113,15 +159,16 @@ TEST_F(Controls, BlockedInputHoldsNothing) {
 }
 
 TEST_F(Controls, AxisValues) {
-    struct Case { bool plusKey, minusKey; float plusTouch, minusTouch, expected; };
+    struct Case {
+        bool plusKey, minusKey;
+        float plusTouch, minusTouch, expected;
+    };
     const Case cases[] = {
-        {true, true, 0, 0, 0},        // both opposed keys
-        {true, false, 0, 1, 0},       // key against a full opposite stick
-        {true, false, 0.6f, 0, 1},    // clamped
-        {false, false, 0.4f, 0, 0.4f},
-        {false, false, 0, 0.25f, -0.25f},
-        {false, true, 0, 0.5f, -1},
-        {false, false, 0, 0, 0},
+        {true, true, 0, 0, 0},      // both opposed keys
+        {true, false, 0, 1, 0},     // key against a full opposite stick
+        {true, false, 0.6f, 0, 1},  // clamped
+        {false, false, 0.4f, 0, 0.4f}, {false, false, 0, 0.25f, -0.25f},
+        {false, true, 0, 0.5f, -1},    {false, false, 0, 0, 0},
     };
     for (const Case &c : cases) {
         autoKeys.clear();
@@ -135,10 +182,20 @@ TEST_F(Controls, AxisValues) {
 }
 
 TEST(StickValue, DeadZoneAndFullDeflection) {
-    struct Case { float dx, dy, magnitude; };
+    struct Case {
+        float dx, dy, magnitude;
+    };
     const Case cases[] = {
-        {0, 0, 0}, {7.0f, 0, 0}, {7.8f, 0, 0}, {0, -7.8f, 0}, {78, 0, 1}, {0, 200, 1},
-        {-55.154f, -55.154f, 1}, {42.9f, 0, 0.5f}, {0, -42.9f, 0.5f}, {11.7f, 0, 0.05f / 0.9f},
+        {0, 0, 0},
+        {7.0f, 0, 0},
+        {7.8f, 0, 0},
+        {0, -7.8f, 0},
+        {78, 0, 1},
+        {0, 200, 1},
+        {-55.154f, -55.154f, 1},
+        {42.9f, 0, 0.5f},
+        {0, -42.9f, 0.5f},
+        {11.7f, 0, 0.05f / 0.9f},
     };
     for (const Case &c : cases) {
         Stick s;

@@ -28,8 +28,7 @@ class Dynamics : public ::testing::Test {
 protected:
     void SetUp() override { flightstate::reset(); }
     // Level flight of `type` at 1000 m with speed v along -z and the given attitude.
-    static void airborne(int type, float v, EulerYXZ att = {0, 0, 0})
-    {
+    static void airborne(int type, float v, EulerYXZ att = {0, 0, 0}) {
         P.type = type;
         P.pos = {0, 1000, 0};
         P.rot = quatFromEuler(att);
@@ -37,15 +36,13 @@ protected:
         P.onGround = false;
         P.gearDown = false;
     }
-    static float run(float seconds, float t = 0)
-    {
+    static float run(float seconds, float t = 0) {
         for (int i = 0; i < int(seconds / kDt); i++) step(kDt, t + i * kDt);
         return t + seconds;
     }
 };
 
-TEST_F(Dynamics, LiftCurveWithSoftStall)
-{
+TEST_F(Dynamics, LiftCurveWithSoftStall) {
     for (const AircraftDef &d : AC) {
         SCOPED_TRACE(d.name);
         float top = d.cl0 + d.clAlpha * d.stallAoa, bottom = d.cl0 - 0.22f * d.clAlpha;
@@ -66,8 +63,7 @@ TEST_F(Dynamics, LiftCurveWithSoftStall)
     }
 }
 
-TEST_F(Dynamics, PropellerThrustFadesToAFloorJetThrustGrows)
-{
+TEST_F(Dynamics, PropellerThrustFadesToAFloorJetThrustGrows) {
     const AircraftDef &prop = AC[1], &jet = AC[2];
     EXPECT_FLOAT_EQ(fullThrust(prop, 0, false), prop.thrust);
     EXPECT_FLOAT_EQ(fullThrust(prop, prop.propVmax / 2, false), prop.thrust / 2);
@@ -78,8 +74,7 @@ TEST_F(Dynamics, PropellerThrustFadesToAFloorJetThrustGrows)
     EXPECT_FLOAT_EQ(fullThrust(jet, 700, true), 2 * jet.thrust * jet.abMult);
 }
 
-TEST_F(Dynamics, NoAuthorityAtAStandstill)
-{
+TEST_F(Dynamics, NoAuthorityAtAStandstill) {
     airborne(0, 0);
     autoKeys[KEY_S] = autoKeys[KEY_D] = autoKeys[KEY_E] = true;
     step(kDt, 0);
@@ -94,8 +89,7 @@ TEST_F(Dynamics, NoAuthorityAtAStandstill)
     EXPECT_EQ(P.angVel.y, 0);
 }
 
-TEST_F(Dynamics, HoldingLoadFollowsBankAndClimb)
-{
+TEST_F(Dynamics, HoldingLoadFollowsBankAndClimb) {
     const float deg = DEG2RAD;
     struct {
         EulerYXZ att;
@@ -114,13 +108,10 @@ TEST_F(Dynamics, HoldingLoadFollowsBankAndClimb)
     EXPECT_TRUE(std::isfinite(holdingLoad({0, 0, 90 * deg})));
 }
 
-TEST_F(Dynamics, AutotrimCommandsTheAngleThatHoldsTheAircraftUp)
-{
+TEST_F(Dynamics, AutotrimCommandsTheAngleThatHoldsTheAircraftUp) {
     const AircraftDef &d = AC[0];
     const float cap = 0.85f * d.stallAoa;
-    auto holding = [&](float V, float load) {
-        return (load * GRAVITY / (V * V * d.liftK) - d.cl0) / d.clAlpha;
-    };
+    auto holding = [&](float V, float load) { return (load * GRAVITY / (V * V * d.liftK) - d.cl0) / d.clAlpha; };
     struct {
         const char *what;
         float V, load;
@@ -144,8 +135,7 @@ TEST_F(Dynamics, AutotrimCommandsTheAngleThatHoldsTheAircraftUp)
     }
     S.autotrim = true;
     EXPECT_NEAR(aoaWindow(d, 45, -1, true).trim, holding(45, -1), 1e-4) << "inverted it pushes";
-    EXPECT_FLOAT_EQ(aoaWindow(d, 20, -1, true).trim, aoaWindow(d, 20, -1, true).aMin)
-        << "slow and inverted: full push";
+    EXPECT_FLOAT_EQ(aoaWindow(d, 20, -1, true).trim, aoaWindow(d, 20, -1, true).aMin) << "slow and inverted: full push";
     AoaWindow rest = aoaWindow(d, 0.5f, 1, true);
     EXPECT_FLOAT_EQ(rest.aMin, -0.2f);
     EXPECT_FLOAT_EQ(rest.aMax, d.aoaCmdMax * d.stallAoa);
@@ -157,8 +147,7 @@ TEST_F(Dynamics, AutotrimCommandsTheAngleThatHoldsTheAircraftUp)
     EXPECT_FLOAT_EQ(aoaWindow(d, 200, 1, true).aMax, 0.02f) << "never narrower than 0.02";
 }
 
-TEST_F(Dynamics, BankedFlightFliesAtAHigherAngleOfAttack)
-{
+TEST_F(Dynamics, BankedFlightFliesAtAHigherAngleOfAttack) {
     auto meanAoa = [&](float bank) {
         SetUp();
         S.autolevel = false;
@@ -173,14 +162,12 @@ TEST_F(Dynamics, BankedFlightFliesAtAHigherAngleOfAttack)
     EXPECT_GT(meanAoa(60 * DEG2RAD), meanAoa(0) + 0.03f);
 }
 
-TEST_F(Dynamics, StallWarningNearTheStallAngle)
-{
+TEST_F(Dynamics, StallWarningNearTheStallAngle) {
     const AircraftDef &d = AC[0];
     struct {
         float alpha, speed;
         bool warn;
-    } cases[] = {{0.96f * d.stallAoa, 30, true}, {0.9f * d.stallAoa, 30, false},
-                 {0.96f * d.stallAoa, 2.9f, false}};
+    } cases[] = {{0.96f * d.stallAoa, 30, true}, {0.9f * d.stallAoa, 30, false}, {0.96f * d.stallAoa, 2.9f, false}};
     for (auto c : cases) {
         SetUp();
         airborne(0, 0);
@@ -190,8 +177,7 @@ TEST_F(Dynamics, StallWarningNearTheStallAngle)
     }
 }
 
-TEST_F(Dynamics, ThrottleRampAndAfterburner)
-{
+TEST_F(Dynamics, ThrottleRampAndAfterburner) {
     airborne(2, 150);
     autoKeys[KEY_R] = autoKeys[KEY_LEFT_SHIFT] = true;
     run(1);
@@ -212,8 +198,7 @@ TEST_F(Dynamics, ThrottleRampAndAfterburner)
     EXPECT_FALSE(P.afterburner) << "the propeller fighter has none";
 }
 
-TEST_F(Dynamics, BlockedInputsAndInvertedPitch)
-{
+TEST_F(Dynamics, BlockedInputsAndInvertedPitch) {
     airborne(0, 40);
     autoKeys[KEY_S] = true;
     run(0.5f);
@@ -233,31 +218,26 @@ TEST_F(Dynamics, BlockedInputsAndInvertedPitch)
     EXPECT_EQ(P.throttle, 0);
 }
 
-TEST_F(Dynamics, AutolevelRollsBackToWingsLevel)
-{
+TEST_F(Dynamics, AutolevelRollsBackToWingsLevel) {
     for (bool on : {true, false}) {
         SetUp();
         S.autolevel = on;
         airborne(0, 45, {0, 0, 0.5f});
         run(4);
         float bank = eulerFromQuat(P.rot).z;
-        if (on)
-            EXPECT_LT(std::fabs(bank), 0.1f);
-        else
-            EXPECT_GT(bank, 0.35f);
+        if (on) EXPECT_LT(std::fabs(bank), 0.1f);
+        else EXPECT_GT(bank, 0.35f);
     }
 }
 
-TEST_F(Dynamics, RollRightLowersTheRightWing)
-{
+TEST_F(Dynamics, RollRightLowersTheRightWing) {
     airborne(1, 80);
     autoKeys[KEY_D] = true;
     run(0.5f);
     EXPECT_LT(eulerFromQuat(P.rot).z, -0.3f);
 }
 
-TEST_F(Dynamics, NoseWheelSteersWithRudderOrAileronKeys)
-{
+TEST_F(Dynamics, NoseWheelSteersWithRudderOrAileronKeys) {
     for (int key : {KEY_E, KEY_D}) {
         SetUp();
         P.pos = {0, 12 + AC[0].gearH, 300};
@@ -271,16 +251,14 @@ TEST_F(Dynamics, NoseWheelSteersWithRudderOrAileronKeys)
     }
 }
 
-TEST_F(Dynamics, LevelFlightLoadSettlesAtOneG)
-{
+TEST_F(Dynamics, LevelFlightLoadSettlesAtOneG) {
     airborne(1, 80);
     run(6);
     EXPECT_NEAR(P.gLoad, 1, 0.1f);
     EXPECT_GT(P.gLoad, 0.5f);
 }
 
-TEST_F(Dynamics, ResetPlacesTheAircraftOnTheRunway)
-{
+TEST_F(Dynamics, ResetPlacesTheAircraftOnTheRunway) {
     struct {
         int netMode, id;
         Vector3 pos;
@@ -307,8 +285,7 @@ TEST_F(Dynamics, ResetPlacesTheAircraftOnTheRunway)
     }
 }
 
-TEST_F(Dynamics, ResetKeepsTalliesUnlessFull)
-{
+TEST_F(Dynamics, ResetKeepsTalliesUnlessFull) {
     for (bool full : {true, false}) {
         SetUp();
         P.score = 900;

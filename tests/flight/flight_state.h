@@ -15,8 +15,8 @@
 
 namespace flightstate {
 
-inline const Settings DEFAULTS = S;       // as the program starts, before any settings file
-inline constexpr float SUB_STEP = 1.0f / 240;   // a 60 Hz frame in four sub-steps
+inline const Settings DEFAULTS = S;            // as the program starts, before any settings file
+inline constexpr float SUB_STEP = 1.0f / 240;  // a 60 Hz frame in four sub-steps
 
 inline void reset() {
     if (H.empty() || H[0] == 0) fillHeightCache();

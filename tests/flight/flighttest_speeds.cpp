@@ -27,9 +27,7 @@ using flightstate::freshFlight;
 void hold(int key, bool down) { autoKeys[key] = down; }
 
 // Runs `seconds` of flight, calling `each` before every sub-step.
-template <class F>
-void fly(float seconds, float &t, F each)
-{
+template <class F> void fly(float seconds, float &t, F each) {
     for (int i = 0; i < int(seconds / kDt) && !P.crashed; i++, t += kDt) {
         each();
         step(kDt, t);
@@ -37,8 +35,7 @@ void fly(float seconds, float &t, F each)
 }
 
 // Speed at which full thrust balances drag in level flight, from the row alone.
-float levelBalanceSpeed(const AircraftDef &d, bool afterburner)
-{
+float levelBalanceSpeed(const AircraftDef &d, bool afterburner) {
     float lo = 10, hi = 600;
     for (int i = 0; i < 60; i++) {
         float V = (lo + hi) / 2;
@@ -55,8 +52,7 @@ struct TopSpeed {
     float speed, change;  // final speed and its change over the last 10 s, m/s
 };
 
-TopSpeed flyLevelFlatOut(int type, bool afterburner)
-{
+TopSpeed flyLevelFlatOut(int type, bool afterburner) {
     freshFlight(type);
     P.pos = {0, 2500, 0};
     P.vel = {0, 0, -1.6f * D().ctlSpeed};
@@ -78,19 +74,16 @@ TopSpeed flyLevelFlatOut(int type, bool afterburner)
     return {len(P.vel), len(P.vel) - before};
 }
 
-TEST(FlightTest, TopLevelSpeeds)
-{
+TEST(FlightTest, TopLevelSpeeds) {
     struct {
         int type;
         bool afterburner;
         const char *name;
-    } cases[] = {{0, false, "Стриж"}, {1, false, "Беркут"}, {2, false, "Сокол"},
-                 {2, true, "Сокол, форсаж"}};
+    } cases[] = {{0, false, "Стриж"}, {1, false, "Беркут"}, {2, false, "Сокол"}, {2, true, "Сокол, форсаж"}};
     for (auto &c : cases) {
         TopSpeed top = flyLevelFlatOut(c.type, c.afterburner);
         float expected = levelBalanceSpeed(AC[c.type], c.afterburner);
-        std::printf("%s: top level speed %.1f m/s (%.0f km/h), gear up\n", c.name, top.speed,
-                    top.speed * 3.6f);
+        std::printf("%s: top level speed %.1f m/s (%.0f km/h), gear up\n", c.name, top.speed, top.speed * 3.6f);
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(P.crashed);
         EXPECT_TRUE(P.afterburner == c.afterburner);
@@ -100,8 +93,7 @@ TEST(FlightTest, TopLevelSpeeds)
     }
 }
 
-TEST(FlightTest, DroneClimbsHoversCruisesAndLands)
-{
+TEST(FlightTest, DroneClimbsHoversCruisesAndLands) {
     freshFlight(3);
     float t = 0, maxTilt = 0;
     auto tilt = [&] {
@@ -153,8 +145,7 @@ TEST(FlightTest, DroneClimbsHoversCruisesAndLands)
     EXPECT_EQ(P.throttle, 0.12f);
 }
 
-TEST(FlightTest, DroneYawsAtItsRate)
-{
+TEST(FlightTest, DroneYawsAtItsRate) {
     freshFlight(3);
     P.pos.y = 60;
     P.onGround = false;
@@ -167,8 +158,7 @@ TEST(FlightTest, DroneYawsAtItsRate)
     EXPECT_NEAR(turned, AC[3].yawRate, 0.05f);
 }
 
-TEST(FlightTest, EmptyDroneBatteryCannotClimb)
-{
+TEST(FlightTest, EmptyDroneBatteryCannotClimb) {
     freshFlight(3);
     P.pos.y = 80;
     P.onGround = false;
@@ -184,8 +174,7 @@ TEST(FlightTest, EmptyDroneBatteryCannotClimb)
 
 // Standing on the pad never starts the course clock; the first lift-off does, and the battery
 // then drains over 20 minutes of course time.
-TEST(FlightTest, DroneBatteryDrainsOnlyWithTheCourseClock)
-{
+TEST(FlightTest, DroneBatteryDrainsOnlyWithTheCourseClock) {
     freshFlight(3);
     float t = 0;
     fly(30, t, [] {});

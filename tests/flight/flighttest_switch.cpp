@@ -22,8 +22,7 @@ constexpr float kDt = flightstate::SUB_STEP;
 
 float agl() { return P.pos.y - groundHeight(P.pos.x, P.pos.z); }
 
-TEST(FlightTest, SwitchScenarioChangesAircraftInTheAir)
-{
+TEST(FlightTest, SwitchScenarioChangesAircraftInTheAir) {
     flightstate::freshFlight(0);
 
     int switched = 0;

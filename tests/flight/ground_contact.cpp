@@ -30,9 +30,7 @@ protected:
     void SetUp() override { flightstate::reset(); }
 
     // The aircraft just brought down to its clearance at (x, z) with velocity v.
-    static void touchDown(int type, float x, float z, Vector3 v, EulerYXZ att = {0, 0, 0},
-                          bool gear = true)
-    {
+    static void touchDown(int type, float x, float z, Vector3 v, EulerYXZ att = {0, 0, 0}, bool gear = true) {
         P.type = type;
         P.gearDown = gear;
         const AircraftDef &d = D();
@@ -46,8 +44,7 @@ protected:
 };
 
 // The first point of a coarse search whose slope lies in [lo, hi], away from the river.
-Vector2 findSlope(float lo, float hi)
-{
+Vector2 findSlope(float lo, float hi) {
     for (float z = -5000; z < 5000; z += 37)
         for (float x = -5000; x < 5000; x += 37) {
             float s = slopeAt(x, z);
@@ -64,16 +61,13 @@ struct FixedWingCase {
     std::string reason;  // "" when the aircraft rolls on
 };
 
-TEST_F(GroundContact, FixedWingTouchdownRules)
-{
+TEST_F(GroundContact, FixedWingTouchdownRules) {
     const std::string noGear = "Посадка без шасси (G — выпустить)";
     const FixedWingCase cases[] = {
         {"sink 6.9 wings level lands", {0, -6.9f, -35}, {0, 0, 0}, true, ""},
-        {"sink 7.5 is a hard landing", {0, -7.5f, -35}, {0, 0, 0}, true,
-         "Слишком жёсткая посадка: 7.5 м/с"},
+        {"sink 7.5 is a hard landing", {0, -7.5f, -35}, {0, 0, 0}, true, "Слишком жёсткая посадка: 7.5 м/с"},
         {"sink 16 hits the ground", {0, -16, -35}, {0, 0, 0}, true, "Столкновение с землёй"},
-        {"sink 15 is still only hard", {0, -15, -35}, {0, 0, 0}, true,
-         "Слишком жёсткая посадка: 15.0 м/с"},
+        {"sink 15 is still only hard", {0, -15, -35}, {0, 0, 0}, true, "Слишком жёсткая посадка: 15.0 м/с"},
         {"bank 0.45 strikes a wing", {0, -1, -35}, {0.05f, 0, 0.45f}, true, "Удар крылом о землю"},
         {"bank -0.4 is fine", {0, -1, -35}, {0.05f, 0, -0.4f}, true, ""},
         {"nose -0.2 strikes the nose", {0, -1, -35}, {-0.2f, 0, 0}, true, "Удар носом о землю"},
@@ -97,8 +91,7 @@ TEST_F(GroundContact, FixedWingTouchdownRules)
     }
 }
 
-TEST_F(GroundContact, SlopeLimitsOnlyFastLandings)
-{
+TEST_F(GroundContact, SlopeLimitsOnlyFastLandings) {
     Vector2 p = findSlope(0.34f, 0.36f);
     ASSERT_FALSE(std::isnan(p.x)) << "no slope of 0.35 in the valley";
     touchDown(TRAINER, p.x, p.y, {0, -1, -4});
@@ -109,8 +102,7 @@ TEST_F(GroundContact, SlopeLimitsOnlyFastLandings)
     EXPECT_EQ(msgText.substr(0, msgText.find('\n')), "Посадка на склон");
 }
 
-TEST_F(GroundContact, RiverTouchdownSplashes)
-{
+TEST_F(GroundContact, RiverTouchdownSplashes) {
     const float z = 2000, river = riverX(z);
     struct {
         float dx;
@@ -131,8 +123,7 @@ TEST_F(GroundContact, RiverTouchdownSplashes)
     }
 }
 
-TEST_F(GroundContact, DroneTouchdownRules)
-{
+TEST_F(GroundContact, DroneTouchdownRules) {
     struct {
         const char *what;
         float x, z, vy;
@@ -158,8 +149,7 @@ TEST_F(GroundContact, DroneTouchdownRules)
     }
 }
 
-TEST_F(GroundContact, TouchdownMessages)
-{
+TEST_F(GroundContact, TouchdownMessages) {
     struct {
         const char *what;
         float x, sink, peak;
@@ -181,8 +171,7 @@ TEST_F(GroundContact, TouchdownMessages)
 }
 
 // Rolls the aircraft to a stop on the ground at (x, z) after a flight that reached `peak`.
-static void rollToStop(float x, float z, float peak)
-{
+static void rollToStop(float x, float z, float peak) {
     P.peakAgl = peak;
     P.pos = {x, groundHeight(x, z) + D().gearH - 0.01f, z};
     P.vel = {0, -0.05f, -1.2f};
@@ -190,8 +179,7 @@ static void rollToStop(float x, float z, float peak)
     groundContact(kDt);
 }
 
-TEST_F(GroundContact, LandingScores)
-{
+TEST_F(GroundContact, LandingScores) {
     struct {
         const char *what;
         float x, peak;
@@ -219,16 +207,14 @@ TEST_F(GroundContact, LandingScores)
     }
 }
 
-TEST_F(GroundContact, ScoredLandingCountsOnce)
-{
+TEST_F(GroundContact, ScoredLandingCountsOnce) {
     P.type = FIGHTER;
     rollToStop(0, 0, 40);
     rollToStop(0, 0, P.peakAgl);
     EXPECT_EQ(P.score, 500);
 }
 
-TEST_F(GroundContact, MissionResultAfterTheCourse)
-{
+TEST_F(GroundContact, MissionResultAfterTheCourse) {
     P.type = TRAINER;
     P.courseDone = true;
     P.missionTime = 125.7f;
@@ -245,8 +231,7 @@ TEST_F(GroundContact, MissionResultAfterTheCourse)
     EXPECT_EQ(msgText, "Кольца пройдены, дрон посажен.\nОчки: 150 · Время: 0:59\nEnter — ещё раз");
 }
 
-TEST_F(GroundContact, DroneRearmsAndScoresAtRest)
-{
+TEST_F(GroundContact, DroneRearmsAndScoresAtRest) {
     struct {
         float x;
         int points;
@@ -269,8 +254,7 @@ TEST_F(GroundContact, DroneRearmsAndScoresAtRest)
     EXPECT_EQ(toastMsg.text, "Бомбы подвешены");
 }
 
-TEST_F(GroundContact, DroneTouchdownMessage)
-{
+TEST_F(GroundContact, DroneTouchdownMessage) {
     struct {
         float x;
         std::string toast;
@@ -286,8 +270,7 @@ TEST_F(GroundContact, DroneTouchdownMessage)
     }
 }
 
-TEST_F(GroundContact, BrakesStopFasterThanRolling)
-{
+TEST_F(GroundContact, BrakesStopFasterThanRolling) {
     auto rollFor = [](bool brake) {
         P = PlayerState{};
         P.pos = {0, 12 + D().gearH, 300};
@@ -304,8 +287,7 @@ TEST_F(GroundContact, BrakesStopFasterThanRolling)
     EXPECT_TRUE(P.onGround);
 }
 
-TEST_F(GroundContact, TyresKillSideways)
-{
+TEST_F(GroundContact, TyresKillSideways) {
     P.pos = {0, 12 + D().gearH, 300};
     P.vel = {6, 0, -20};
     for (int i = 0; i < 120; i++) step(kDt, i * kDt);
@@ -315,8 +297,7 @@ TEST_F(GroundContact, TyresKillSideways)
     EXPECT_GT(std::hypot(P.vel.x, P.vel.z), 18);
 }
 
-TEST_F(GroundContact, CrashExplodesOnceWithTheFirstReason)
-{
+TEST_F(GroundContact, CrashExplodesOnceWithTheFirstReason) {
     P.pos = {0, 200, 0};
     P.clockOn = P.firing = true;
     crash("Первая причина");
@@ -333,16 +314,14 @@ TEST_F(GroundContact, CrashExplodesOnceWithTheFirstReason)
     for (const Particle &p : particles) EXPECT_EQ(p.pos.y, 200);
 }
 
-TEST_F(GroundContact, CrashPointIsRaisedAboveTheGround)
-{
+TEST_F(GroundContact, CrashPointIsRaisedAboveTheGround) {
     P.pos = {0, 5, 0};
     crash("x");
     ASSERT_FALSE(particles.empty());
     EXPECT_EQ(particles[0].pos.y, 13);
 }
 
-TEST_F(GroundContact, CrashHighOverTheRiverExplodes)
-{
+TEST_F(GroundContact, CrashHighOverTheRiverExplodes) {
     const float z = 2000;
     P.pos = {riverX(z), 80, z};
     crash("x");

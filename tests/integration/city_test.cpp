@@ -8,7 +8,7 @@
 namespace {
 
 // The OSH lines the run left on stderr.
-std::vector<std::string> cityLines(const std::string& dir) {
+std::vector<std::string> cityLines(const std::string &dir) {
     std::vector<std::string> out;
     std::istringstream in(it::readFile(dir + "/stderr.txt"));
     std::string line;
@@ -21,10 +21,11 @@ TEST(City, EveryRunLogsTheSameTotalsOnce) {
     static const std::regex TOTALS("WARNING: OSH: houses=([1-9][0-9]*) blocks=([1-9][0-9]*) boxes=([1-9][0-9]*) "
                                    "lights=([1-9][0-9]*)");
     std::vector<std::string> runs[2];
-    for (auto& lines : runs) {
+    for (auto &lines : runs) {
         const std::string dir = it::scratchDir();
         it::writeLowQualitySettings(dir);
-        ASSERT_EQ(it::runGame(dir, {"--test", "none", "--size", "900x600"}, 120), 0) << it::readFile(dir + "/stderr.txt");
+        ASSERT_EQ(it::runGame(dir, {"--test", "none", "--size", "900x600"}, 120), 0)
+            << it::readFile(dir + "/stderr.txt");
         lines = cityLines(dir);
         ASSERT_EQ(lines.size(), 1u) << it::readFile(dir + "/stderr.txt");
         std::smatch m;

@@ -46,9 +46,7 @@ TEST(Flight, SwitchScenarioChangesToTheDroneThenTheFighter) {
         float t = it::num(s, "t");
         // A line is written at most a second after its clock reading, so allow the second after each change.
         const char *want = t < 8.9f ? "0" : (t > 10 && t < 12.9f) ? "3" : t > 14 ? "1" : nullptr;
-        if (want) {
-            EXPECT_EQ(s.at("type"), want) << "t=" << t;
-        }
+        if (want) { EXPECT_EQ(s.at("type"), want) << "t=" << t; }
     }
 }
 

@@ -63,8 +63,8 @@ inline std::string shellQuote(const std::string &s) {
 // killed or timed out). Audio goes to SDL's dummy driver unless the caller sets another.
 inline int runGame(const std::string &dir, const std::vector<std::string> &args, int timeoutS = 180,
                    const std::string &env = "SDL_AUDIODRIVER=dummy") {
-    std::string cmd = "cd " + shellQuote(dir) + " && env " + env + " timeout -s KILL " +
-                      std::to_string(timeoutS) + " " + shellQuote(ORL_BIN);
+    std::string cmd = "cd " + shellQuote(dir) + " && env " + env + " timeout -s KILL " + std::to_string(timeoutS) +
+                      " " + shellQuote(ORL_BIN);
     for (const std::string &a : args) cmd += " " + shellQuote(a);
     cmd += " >stdout.txt 2>stderr.txt";
     int status = std::system(cmd.c_str());
@@ -86,8 +86,8 @@ inline int runUntil(const std::string &dir, const std::vector<std::string> &args
     for (int waited = 0; waited < timeoutS * 4; waited++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         if (done()) break;
-        if (std::filesystem::exists(dir + "/run.pid") && std::system(("kill -0 $(cat " + shellQuote(dir + "/run.pid") +
-                                                                      ") 2>/dev/null").c_str()) != 0)
+        if (std::filesystem::exists(dir + "/run.pid") &&
+            std::system(("kill -0 $(cat " + shellQuote(dir + "/run.pid") + ") 2>/dev/null").c_str()) != 0)
             break;  // the game has already ended
     }
     std::system(("kill -TERM $(cat " + shellQuote(dir + "/run.pid") + ") 2>/dev/null").c_str());
@@ -108,7 +108,8 @@ inline float lastClock(const std::string &logPath) {
 inline int runUntil(const std::string &dir, const std::vector<std::string> &args, const std::string &logName,
                     float simT, int timeoutS = 300, const std::string &env = "SDL_AUDIODRIVER=dummy") {
     const std::string log = dir + "/" + logName;
-    return runUntil(dir, args, [&] { return lastClock(log) >= simT; }, timeoutS, env);
+    return runUntil(
+        dir, args, [&] { return lastClock(log) >= simT; }, timeoutS, env);
 }
 
 // One status line of the test log, as key → value text ("msg" holds the bracketed part).

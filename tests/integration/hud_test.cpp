@@ -72,11 +72,19 @@ TEST(Hud, TrainerInstrumentsObjectiveAndHelpAreReadable) {
     ASSERT_EQ(img.height, H);
     expectPanelRows(img, 8);
     // The objective line in gold at the top centre.
-    EXPECT_GE(count(img, W / 2 - 200, 20, W / 2 + 200, 44, [](Color c) { return near(c, {255, 213, 74, 255}, 30); }), 60);
+    EXPECT_GE(count(img, W / 2 - 200, 20, W / 2 + 200, 44,
+                    [](Color c) {
+                        return near(c, {255, 213, 74, 255}, 30);
+                    }),
+              60);
     // The key help box at the bottom right, four lines of light text.
     for (int m = 0; m < 4; m++) {
         const int y = H - 116 + 10 + 22 * m;
-        EXPECT_GE(count(img, W - 330, y, W - 14, y + 18, [](Color c) { return near(c, {220, 232, 240, 255}, 40); }), 40)
+        EXPECT_GE(count(img, W - 330, y, W - 14, y + 18,
+                        [](Color c) {
+                            return near(c, {220, 232, 240, 255}, 40);
+                        }),
+                  40)
             << "help line " << m;
     }
 }
@@ -111,14 +119,22 @@ TEST(Hud, MinimapShowsTheValleyRiverRunwayAndOwnArrow) {
     const int area = 220 * 220;
     // The painted valley, not the sky behind it.
     EXPECT_LT(count(img, mx, my, mx + 220, my + 220, [](Color c) { return c.b > c.r + 60 && c.b > 170; }), area / 20);
-    EXPECT_GE(count(img, mx, my, mx + 220, my + 220, [](Color c) { return near(c, {40, 110, 170, 255}, 6); }), 100)
+    EXPECT_GE(count(img, mx, my, mx + 220, my + 220,
+                    [](Color c) {
+                        return near(c, {40, 110, 170, 255}, 6);
+                    }),
+              100)
         << "the river";
     // The runway along the map's middle column, north of the aircraft (it starts near the south end).
-    EXPECT_GE(count(img, mx + 108, my + 98, mx + 113, my + 112, [](Color c) { return near(c, {30, 30, 30, 255}, 6); }), 20);
+    EXPECT_GE(count(img, mx + 108, my + 98, mx + 113, my + 112,
+                    [](Color c) {
+                        return near(c, {30, 30, 30, 255}, 6);
+                    }),
+              20);
     // The own arrow near the runway's south end (z ≈ 560 m maps to 120 px down).
-    EXPECT_GE(count(img, mx + 100, my + 108, mx + 121, my + 132,
-                    [](Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }),
-              25);
+    EXPECT_GE(
+        count(img, mx + 100, my + 108, mx + 121, my + 132, [](Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }),
+        25);
     // The frame and the north letter above the map's middle.
     EXPECT_GE(count(img, mx + 104, 16, mx + 116, 30, [](Color c) { return c.r > 220 && c.g > 220 && c.b > 220; }), 8);
 }
@@ -128,7 +144,10 @@ TEST(Hud, JetPanelGrowsToTwelveRows) {
     ASSERT_EQ(img.height, H);
     expectPanelRows(img, 12);
     // The gun reticle ahead of the jet, in green.
-    EXPECT_GE(count(img, W / 2 - 60, 0, W / 2 + 60, H / 2 + 60, [](Color c) { return near(c, {125, 255, 122, 255}, 30); }),
+    EXPECT_GE(count(img, W / 2 - 60, 0, W / 2 + 60, H / 2 + 60,
+                    [](Color c) {
+                        return near(c, {125, 255, 122, 255}, 30);
+                    }),
               30);
 }
 

@@ -23,9 +23,7 @@ Rectangle pictureArea(int i) {
     return {cardX(i) + 8, m.cardTop + 6, 174, 58};
 }
 
-int channelStep(Color a, Color b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+int channelStep(Color a, Color b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 // Pixels with a sharp step to their right or lower neighbour: outlines of a drawn object. The
 // menu's backdrop, the sky and the clouds behind it change only gently.
@@ -112,8 +110,7 @@ TEST_F(MenuClicks, ACardClickMovesTheHangarSelection) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(log().back().at("type"), "3");
     EXPECT_EQ(log().back().at("screen"), "0");
-    for (int i = 0; i < 4; i++)
-        EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 3) << "card " << i << " outlined in gold";
+    for (int i = 0; i < 4; i++) EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 3) << "card " << i << " outlined in gold";
 }
 
 TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {

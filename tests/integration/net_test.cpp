@@ -56,7 +56,8 @@ TEST(NetGame, ClientJoinsAHostOnLoopbackAndBothSeeEachOther) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     int joinStatus = -2;
     if (!it::readFile(hostLog).empty())
-        joinStatus = it::runGame(joinDir, {"--test", "join", "--ip", "127.0.0.1", "--time", "10", "--size", "480x300"}, 240);
+        joinStatus =
+            it::runGame(joinDir, {"--test", "join", "--ip", "127.0.0.1", "--time", "10", "--size", "480x300"}, 240);
     clientEndedAt = seconds();
     clientEnded = true;
     host.join();

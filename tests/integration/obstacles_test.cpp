@@ -56,8 +56,7 @@ std::vector<it::Status> runUntil(const std::string &scenario, Done done, int lim
 
 bool crashed(const std::vector<it::Status> &log) { return !log.empty() && log.back().at("crashed") == "1"; }
 
-template <int SECONDS>
-bool clockPast(const std::vector<it::Status> &log) {
+template <int SECONDS> bool clockPast(const std::vector<it::Status> &log) {
     return crashed(log) || (!log.empty() && it::num(log.back(), "t") > SECONDS);
 }
 
@@ -92,22 +91,22 @@ TEST_P(ObstacleScenario, FliesIntoTheObstacle) {
         EXPECT_LT(it::num(flying[i], "obst"), it::num(flying[i - 1], "obst")) << "t=" << flying[i].at("t");
     ASSERT_EQ(log.back().at("crashed"), "1") << "still flying at t=" << log.back().at("t");
     const std::string msg = log.back().at("msg");
-    EXPECT_TRUE(std::any_of(cc.messages.begin(), cc.messages.end(),
-                            [&](const std::string &m) { return msg == "Авария! " + m; }))
-        << msg;
+    EXPECT_TRUE(std::any_of(cc.messages.begin(), cc.messages.end(), [&](const std::string &m) {
+        return msg == "Авария! " + m;
+    })) << msg;
     EXPECT_EQ(log.back().at("screen"), "3");
     EXPECT_LT(it::num(log.back(), "t"), 8) << "350 m at 70 m/s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ObstacleScenario,
-                         ::testing::Values(CrashCase{"obst0", {"Столкновение с ветряком"}},
-                                           // 60 m below the first mast's top the approach aims at the upper
-                                           // guy wires' attachment: which of the wires and the mast it meets
-                                           // first turns on the frame times of the run (at a fixed step it
-                                           // catches a wire; the flight tests check that).
-                                           CrashCase{"obst1", {"Зацепились за растяжку мачты",
-                                                               "Столкновение с радиомачтой"}}),
-                         [](const ::testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.scenario); });
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, ObstacleScenario,
+    ::testing::Values(CrashCase{"obst0", {"Столкновение с ветряком"}},
+                      // 60 m below the first mast's top the approach aims at the upper
+                      // guy wires' attachment: which of the wires and the mast it meets
+                      // first turns on the frame times of the run (at a fixed step it
+                      // catches a wire; the flight tests check that).
+                      CrashCase{"obst1", {"Зацепились за растяжку мачты", "Столкновение с радиомачтой"}}),
+    [](const ::testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.scenario); });
 
 // The arch approach comes in 20 m above its foot line: under the arch for the bonus, no crash.
 TEST(ArchScenario, ApproachPassesUnderTheArch) {
@@ -124,9 +123,7 @@ TEST(ArchScenario, ApproachPassesUnderTheArch) {
         EXPECT_LT(it::num(flying[i], "obst"), it::num(flying[i - 1], "obst")) << "t=" << flying[i].at("t");
     bool paid = false;
     for (const it::Status &s : log) {
-        if (it::num(s, "t") < 6) {
-            EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t");
-        }
+        if (it::num(s, "t") < 6) { EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t"); }
         if (s.at("score") == "200") paid = true;
     }
     EXPECT_TRUE(paid) << "the arch pays 200 once";
@@ -138,9 +135,7 @@ TEST(HallScenario, ThroughTheBazaarGateAndTheCoveredMarket) {
     bool through = false;
     for (const it::Status &s : log) {
         EXPECT_EQ(s.at("screen"), "3");
-        if (it::num(s, "t") < 3) {
-            EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t");
-        }
+        if (it::num(s, "t") < 3) { EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t"); }
         if (it::num(s, "z") > 3155 && s.at("score") == "400") through = true;
     }
     EXPECT_TRUE(through) << "150 for the bazaar gate and 250 for the hall, out of its far end";

@@ -81,15 +81,13 @@ TEST_P(BadCommandLine, RunsAndEndsNormally) {
     EXPECT_EQ(shot.h, 760);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLine,
-                         testing::Values(BadArgs{"unknown", {"--fly", "fast", "-x", "--"}},
-                                         BadArgs{"size", {"--size", "big"}},
-                                         BadArgs{"size_partial", {"--size", "800x"}},
-                                         BadArgs{"size_huge", {"--size", "99999999x99999999"}},
-                                         BadArgs{"size_negative", {"--size", "-5x-5"}},
-                                         BadArgs{"cam", {"--cam", "9", "--plane", "-3", "--tod", "77"}},
-                                         BadArgs{"dangling", {"--ip"}}),
-                         [](const testing::TestParamInfo<BadArgs> &i) { return std::string(i.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    testing::Values(BadArgs{"unknown", {"--fly", "fast", "-x", "--"}}, BadArgs{"size", {"--size", "big"}},
+                    BadArgs{"size_partial", {"--size", "800x"}}, BadArgs{"size_huge", {"--size", "99999999x99999999"}},
+                    BadArgs{"size_negative", {"--size", "-5x-5"}},
+                    BadArgs{"cam", {"--cam", "9", "--plane", "-3", "--tod", "77"}}, BadArgs{"dangling", {"--ip"}}),
+    [](const testing::TestParamInfo<BadArgs> &i) { return std::string(i.param.what); });
 
 TEST(Startup, ATimeThatIsNotANumberMeansNoTime) {
     std::string dir = it::scratchDir();

@@ -22,8 +22,8 @@ PngImage shot(const std::string &scenario, const std::string &touch, const std::
     std::filesystem::create_directories(dir);
     it::writeLowQualitySettings(dir);
     PngImage img;
-    EXPECT_EQ(it::runGame(dir, {"--test", scenario, "--touch", touch, "--time", time, "--shot", "s.png", "--size",
-                                "1280x760"}),
+    EXPECT_EQ(it::runGame(
+                  dir, {"--test", scenario, "--touch", touch, "--time", time, "--shot", "s.png", "--size", "1280x760"}),
               0);
     EXPECT_TRUE(testsupport::readPng(dir + "/s.png", img)) << dir;
     return img;

@@ -42,10 +42,12 @@ TEST(UserModels, StlPlaneIsFoundAndFlownAsAircraftFour) {
     it::writeLowQualitySettings(dir);
     std::filesystem::create_directories(dir + "/models/planes");
     // Fuselage along x (the nose), wings across y, fin up z.
-    it::writeFile(dir + "/models/planes/kite.stl",
-                  boxesStl({{-5, -0.6f, -0.6f, 5, 0.6f, 0.6f}, {0, -5.5f, -0.1f, 1.5f, 5.5f, 0.1f}, {-5, -0.1f, 0, -4, 0.1f, 2}}));
-    ASSERT_EQ(it::runGame(dir, {"--test", "sp", "--plane", "4", "--time", "20", "--size", "900x600", "--shot", "kite.png"}),
-              0)
+    it::writeFile(dir + "/models/planes/kite.stl", boxesStl({{-5, -0.6f, -0.6f, 5, 0.6f, 0.6f},
+                                                             {0, -5.5f, -0.1f, 1.5f, 5.5f, 0.1f},
+                                                             {-5, -0.1f, 0, -4, 0.1f, 2}}));
+    ASSERT_EQ(
+        it::runGame(dir, {"--test", "sp", "--plane", "4", "--time", "20", "--size", "900x600", "--shot", "kite.png"}),
+        0)
         << it::readFile(dir + "/stderr.txt");
     std::vector<it::Status> log = it::readLog(dir + "/test_sp.log");
     ASSERT_GE(log.size(), 3u);
@@ -54,7 +56,8 @@ TEST(UserModels, StlPlaneIsFoundAndFlownAsAircraftFour) {
         EXPECT_EQ(s.at("type"), "4") << "t=" << s.at("t");
         EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t");
     }
-    EXPECT_GT(it::num(log.back(), "kmh"), it::num(log.front(), "kmh") + 5) << "the user plane accelerates on its base physics";
+    EXPECT_GT(it::num(log.back(), "kmh"), it::num(log.front(), "kmh") + 5)
+        << "the user plane accelerates on its base physics";
     const std::string ini = it::readFile(dir + "/models/planes/kite.ini");
     EXPECT_EQ(ini.rfind("; Настройки модели «kite.stl» для игры «Орлиндар»\nname=kite\nbase=0 ", 0), 0u) << ini;
     EXPECT_TRUE(std::filesystem::exists(dir + "/kite.png"));

@@ -28,8 +28,9 @@ testsupport::PngImage shoot(const std::string &name, const Pose &pose, const std
                             const std::vector<std::string> &extra = {}) {
     const std::string dir = it::scratchDir();
     it::writeFile(dir + "/settings.ini", settings);
-    std::vector<std::string> args = {"--test", "view", "--ip", poseArg(pose), "--time", "6",
-                                     "--shot", "view.png", "--size", std::to_string(W) + "x" + std::to_string(H)};
+    std::vector<std::string> args = {
+        "--test", "view",   "--ip",     poseArg(pose), "--time",
+        "6",      "--shot", "view.png", "--size",      std::to_string(W) + "x" + std::to_string(H)};
     args.insert(args.end(), extra.begin(), extra.end());
     testsupport::PngImage img;
     EXPECT_EQ(it::runGame(dir, args), 0) << it::readFile(dir + "/stderr.txt");

@@ -41,7 +41,7 @@ protected:
     // Starts the menu scenario at 1280 × 760 with the extra arguments and waits for its first
     // status line and its window. `seconds` bounds the run; tests end it sooner with quit().
     void launch(const std::vector<std::string> &extra, int seconds = 120) {
-        std::vector<std::string> args = {ORL_BIN, "--test", "menu", "--time", std::to_string(seconds),
+        std::vector<std::string> args = {ORL_BIN,  "--test",  "menu", "--time", std::to_string(seconds),
                                          "--size", "1280x760"};
         args.insert(args.end(), extra.begin(), extra.end());
         game = fork();

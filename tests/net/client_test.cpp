@@ -22,7 +22,7 @@ struct Client : nt::Session {
         myId = 2;
         hostAddr = addrOf(*host);
         lastHostRecv = 0;
-        lastSend = 1e9;     // periodic sends only where a test asks for them
+        lastSend = 1e9;  // periodic sends only where a test asks for them
         copyName(S.name, "Гость", sizeof S.name);
     }
     void fromHost(const Datagram &d, double now = 0, int length = -1) {
@@ -54,7 +54,7 @@ TEST_F(Client, SnapshotFillsTheSlotsExceptTheOwn) {
 
 TEST_F(Client, UnterminatedNamesAreCutToWholeCharacters) {
     NetState s = player(3, {0, 0, 0});
-    std::memcpy(s.name, "ЯЯЯЯЯЯЯЯЯЯ", NAME_FIELD);   // 20 bytes, no zero
+    std::memcpy(s.name, "ЯЯЯЯЯЯЯЯЯЯ", NAME_FIELD);  // 20 bytes, no zero
     std::memset(s.model, 'm', MODEL_FIELD);
     fromHost(msgSnapshot({s}));
     EXPECT_EQ(nameOf(3), "ЯЯЯЯЯЯЯЯЯ");
@@ -67,7 +67,7 @@ TEST_F(Client, SnapshotOneByteShortIsIgnoredWhole) {
     fromHost(d, 1, (int)d.size() - 1);
     for (const RemotePlayer &r : remotes) EXPECT_FALSE(r.active);
     Datagram lie = msgSnapshot({player(0, {1, 0, 0})});
-    lie[5] = 20;    // claims more records than it carries
+    lie[5] = 20;  // claims more records than it carries
     fromHost(lie);
     EXPECT_FALSE(remotes[0].active);
 }
@@ -83,7 +83,7 @@ TEST_F(Client, DatagramsFromAnyoneButTheHostAreIgnored) {
     Datagram snap = msgSnapshot({player(0, {1, 0, 0})});
     clientReceive(addrOf(other), snap.data(), (int)snap.size(), 3.0);
     net::Addr samePortOtherIp = hostAddr;
-    samePortOtherIp.ip ^= 0x01000000;   // 127.0.0.0, never sent to
+    samePortOtherIp.ip ^= 0x01000000;  // 127.0.0.0, never sent to
     clientReceive(samePortOtherIp, snap.data(), (int)snap.size(), 3.0);
     Datagram leave = msgLeave(0);
     clientReceive(addrOf(other), leave.data(), (int)leave.size(), 3.0);
@@ -119,7 +119,7 @@ TEST_F(Client, FatalHitCrashesReportsAndTellsTheHost) {
     EXPECT_EQ(kills[0][6], 5);
     EXPECT_EQ(P.kills, 0);
 
-    fromHost(msgHit(2, 5, 9));      // already down: no flash, no second death
+    fromHost(msgHit(2, 5, 9));  // already down: no flash, no second death
     EXPECT_EQ(P.deaths, 2);
     EXPECT_TRUE(ofType(drain(*host, 30), MSG_KILL).empty());
 }
@@ -153,7 +153,7 @@ TEST_F(Client, KillsOfOthersAndMine) {
     EXPECT_EQ(P.kills, 1);
     EXPECT_EQ(nt::feedCount("p4 сбил p0"), 1);
     size_t lines = feed.size();
-    fromHost(msgKill(2, 4));    // my own death was handled when it happened
+    fromHost(msgKill(2, 4));  // my own death was handled when it happened
     EXPECT_EQ(feed.size(), lines);
 }
 

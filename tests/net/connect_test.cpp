@@ -4,8 +4,8 @@
 
 #include "app/main.h"
 #include "app/testmode.h"
-#include "flight/aircraft.h"
 #include "data/settings.h"
+#include "flight/aircraft.h"
 #include "net_fixture.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct Connect : nt::Session {
     net::Udp *server = nullptr;
     void SetUp() override {
         nt::Session::SetUp();
-        g_testMode = true;      // no settings file written by startGame
+        g_testMode = true;  // no settings file written by startGame
         sock.close();
         server = &newPeer();
         screen = 1;
@@ -105,7 +105,7 @@ TEST_F(Connect, CancelledConnectFreesAnAdmittedSlotOnTheHost) {
     std::vector<Datagram> join = ofType(drain(hostSock), MSG_JOIN);
     ASSERT_EQ(join.size(), 1u);
     net::Addr client = net::loopbackAddr(sock.localPort());
-    netClose();     // cancel: sends leave from the client's socket
+    netClose();  // cancel: sends leave from the client's socket
     std::vector<Datagram> leave = ofType(drain(hostSock), MSG_LEAVE);
     ASSERT_EQ(leave.size(), 1u);
     // Now play the host receiving both.

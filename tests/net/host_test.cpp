@@ -38,7 +38,7 @@ TEST_F(Host, DiscoverIsAnsweredWithServerInfo) {
     joinPeer(b, "Б");
     Datagram head = msgDiscover();
     head.resize(HEADER_BYTES);
-    deliver(a, head);   // the header alone is enough
+    deliver(a, head);  // the header alone is enough
     std::vector<Datagram> got = ofType(drain(a), MSG_SERVER_INFO);
     ASSERT_EQ(got.size(), 1u);
     std::string name;
@@ -103,7 +103,7 @@ TEST_F(Host, TwelfthPlayerIsTurnedAway) {
 TEST_F(Host, JoinNameOfTwentyBytesIsCut) {
     net::Udp &a = newPeer();
     Datagram j = msgJoin("", 0);
-    std::memcpy(j.data() + 5, "ЖЖЖЖЖЖЖЖЖЖ", 20);   // a sender that filled all 20 bytes
+    std::memcpy(j.data() + 5, "ЖЖЖЖЖЖЖЖЖЖ", 20);  // a sender that filled all 20 bytes
     deliver(a, j);
     EXPECT_STREQ(remotes[1].st.name, "ЖЖЖЖЖЖЖЖЖ");
 }
@@ -140,7 +140,7 @@ TEST_F(Host, HitsAreRelayedToTheirTargetWithTheRealShooter) {
         joinPeer(*c[i], "p" + std::to_string(i));
     }
     for (int i = 1; i <= 5; i++) drain(*c[i], 20);
-    deliver(*c[5], msgHit(3, 1, 9));    // the shooter byte lies: it is set from the sender
+    deliver(*c[5], msgHit(3, 1, 9));  // the shooter byte lies: it is set from the sender
     std::vector<Datagram> got = ofType(drain(*c[3]), MSG_HIT);
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].size(), 8u);
@@ -173,7 +173,7 @@ TEST_F(Host, KillsAreRelayedToEveryoneButTheVictim) {
     joinPeer(b, "Боря");
     joinPeer(c, "Вика");
     for (net::Udp *u : {&a, &b, &c}) drain(*u, 20);
-    deliver(b, msgKill(9, 0));      // victim byte is set from the sender's slot
+    deliver(b, msgKill(9, 0));  // victim byte is set from the sender's slot
     EXPECT_EQ(P.kills, 1);
     EXPECT_EQ(P.score, 300);
     EXPECT_EQ(nt::feedCount("Хозяин сбил Боря"), 1);
@@ -206,7 +206,7 @@ TEST_F(Host, SilentClientIsDroppedAfterSixSeconds) {
     joinPeer(a, "Аня", 1, 0.0);
     joinPeer(b, "Боря", 1, 0.0);
     deliver(b, msgState(stateAt({0, 0, 0})), 4.0);
-    lastSend = 1e9;     // no periodic sends in this test
+    lastSend = 1e9;  // no periodic sends in this test
     netUpdate(6.0);
     EXPECT_TRUE(remotes[1].active);
     netUpdate(6.01);
@@ -227,7 +227,7 @@ TEST_F(Host, SnapshotGoesToEveryClientTwentyTimesASecond) {
     P.pos = {1, 2, 3};
     lastSend = 0;
     netUpdate(0.05);
-    netUpdate(0.07);    // too early for another
+    netUpdate(0.07);  // too early for another
     for (net::Udp *u : {&a, &b}) {
         std::vector<Datagram> snaps = ofType(drain(*u), MSG_SNAPSHOT);
         ASSERT_EQ(snaps.size(), 1u);
@@ -267,7 +267,7 @@ TEST_F(Host, OwnHitsGoStraightToTheTarget) {
     drain(a, 20);
     drain(b, 20);
     sendHit(2, 12);
-    sendHit(5, 12);     // a free slot
+    sendHit(5, 12);  // a free slot
     std::vector<Datagram> got = ofType(drain(b), MSG_HIT);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0][5], 2);

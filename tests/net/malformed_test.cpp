@@ -21,17 +21,17 @@ Datagram example(int type) {
     s.pos = {5, 5, 5};
     s.rot = {0, 0, 0, 1};
     switch (type) {
-    case MSG_DISCOVER: return msgDiscover();
-    case MSG_SERVER_INFO: return msgServerInfo("s", 1);
-    case MSG_JOIN: return msgJoin("new", 1);
-    case MSG_ACCEPT: return msgAccept(1);
-    case MSG_STATE: return msgState(s);
-    case MSG_SNAPSHOT: return msgSnapshot({s, s});
-    case MSG_HIT: return msgHit(0, 1, 30);
-    case MSG_KILL: return msgKill(2, 0);
-    case MSG_LEAVE: return msgLeave(0);
-    case MSG_FULL: return msgFull();
-    default: return msgFeed("line");
+        case MSG_DISCOVER: return msgDiscover();
+        case MSG_SERVER_INFO: return msgServerInfo("s", 1);
+        case MSG_JOIN: return msgJoin("new", 1);
+        case MSG_ACCEPT: return msgAccept(1);
+        case MSG_STATE: return msgState(s);
+        case MSG_SNAPSHOT: return msgSnapshot({s, s});
+        case MSG_HIT: return msgHit(0, 1, 30);
+        case MSG_KILL: return msgKill(2, 0);
+        case MSG_LEAVE: return msgLeave(0);
+        case MSG_FULL: return msgFull();
+        default: return msgFeed("line");
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(Malformed, RandomDatagramsNeverReadPastTheirEnd) {
                 if (netMode == 1) hostReceive(from, p, len, i * 0.01);
                 else clientReceive(from, p, len, i * 0.01);
             });
-            if (netMode == 0) break;    // a random leave from the host ended the game
+            if (netMode == 0) break;  // a random leave from the host ended the game
         }
         for (const RemotePlayer &r : remotes) {
             EXPECT_LT(std::strlen(r.st.name), (size_t)NAME_FIELD);

@@ -105,10 +105,10 @@ struct NameCase {
 TEST(Messages, NamesAreCutOnCharacterBoundaries) {
     const NameCase cases[] = {
         {"Пилот", "Пилот"},
-        {"abcdefghijklmnopqrs", "abcdefghijklmnopqrs"},               // 19 bytes fit
-        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrs"},              // 20 do not
-        {"АБВГДЕЖЗИК", "АБВГДЕЖЗИ"},                                  // 20 bytes of Cyrillic: 18 kept
-        {"abАБВГДЕЖЗИК", "abАБВГДЕЖЗ"},                               // byte 19 would split a letter
+        {"abcdefghijklmnopqrs", "abcdefghijklmnopqrs"},   // 19 bytes fit
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrs"},  // 20 do not
+        {"АБВГДЕЖЗИК", "АБВГДЕЖЗИ"},                      // 20 bytes of Cyrillic: 18 kept
+        {"abАБВГДЕЖЗИК", "abАБВГДЕЖЗ"},                   // byte 19 would split a letter
     };
     for (const NameCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +123,7 @@ TEST(Messages, NamesAreCutOnCharacterBoundaries) {
 
 TEST(Messages, FeedTextKeepsAtMost95Bytes) {
     std::string text;
-    for (int i = 0; i < 60; i++) text += "ж";   // 120 bytes
+    for (int i = 0; i < 60; i++) text += "ж";  // 120 bytes
     Datagram d = msgFeed(text);
     std::string field((const char *)d.data() + 5, 96);
     EXPECT_EQ(std::string(field.c_str()).size(), 94u);
@@ -259,10 +259,10 @@ TEST(Messages, FieldTextStopsAtZeroAndDropsAHalfCharacter) {
         {std::string("ab\0cd", 5), 5, "ab"},
         {"abcdef", 4, "abcd"},
         {"ЖЖ", 4, "ЖЖ"},
-        {"ЖЖ", 3, "Ж"},             // the second letter is cut in half
-        {"a€", 3, "a"},             // three-byte letter, two bytes present
+        {"ЖЖ", 3, "Ж"},  // the second letter is cut in half
+        {"a€", 3, "a"},  // three-byte letter, two bytes present
         {"a€", 4, "a€"},
-        {"😀", 3, ""},              // four-byte letter, three present
+        {"😀", 3, ""},  // four-byte letter, three present
         {"", 0, ""},
     };
     for (const FieldCase &c : cases)

@@ -78,8 +78,8 @@ TEST_F(Remotes, GlideConvergesOnTheReportedPoint) {
 TEST_F(Remotes, SilenceIsBridgedForAQuarterSecondOnly) {
     updateRemoteFromState(at({0, 100, 0}, {100, 0, 0}), 0);
     double now = 0;
-    for (int i = 0; i < 30; i++) updateRemotesAt(DT, now += DT);    // 0.5 s without a state
-    for (int i = 0; i < 120; i++) updateRemotesAt(DT, now);         // and settling
+    for (int i = 0; i < 30; i++) updateRemotesAt(DT, now += DT);  // 0.5 s without a state
+    for (int i = 0; i < 120; i++) updateRemotesAt(DT, now);       // and settling
     EXPECT_NEAR(remotes[4].dispPos.x, 25, 0.05f) << "100 m/s for 0.25 s, then it stays";
     EXPECT_NEAR(remotes[4].dispPos.y, 100, 1e-3f);
 
@@ -104,7 +104,7 @@ TEST_F(Remotes, OrientationIsNormalisedAndSlerped) {
     EXPECT_NEAR(remotes[4].dispRot.y, q.y, 1e-3f);
 
     Vector4 held = remotes[4].dispRot;
-    s.rot = {0, 0, 0, 0};   // no orientation yet: the drawn one stays as it is
+    s.rot = {0, 0, 0, 0};  // no orientation yet: the drawn one stays as it is
     updateRemoteFromState(s, 0);
     for (int i = 0; i < 30; i++) updateRemotesAt(DT, 0);
     EXPECT_EQ(remotes[4].dispRot.y, held.y);
@@ -152,7 +152,7 @@ TEST(RemoteBombs, CounterWrapsAndIsCapped) {
 TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
     bombsAir.clear();
     NetState s = at({0, 300, 0}, {50, 4, -10});
-    s.bombsDropped = 17;    // bombs dropped before this player was seen are not re-created
+    s.bombsDropped = 17;  // bombs dropped before this player was seen are not re-created
     updateRemoteFromState(s, 0);
     updateRemotesAt(DT, 0);
     EXPECT_TRUE(bombsAir.empty());
@@ -214,7 +214,7 @@ TEST_F(Remotes, GunCadenceRunsOnlyWhileFiringArmedAndFlying) {
 }
 
 TEST_F(Remotes, SlotsWaitingForTheirFirstStateAreNotCountedOrMoved) {
-    remotes[3].active = true;   // admitted on the host, no state yet
+    remotes[3].active = true;  // admitted on the host, no state yet
     remotes[3].st.pos = {90, 0, 0};
     updateRemotesAt(DT, 0);
     EXPECT_EQ(remotes[3].dispPos.x, 0);

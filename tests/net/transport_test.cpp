@@ -20,8 +20,8 @@ TEST(ParseAddr, DottedAddressesPortsAndFailures) {
     const ParseCase cases[] = {
         {"192.168.1.5", true, "192.168.1.5", 27015},
         {"192.168.1.5:4000", true, "192.168.1.5", 4000},
-        {"192.168.1.5:70000", true, "192.168.1.5", 4464},    // truncated to 16 bits
-        {"10.0.0.7:65536", false, "", 0},                    // truncates to 0
+        {"192.168.1.5:70000", true, "192.168.1.5", 4464},  // truncated to 16 bits
+        {"10.0.0.7:65536", false, "", 0},                  // truncates to 0
         {"192.168.1.5:", false, "", 0},
         {"192.168.1.5:abc", false, "", 0},
         {"", false, "", 0},
@@ -129,7 +129,7 @@ TEST(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
     uint16_t port = a.localPort();
     EXPECT_FALSE(b.open(port, false));
     EXPECT_FALSE(b.isOpen());
-    ASSERT_TRUE(a.open(0, false));      // the first socket is closed by the reopen
+    ASSERT_TRUE(a.open(0, false));  // the first socket is closed by the reopen
     EXPECT_TRUE(b.open(port, false));
 }
 
@@ -139,7 +139,7 @@ TEST(Udp, SendToAClosedPortThenReceiveStillWorks) {
     ASSERT_TRUE(gone.open(0, false));
     net::Addr dead = nt::addrOf(gone);
     gone.close();
-    a.sendTo(dead, "x", 1);     // may come back as a connection-refused report
+    a.sendTo(dead, "x", 1);  // may come back as a connection-refused report
     net::Udp c;
     ASSERT_TRUE(c.open(0, false));
     ASSERT_TRUE(c.sendTo(nt::addrOf(a), "ok", 2));

@@ -17,9 +17,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Polls cond every 5 ms for up to `seconds`; true when it became true.
-template <typename F>
-bool waitFor(F cond, double seconds)
-{
+template <typename F> bool waitFor(F cond, double seconds) {
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
         if (cond()) return true;
@@ -28,15 +26,11 @@ bool waitFor(F cond, double seconds)
     return cond();
 }
 
-Wave floatWave(std::vector<float> &samples)
-{
-    return Wave{ unsigned(samples.size()), 44100, 32, 1, samples.data() };
-}
+Wave floatWave(std::vector<float> &samples) { return Wave{unsigned(samples.size()), 44100, 32, 1, samples.data()}; }
 
 class AudioDriver : public ::testing::Test {
 protected:
-    void useDriver(const char *driver)
-    {
+    void useDriver(const char *driver) {
         setenv("SDL_AUDIODRIVER", driver, 1);
         SetTraceLogLevel(LOG_WARNING);
         InitAudioDevice();
@@ -44,13 +38,12 @@ protected:
     void TearDown() override { CloseAudioDevice(); }
 };
 
-std::atomic<int> callbackCalls{ 0 };
-std::atomic<unsigned> callbackFrames{ 0 };
+std::atomic<int> callbackCalls{0};
+std::atomic<unsigned> callbackFrames{0};
 std::thread::id callbackThread;
-std::atomic<bool> callbackThreadSet{ false };
+std::atomic<bool> callbackThreadSet{false};
 
-void recordingCallback(void *buffer, unsigned int frames)
-{
+void recordingCallback(void *buffer, unsigned int frames) {
     if (!callbackThreadSet.exchange(true)) callbackThread = std::this_thread::get_id();
     float *out = static_cast<float *>(buffer);
     for (unsigned i = 0; i < frames; i++) out[i] = 0.0f;
@@ -58,8 +51,7 @@ void recordingCallback(void *buffer, unsigned int frames)
     callbackCalls++;
 }
 
-TEST_F(AudioDriver, StreamCallbackRunsOnTheMixerThreadInPeriods)
-{
+TEST_F(AudioDriver, StreamCallbackRunsOnTheMixerThreadInPeriods) {
     useDriver("dummy");
     ASSERT_TRUE(IsAudioDeviceReady());
     SetAudioStreamBufferSizeDefault(2048);
@@ -83,8 +75,7 @@ TEST_F(AudioDriver, StreamCallbackRunsOnTheMixerThreadInPeriods)
     UnloadAudioStream(stream);  // waits for the mixer to let go of it
 }
 
-TEST_F(AudioDriver, FourAliasesPlayTogetherAndPlayAgainRestarts)
-{
+TEST_F(AudioDriver, FourAliasesPlayTogetherAndPlayAgainRestarts) {
     useDriver("dummy");
     ASSERT_TRUE(IsAudioDeviceReady());
     std::vector<float> samples(size_t(44100 * 0.6), 0.1f);  // 0.6 s
@@ -123,23 +114,21 @@ TEST_F(AudioDriver, FourAliasesPlayTogetherAndPlayAgainRestarts)
     for (Sound &a : alias) UnloadSoundAlias(a);
 }
 
-TEST_F(AudioDriver, WavesOfOtherFormatsAreConverted)
-{
+TEST_F(AudioDriver, WavesOfOtherFormatsAreConverted) {
     useDriver("dummy");
     ASSERT_TRUE(IsAudioDeviceReady());
     std::vector<short> stereo16(2 * 1000, 1000);
-    Sound s16 = LoadSoundFromWave(Wave{ 1000, 22050, 16, 2, stereo16.data() });
+    Sound s16 = LoadSoundFromWave(Wave{1000, 22050, 16, 2, stereo16.data()});
     EXPECT_EQ(s16.frameCount, 2000u);  // resampled to 44.1 kHz
     std::vector<unsigned char> mono8(441, 200);
-    Sound s8 = LoadSoundFromWave(Wave{ 441, 44100, 8, 1, mono8.data() });
+    Sound s8 = LoadSoundFromWave(Wave{441, 44100, 8, 1, mono8.data()});
     EXPECT_EQ(s8.frameCount, 441u);
-    EXPECT_FALSE(IsSoundValid(LoadSoundFromWave(Wave{ 0, 44100, 16, 1, nullptr })));
+    EXPECT_FALSE(IsSoundValid(LoadSoundFromWave(Wave{0, 44100, 16, 1, nullptr})));
     UnloadSound(s16);
     UnloadSound(s8);
 }
 
-TEST_F(AudioDriver, DiskDriverRecordsSamplesScaledByVolume)
-{
+TEST_F(AudioDriver, DiskDriverRecordsSamplesScaledByVolume) {
     std::string file = std::string(ORL_WORK_DIR) + "/audio_disk_out.raw";
     std::remove(file.c_str());
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -167,8 +156,7 @@ TEST_F(AudioDriver, DiskDriverRecordsSamplesScaledByVolume)
 }
 
 // Reads the disk driver's file and returns its samples from the first non-zero one on.
-std::vector<float> recordedFrom(const std::string &file)
-{
+std::vector<float> recordedFrom(const std::string &file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<float> out;
     for (float v; in.read(reinterpret_cast<char *>(&v), sizeof v);) out.push_back(v);
@@ -177,8 +165,7 @@ std::vector<float> recordedFrom(const std::string &file)
     return std::vector<float>(out.begin() + long(start), out.end());
 }
 
-TEST_F(AudioDriver, DiskDriverPitchAndMasterVolume)
-{
+TEST_F(AudioDriver, DiskDriverPitchAndMasterVolume) {
     std::string file = std::string(ORL_WORK_DIR) + "/audio_disk_pitch.raw";
     std::remove(file.c_str());
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -203,8 +190,7 @@ TEST_F(AudioDriver, DiskDriverPitchAndMasterVolume)
     for (size_t i = n / 2; i < out.size(); i++) ASSERT_EQ(out[i], 0.0f) << "after the end, sample " << i;
 }
 
-TEST_F(AudioDriver, WithoutADeviceEverythingIsASilentNoOp)
-{
+TEST_F(AudioDriver, WithoutADeviceEverythingIsASilentNoOp) {
     useDriver("no_such_driver");
     EXPECT_FALSE(IsAudioDeviceReady());
     int callsBefore = callbackCalls;

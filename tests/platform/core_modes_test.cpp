@@ -45,7 +45,11 @@ void marker(Vector3 p, float r) {
 
 TEST_F(Modes, Mode3DProjectsPointsWhereGetWorldToScreenExSays) {
     const int w = 96, h = 64;  // not square, so the aspect ratio matters
-    struct Case { Camera cam; Vector3 point; float r; };
+    struct Case {
+        Camera cam;
+        Vector3 point;
+        float r;
+    };
     const Case cases[] = {
         {{{0, 2, 12}, {0, 1, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE}, {2.5f, 2, 0}, 0.2f},
         {{{0, 2, 12}, {0, 1, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE}, {-3, -0.5f, -2}, 0.2f},
@@ -81,7 +85,10 @@ TEST_F(Modes, OrthographicViewIsFovyHigh) {
 }
 
 TEST_F(Modes, ScreenToWorldRayPassesThroughTheProjectedPoint) {
-    struct Case { Camera cam; Vector3 point; };
+    struct Case {
+        Camera cam;
+        Vector3 point;
+    };
     const Case cases[] = {
         {{{0, 2, 12}, {0, 1, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE}, {2.5f, 2, 0}},
         {{{-30, 40, 5}, {10, 0, -20}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE}, {0, 5, -10}},
@@ -104,7 +111,11 @@ TEST_F(Modes, ScreenToWorldRayPassesThroughTheProjectedPoint) {
 TEST_F(Modes, ClipPlanesBoundWhatMode3DDraws) {
     const Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE};
     RenderTexture2D t = makeTarget(32, 32);
-    struct Case { double nearPlane, farPlane; float z; bool visible; };
+    struct Case {
+        double nearPlane, farPlane;
+        float z;
+        bool visible;
+    };
     const Case cases[] = {{0.01, 1000, -5, true}, {0.01, 4, -5, false}, {6, 100, -5, false}, {1, 10, -5, true}};
     for (const Case &c : cases) {
         rlSetClipPlanes(c.nearPlane, c.farPlane);
@@ -140,11 +151,15 @@ TEST_F(Modes, CameraMatrixIsTheViewOfMode3D) {
 }
 
 TEST_F(Modes, Camera2DOffsetsZoomsAndRotates) {
-    struct Case { Camera2D cam; Vector2 world; Vector2 pixel; };
+    struct Case {
+        Camera2D cam;
+        Vector2 world;
+        Vector2 pixel;
+    };
     const Case cases[] = {
-        {{{20, 10}, {5, 5}, 0, 1}, {5, 5}, {20, 10}},     // target sits on the offset
-        {{{20, 10}, {5, 5}, 0, 2}, {7, 5}, {24, 10}},     // zoom doubles distances
-        {{{20, 20}, {0, 0}, 90, 1}, {6, 0}, {20, 26}},    // +90° turns +x onto +y (down)
+        {{{20, 10}, {5, 5}, 0, 1}, {5, 5}, {20, 10}},   // target sits on the offset
+        {{{20, 10}, {5, 5}, 0, 2}, {7, 5}, {24, 10}},   // zoom doubles distances
+        {{{20, 20}, {0, 0}, 90, 1}, {6, 0}, {20, 26}},  // +90° turns +x onto +y (down)
     };
     RenderTexture2D t = makeTarget(40, 40);
     for (const Case &c : cases) {
@@ -162,7 +177,9 @@ TEST_F(Modes, Camera2DOffsetsZoomsAndRotates) {
 }
 
 TEST_F(Modes, ScissorClipsWithYFromTheTop) {
-    struct Case { int x, y, w, h; };
+    struct Case {
+        int x, y, w, h;
+    };
     const Case cases[] = {{0, 0, 10, 5}, {10, 20, 15, 8}, {30, 32, 10, 8}};
     RenderTexture2D t = makeTarget(40, 40);
     for (const Case &c : cases) {
@@ -191,8 +208,8 @@ TEST_F(Modes, TakeScreenshotWritesTheWindowTopDown) {
     std::remove(file.c_str());
     BeginDrawing();
     ClearBackground(Color{0, 0, 255, 255});
-    quad(0, 0, 40, 30, Color{255, 0, 0, 255});                  // top-left corner
-    BeginScissorMode(100, 90, 20, 10);                           // a strip near the bottom
+    quad(0, 0, 40, 30, Color{255, 0, 0, 255});  // top-left corner
+    BeginScissorMode(100, 90, 20, 10);          // a strip near the bottom
     quad(0, 0, (float)WIDTH, (float)HEIGHT, Color{0, 255, 0, 255});
     EndScissorMode();
     TakeScreenshot(file.c_str());
@@ -216,9 +233,9 @@ TEST_F(Modes, ReadScreenPixelsIsTopDownAndOpaque) {
     rlDrawRenderBatchActive();
     unsigned char *px = rlReadScreenPixels(WIDTH, HEIGHT);
     EndDrawing();
-    EXPECT_EQ(px[(5 * WIDTH + 5) * 4 + 0], 255);                 // row 5 from the top is white
+    EXPECT_EQ(px[(5 * WIDTH + 5) * 4 + 0], 255);  // row 5 from the top is white
     EXPECT_EQ(px[(60 * WIDTH + 5) * 4 + 0], 0);
-    EXPECT_EQ(px[(60 * WIDTH + 5) * 4 + 3], 255);                // alpha forced opaque
+    EXPECT_EQ(px[(60 * WIDTH + 5) * 4 + 3], 255);  // alpha forced opaque
     MemFree(px);
 }
 

@@ -57,8 +57,8 @@ TEST_F(Window, SizesFollowTheWindowAndItsResizing) {
     EXPECT_EQ(px[(5 * 200 + 5) * 4], 0);
     MemFree(px);
     const Matrix proj = rlGetMatrixProjection();
-    EXPECT_NEAR(proj.m0 * 200 + proj.m12, 1.0f, 1e-5);   // x = 200 is the right edge
-    EXPECT_NEAR(proj.m5 * 90 + proj.m13, -1.0f, 1e-5);   // y = 90 is the bottom edge
+    EXPECT_NEAR(proj.m0 * 200 + proj.m12, 1.0f, 1e-5);  // x = 200 is the right edge
+    EXPECT_NEAR(proj.m5 * 90 + proj.m13, -1.0f, 1e-5);  // y = 90 is the bottom edge
 }
 
 TEST_F(Window, ResizeEventUpdatesTheFramebufferSize) {
@@ -188,7 +188,9 @@ TEST(Flags, MultisampleAndVsyncHintsStillOpenAWindow) {
 }
 
 TEST(Random, ValuesStayInTheInclusiveRangeAndReachBothEnds) {
-    struct Case { int min, max; };
+    struct Case {
+        int min, max;
+    };
     const Case cases[] = {{0, 3}, {-5, 5}, {7, 7}, {10, 2}, {-2147483647, 2147483647}};
     SetRandomSeed(1234);
     for (const Case &c : cases) {
@@ -200,9 +202,7 @@ TEST(Random, ValuesStayInTheInclusiveRangeAndReachBothEnds) {
             ASSERT_LE(v, hi) << c.min << ".." << c.max;
             seen.insert(v);
         }
-        if ((long long)hi - lo < 20) {
-            EXPECT_TRUE(seen.count(lo) && seen.count(hi)) << c.min << ".." << c.max;
-        }
+        if ((long long)hi - lo < 20) { EXPECT_TRUE(seen.count(lo) && seen.count(hi)) << c.min << ".." << c.max; }
     }
 }
 

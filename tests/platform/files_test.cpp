@@ -20,8 +20,7 @@
 namespace {
 
 // A fresh folder per test under the test's working directory (tests run in parallel).
-std::string testDir()
-{
+std::string testDir() {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string dir = std::string(ORL_WORK_DIR) + "/files_" + info->name();
     std::string cmd = "rm -rf '" + dir + "'";
@@ -30,21 +29,18 @@ std::string testDir()
     return dir;
 }
 
-void writeFile(const std::string &path, const std::string &content)
-{
+void writeFile(const std::string &path, const std::string &content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::string readFile(const std::string &path)
-{
+std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-std::set<std::string> listing(const char *base, const char *filter, bool recursive)
-{
+std::set<std::string> listing(const char *base, const char *filter, bool recursive) {
     FilePathList list = LoadDirectoryFilesEx(base, filter, recursive);
     std::set<std::string> out;
     for (unsigned i = 0; i < list.count; i++) out.insert(list.paths[i]);
@@ -52,8 +48,7 @@ std::set<std::string> listing(const char *base, const char *filter, bool recursi
     return out;
 }
 
-TEST(Files, DataRoundTripKeepsEveryByte)
-{
+TEST(Files, DataRoundTripKeepsEveryByte) {
     std::string dir = testDir();
     std::string path = dir + "/blob.bin";
     unsigned char bytes[300];
@@ -72,8 +67,7 @@ TEST(Files, DataRoundTripKeepsEveryByte)
     EXPECT_FALSE(SaveFileData((dir + "/no/such/folder/x.bin").c_str(), bytes, 3));
 }
 
-TEST(Files, TextIsReturnedAsReadAndTerminated)
-{
+TEST(Files, TextIsReturnedAsReadAndTerminated) {
     std::string dir = testDir();
     std::string path = dir + "/model.obj";
     const std::string content = "v 1 2 3\r\nf 1 2 3\n\xd0\x9e\xd1\x88";  // CRLF and UTF-8 kept
@@ -93,15 +87,16 @@ TEST(Files, TextIsReturnedAsReadAndTerminated)
     EXPECT_EQ(LoadFileText((dir + "/missing.txt").c_str()), nullptr);
 }
 
-TEST(Files, PathPieces)
-{
-    struct { const char *path, *ext, *name, *stem, *dir; } cases[] = {
-        { "models/planes/jet.GLB", ".GLB", "jet.GLB", "jet", "models/planes" },
-        { "C:\\Games\\orl\\a.tar.gz", ".gz", "a.tar.gz", "a.tar", "C:\\Games\\orl" },
-        { "/abs/file", nullptr, "file", "file", "/abs" },
-        { "/root.ini", ".ini", "root.ini", "root", "/" },
-        { "plain.txt", ".txt", "plain.txt", "plain", "." },
-        { ".hidden", nullptr, ".hidden", ".hidden", "." },
+TEST(Files, PathPieces) {
+    struct {
+        const char *path, *ext, *name, *stem, *dir;
+    } cases[] = {
+        {"models/planes/jet.GLB", ".GLB", "jet.GLB", "jet", "models/planes"},
+        {"C:\\Games\\orl\\a.tar.gz", ".gz", "a.tar.gz", "a.tar", "C:\\Games\\orl"},
+        {"/abs/file", nullptr, "file", "file", "/abs"},
+        {"/root.ini", ".ini", "root.ini", "root", "/"},
+        {"plain.txt", ".txt", "plain.txt", "plain", "."},
+        {".hidden", nullptr, ".hidden", ".hidden", "."},
     };
     for (auto &c : cases) {
         const char *ext = GetFileExtension(c.path);
@@ -118,27 +113,33 @@ TEST(Files, PathPieces)
     }
 }
 
-TEST(Files, IsFileExtensionIgnoresCaseAndSplitsOnSemicolons)
-{
-    struct { const char *file, *exts; bool expected; } cases[] = {
-        { "a.obj", ".obj", true },          { "a.OBJ", ".obj", true },
-        { "a.obj", ".OBJ", true },          { "b.stl", ".obj;.stl;.glb;.gltf", true },
-        { "b.gltf", ".obj;.stl;.glb;.gltf", true }, { "b.gl", ".obj;.stl;.glb;.gltf", false },
-        { "b.glbx", ".obj;.stl;.glb", false }, { "noext", ".obj", false },
-        { "dir.d/file", ".obj", false },     { "a.obj", "obj", false },
+TEST(Files, IsFileExtensionIgnoresCaseAndSplitsOnSemicolons) {
+    struct {
+        const char *file, *exts;
+        bool expected;
+    } cases[] = {
+        {"a.obj", ".obj", true},
+        {"a.OBJ", ".obj", true},
+        {"a.obj", ".OBJ", true},
+        {"b.stl", ".obj;.stl;.glb;.gltf", true},
+        {"b.gltf", ".obj;.stl;.glb;.gltf", true},
+        {"b.gl", ".obj;.stl;.glb;.gltf", false},
+        {"b.glbx", ".obj;.stl;.glb", false},
+        {"noext", ".obj", false},
+        {"dir.d/file", ".obj", false},
+        {"a.obj", "obj", false},
     };
     for (auto &c : cases) EXPECT_EQ(IsFileExtension(c.file, c.exts), c.expected) << c.file << " " << c.exts;
 }
 
-TEST(Files, MakeDirectoryCreatesIntermediateFolders)
-{
+TEST(Files, MakeDirectoryCreatesIntermediateFolders) {
     std::string dir = testDir();
     std::string deep = dir + "/models/planes/extra";
     EXPECT_FALSE(DirectoryExists(deep.c_str()));
     EXPECT_EQ(MakeDirectory(deep.c_str()), 0);
     EXPECT_TRUE(DirectoryExists(deep.c_str()));
     EXPECT_EQ(MakeDirectory(deep.c_str()), 0);  // already there
-    EXPECT_TRUE(FileExists(deep.c_str()));       // raylib's FileExists accepts folders too
+    EXPECT_TRUE(FileExists(deep.c_str()));      // raylib's FileExists accepts folders too
     EXPECT_FALSE(IsPathFile(deep.c_str()));
     writeFile(dir + "/f.txt", "x");
     EXPECT_TRUE(IsPathFile((dir + "/f.txt").c_str()));
@@ -147,20 +148,23 @@ TEST(Files, MakeDirectoryCreatesIntermediateFolders)
     EXPECT_FALSE(FileExists((dir + "/nothing").c_str()));
 }
 
-TEST(Files, DirectoryListingsFollowTheFilter)
-{
+TEST(Files, DirectoryListingsFollowTheFilter) {
     std::string d = testDir();
     MakeDirectory((d + "/sub/deeper").c_str());
-    for (const char *f : { "/a.obj", "/b.STL", "/c.txt", "/sub/d.glb", "/sub/deeper/e.obj" }) writeFile(d + f, "x");
+    for (const char *f : {"/a.obj", "/b.STL", "/c.txt", "/sub/d.glb", "/sub/deeper/e.obj"}) writeFile(d + f, "x");
     const char *base = d.c_str();
-    struct { const char *filter; bool recursive; std::set<std::string> expected; } cases[] = {
-        { ".obj;.stl", false, { d + "/a.obj", d + "/b.STL" } },
-        { ".obj;.stl", true, { d + "/a.obj", d + "/b.STL", d + "/sub/deeper/e.obj" } },
-        { "DIR", false, { d + "/sub" } },
-        { ".glb;DIR", true, { d + "/sub", d + "/sub/d.glb", d + "/sub/deeper" } },
-        { nullptr, false, { d + "/a.obj", d + "/b.STL", d + "/c.txt", d + "/sub" } },
-        { nullptr, true, { d + "/a.obj", d + "/b.STL", d + "/c.txt", d + "/sub/d.glb", d + "/sub/deeper/e.obj" } },
-        { ".png", true, {} },
+    struct {
+        const char *filter;
+        bool recursive;
+        std::set<std::string> expected;
+    } cases[] = {
+        {".obj;.stl", false, {d + "/a.obj", d + "/b.STL"}},
+        {".obj;.stl", true, {d + "/a.obj", d + "/b.STL", d + "/sub/deeper/e.obj"}},
+        {"DIR", false, {d + "/sub"}},
+        {".glb;DIR", true, {d + "/sub", d + "/sub/d.glb", d + "/sub/deeper"}},
+        {nullptr, false, {d + "/a.obj", d + "/b.STL", d + "/c.txt", d + "/sub"}},
+        {nullptr, true, {d + "/a.obj", d + "/b.STL", d + "/c.txt", d + "/sub/d.glb", d + "/sub/deeper/e.obj"}},
+        {".png", true, {}},
     };
     for (auto &c : cases) EXPECT_EQ(listing(base, c.filter, c.recursive), c.expected) << (c.filter ? c.filter : "null");
     EXPECT_TRUE(listing((d + "/missing").c_str(), ".obj", false).empty());
@@ -171,11 +175,10 @@ TEST(Files, DirectoryListingsFollowTheFilter)
     UnloadDirectoryFiles(all);
 }
 
-TEST(Files, ModificationTime)
-{
+TEST(Files, ModificationTime) {
     std::string path = testDir() + "/stamp.txt";
     writeFile(path, "x");
-    struct utimbuf times = { 1600000000, 1700000000 };
+    struct utimbuf times = {1600000000, 1700000000};
     ASSERT_EQ(utime(path.c_str(), &times), 0);
     EXPECT_EQ(GetFileModTime(path.c_str()), 1700000000L);
     EXPECT_EQ(GetFileModTime((path + ".missing").c_str()), 0L);
@@ -185,8 +188,7 @@ TEST(Files, ModificationTime)
 class OpenUrlTest : public ::testing::Test {
 protected:
     std::string dir, record, savedPath;
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = testDir();
         record = dir + "/argv.txt";
         MakeDirectory((dir + "/bin").c_str());
@@ -200,9 +202,9 @@ protected:
     void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
     // The recorded lines, or empty when xdg-open did not run within the time limit.
-    std::vector<std::string> waitForRecord(int millis)
-    {
-        for (int t = 0; t < millis && !FileExists(record.c_str()); t += 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::string> waitForRecord(int millis) {
+        for (int t = 0; t < millis && !FileExists(record.c_str()); t += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::vector<std::string> lines;
         std::istringstream in(readFile(record));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -210,22 +212,20 @@ protected:
     }
 };
 
-TEST_F(OpenUrlTest, PathWithShellCharactersArrivesAsOneArgument)
-{
+TEST_F(OpenUrlTest, PathWithShellCharactersArrivesAsOneArgument) {
     const std::string path = "a b; touch pwned 'q' $(touch pwned2) \"x\"";
     OpenURL(path.c_str());
     std::vector<std::string> lines = waitForRecord(10000);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "1");
     EXPECT_EQ(lines[1], path);
-    for (const char *f : { "pwned", "pwned2" }) {
+    for (const char *f : {"pwned", "pwned2"}) {
         EXPECT_FALSE(FileExists((dir + "/" + f).c_str()));
         EXPECT_FALSE(FileExists(f));  // the working directory of the opener
     }
 }
 
-TEST_F(OpenUrlTest, UrlsPassThroughAndQuotedUrlsAreRefused)
-{
+TEST_F(OpenUrlTest, UrlsPassThroughAndQuotedUrlsAreRefused) {
     OpenURL("https://example.org/a'b");
     EXPECT_TRUE(waitForRecord(1500).empty());
     const char *url = "https://example.org/find?q=a b;c&d=1";
@@ -235,8 +235,7 @@ TEST_F(OpenUrlTest, UrlsPassThroughAndQuotedUrlsAreRefused)
     EXPECT_EQ(lines[1], url);
 }
 
-TEST_F(OpenUrlTest, WindowsStylePathBecomesAPosixPath)
-{
+TEST_F(OpenUrlTest, WindowsStylePathBecomesAPosixPath) {
     OpenURL("/tmp\\models\\planes");
     std::vector<std::string> lines = waitForRecord(10000);
     ASSERT_EQ(lines.size(), 2u);

@@ -115,18 +115,42 @@ TEST(ImageTransforms, FlipsAndQuarterTurnsMoveEveryPixel) {
     struct Case {
         const char *name;
         void (*apply)(Image *);
-        int width, height;                       // after the transform of a 3 x 2 image
+        int width, height;                            // after the transform of a 3 x 2 image
         std::pair<int, int> (*source)(int x, int y);  // where pixel (x, y) came from
     };
     const Case cases[] = {
-        {"flip vertical", ImageFlipVertical, 3, 2, [](int x, int y) { return std::pair{x, 1 - y}; }},
-        {"flip horizontal", ImageFlipHorizontal, 3, 2, [](int x, int y) { return std::pair{2 - x, y}; }},
-        {"rotate clockwise", ImageRotateCW, 2, 3, [](int x, int y) { return std::pair{y, 1 - x}; }},
-        {"rotate counter-clockwise", ImageRotateCCW, 2, 3, [](int x, int y) { return std::pair{2 - y, x}; }},
-        {"rotate 90", [](Image *i) { ImageRotate(i, 90); }, 2, 3, [](int x, int y) { return std::pair{y, 1 - x}; }},
-        {"rotate -90", [](Image *i) { ImageRotate(i, -90); }, 2, 3, [](int x, int y) { return std::pair{2 - y, x}; }},
-        {"rotate 180", [](Image *i) { ImageRotate(i, 180); }, 3, 2, [](int x, int y) { return std::pair{2 - x, 1 - y}; }},
-        {"rotate 360", [](Image *i) { ImageRotate(i, 360); }, 3, 2, [](int x, int y) { return std::pair{x, y}; }},
+        {"flip vertical", ImageFlipVertical, 3, 2,
+         [](int x, int y) {
+             return std::pair{x, 1 - y};
+         }},
+        {"flip horizontal", ImageFlipHorizontal, 3, 2,
+         [](int x, int y) {
+             return std::pair{2 - x, y};
+         }},
+        {"rotate clockwise", ImageRotateCW, 2, 3,
+         [](int x, int y) {
+             return std::pair{y, 1 - x};
+         }},
+        {"rotate counter-clockwise", ImageRotateCCW, 2, 3,
+         [](int x, int y) {
+             return std::pair{2 - y, x};
+         }},
+        {"rotate 90", [](Image *i) { ImageRotate(i, 90); }, 2, 3,
+         [](int x, int y) {
+             return std::pair{y, 1 - x};
+         }},
+        {"rotate -90", [](Image *i) { ImageRotate(i, -90); }, 2, 3,
+         [](int x, int y) {
+             return std::pair{2 - y, x};
+         }},
+        {"rotate 180", [](Image *i) { ImageRotate(i, 180); }, 3, 2,
+         [](int x, int y) {
+             return std::pair{2 - x, 1 - y};
+         }},
+        {"rotate 360", [](Image *i) { ImageRotate(i, 360); }, 3, 2,
+         [](int x, int y) {
+             return std::pair{x, y};
+         }},
     };
     for (const Case &c : cases) {
         Image image = coordinateImage(3, 2);
@@ -134,7 +158,8 @@ TEST(ImageTransforms, FlipsAndQuarterTurnsMoveEveryPixel) {
         ASSERT_EQ(image.width, c.width) << c.name;
         ASSERT_EQ(image.height, c.height) << c.name;
         for (int y = 0; y < c.height; y++)
-            for (int x = 0; x < c.width; x++) EXPECT_EQ(origin(image, x, y), c.source(x, y)) << c.name << " at " << x << "," << y;
+            for (int x = 0; x < c.width; x++)
+                EXPECT_EQ(origin(image, x, y), c.source(x, y)) << c.name << " at " << x << "," << y;
         UnloadImage(image);
     }
 }
@@ -248,7 +273,7 @@ TEST(ImageFormats, ConversionsKeepWhatTheTargetFormatCanHold) {
     const int gray = (int)((200 * 0.299f + 100 * 0.587f + 50 * 0.114f));
     struct Case {
         int format;
-        Color back;      // after converting back to RGBA8
+        Color back;  // after converting back to RGBA8
         int tolerance;
     };
     const Case cases[] = {
@@ -299,10 +324,10 @@ TEST(ImageFiles, PngExportAndLoadRoundTrip) {
         int format;
         const char *file;
     };
-    for (const Case &c : {Case{PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, "/t_rgba.png"},
-                          Case{PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "/t_gray.png"},
-                          Case{PIXELFORMAT_UNCOMPRESSED_R8G8B8, "/t_rgb.png"},
-                          Case{PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, "/t_float.png"}}) {
+    for (const Case &c :
+         {Case{PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, "/t_rgba.png"},
+          Case{PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "/t_gray.png"}, Case{PIXELFORMAT_UNCOMPRESSED_R8G8B8, "/t_rgb.png"},
+          Case{PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, "/t_float.png"}}) {
         Image image = coordinateImage(7, 5);
         ImageDrawPixel(&image, 3, 3, Color{9, 8, 7, 100});
         ImageFormat(&image, c.format);
@@ -313,7 +338,8 @@ TEST(ImageFiles, PngExportAndLoadRoundTrip) {
         EXPECT_EQ(back.width, 7);
         EXPECT_EQ(back.height, 5);
         // 8-bit formats come back as they were; float images are exported as RGBA8.
-        const int expectedFormat = c.format == PIXELFORMAT_UNCOMPRESSED_R32G32B32A32 ? PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 : c.format;
+        const int expectedFormat =
+            c.format == PIXELFORMAT_UNCOMPRESSED_R32G32B32A32 ? PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 : c.format;
         EXPECT_EQ(back.format, expectedFormat);
         Image want = ImageCopy(image);
         ImageFormat(&want, expectedFormat);

@@ -70,18 +70,39 @@ protected:
 };
 
 TEST_F(InputEvents, ScancodesMapToRaylibKeys) {
-    struct Case { SDL_Scancode sc; int key; };
+    struct Case {
+        SDL_Scancode sc;
+        int key;
+    };
     const Case cases[] = {
-        {SDL_SCANCODE_A, KEY_A}, {SDL_SCANCODE_Z, KEY_Z}, {SDL_SCANCODE_W, KEY_W}, {SDL_SCANCODE_0, KEY_ZERO},
-        {SDL_SCANCODE_1, KEY_ONE}, {SDL_SCANCODE_9, KEY_NINE}, {SDL_SCANCODE_SPACE, KEY_SPACE},
-        {SDL_SCANCODE_RETURN, KEY_ENTER}, {SDL_SCANCODE_ESCAPE, KEY_ESCAPE}, {SDL_SCANCODE_TAB, KEY_TAB},
-        {SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE}, {SDL_SCANCODE_F1, KEY_F1}, {SDL_SCANCODE_F12, KEY_F12},
-        {SDL_SCANCODE_UP, KEY_UP}, {SDL_SCANCODE_LEFT, KEY_LEFT}, {SDL_SCANCODE_LSHIFT, KEY_LEFT_SHIFT},
-        {SDL_SCANCODE_RSHIFT, KEY_RIGHT_SHIFT}, {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL},
-        {SDL_SCANCODE_RALT, KEY_RIGHT_ALT}, {SDL_SCANCODE_GRAVE, KEY_GRAVE}, {SDL_SCANCODE_MINUS, KEY_MINUS},
-        {SDL_SCANCODE_EQUALS, KEY_EQUAL}, {SDL_SCANCODE_KP_0, KEY_KP_0}, {SDL_SCANCODE_KP_9, KEY_KP_9},
-        {SDL_SCANCODE_KP_ENTER, KEY_KP_ENTER}, {SDL_SCANCODE_KP_PLUS, KEY_KP_ADD},
-        {SDL_SCANCODE_PAGEDOWN, KEY_PAGE_DOWN}, {SDL_SCANCODE_DELETE, KEY_DELETE},
+        {SDL_SCANCODE_A, KEY_A},
+        {SDL_SCANCODE_Z, KEY_Z},
+        {SDL_SCANCODE_W, KEY_W},
+        {SDL_SCANCODE_0, KEY_ZERO},
+        {SDL_SCANCODE_1, KEY_ONE},
+        {SDL_SCANCODE_9, KEY_NINE},
+        {SDL_SCANCODE_SPACE, KEY_SPACE},
+        {SDL_SCANCODE_RETURN, KEY_ENTER},
+        {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
+        {SDL_SCANCODE_TAB, KEY_TAB},
+        {SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE},
+        {SDL_SCANCODE_F1, KEY_F1},
+        {SDL_SCANCODE_F12, KEY_F12},
+        {SDL_SCANCODE_UP, KEY_UP},
+        {SDL_SCANCODE_LEFT, KEY_LEFT},
+        {SDL_SCANCODE_LSHIFT, KEY_LEFT_SHIFT},
+        {SDL_SCANCODE_RSHIFT, KEY_RIGHT_SHIFT},
+        {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL},
+        {SDL_SCANCODE_RALT, KEY_RIGHT_ALT},
+        {SDL_SCANCODE_GRAVE, KEY_GRAVE},
+        {SDL_SCANCODE_MINUS, KEY_MINUS},
+        {SDL_SCANCODE_EQUALS, KEY_EQUAL},
+        {SDL_SCANCODE_KP_0, KEY_KP_0},
+        {SDL_SCANCODE_KP_9, KEY_KP_9},
+        {SDL_SCANCODE_KP_ENTER, KEY_KP_ENTER},
+        {SDL_SCANCODE_KP_PLUS, KEY_KP_ADD},
+        {SDL_SCANCODE_PAGEDOWN, KEY_PAGE_DOWN},
+        {SDL_SCANCODE_DELETE, KEY_DELETE},
     };
     for (const Case &c : cases) {
         key(c.sc, true);
@@ -97,20 +118,31 @@ TEST_F(InputEvents, ScancodesMapToRaylibKeys) {
 }
 
 TEST_F(InputEvents, PressedAndReleasedLastOneFrame) {
-    struct Frame { bool pressed, down, released, repeat; };
+    struct Frame {
+        bool pressed, down, released, repeat;
+    };
     std::vector<Frame> seen;
-    auto record = [&] { seen.push_back({IsKeyPressed(KEY_D), IsKeyDown(KEY_D), IsKeyReleased(KEY_D), IsKeyPressedRepeat(KEY_D)}); };
+    auto record = [&] {
+        seen.push_back({IsKeyPressed(KEY_D), IsKeyDown(KEY_D), IsKeyReleased(KEY_D), IsKeyPressedRepeat(KEY_D)});
+    };
     key(SDL_SCANCODE_D, true);
-    frame(); record();
-    frame(); record();
+    frame();
+    record();
+    frame();
+    record();
     key(SDL_SCANCODE_D, true, true);
-    frame(); record();
+    frame();
+    record();
     key(SDL_SCANCODE_D, false);
-    frame(); record();
-    frame(); record();
-    const Frame expected[] = {
-        {true, true, false, false}, {false, true, false, false}, {false, true, false, true},
-        {false, false, true, false}, {false, false, false, false}};
+    frame();
+    record();
+    frame();
+    record();
+    const Frame expected[] = {{true, true, false, false},
+                              {false, true, false, false},
+                              {false, true, false, true},
+                              {false, false, true, false},
+                              {false, false, false, false}};
     ASSERT_EQ(seen.size(), 5u);
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(seen[i].pressed, expected[i].pressed) << "frame " << i;
@@ -146,7 +178,7 @@ TEST_F(InputEvents, KeyQueueKeepsOrderAndEmptiesEachFrame) {
 }
 
 TEST_F(InputEvents, TextIsDecodedIntoCodePoints) {
-    text("a\xD0\x96");                 // a, Cyrillic Zhe
+    text("a\xD0\x96");                     // a, Cyrillic Zhe
     text("\xE2\x82\xAC\xF0\x9F\x98\x80");  // euro sign, emoji
     frame();
     const int expected[] = {'a', 0x416, 0x20AC, 0x1F600};
@@ -179,8 +211,12 @@ TEST_F(InputEvents, MouseButtonsPositionAndTouch) {
     EXPECT_TRUE(IsMouseButtonUp(MOUSE_BUTTON_LEFT));
     EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_RIGHT));
     EXPECT_EQ(GetTouchPointCount(), 0) << "only the left button stands for a touch";
-    struct Case { Uint8 sdl; int button; };
-    const Case cases[] = {{SDL_BUTTON_MIDDLE, MOUSE_BUTTON_MIDDLE}, {SDL_BUTTON_X1, MOUSE_BUTTON_SIDE},
+    struct Case {
+        Uint8 sdl;
+        int button;
+    };
+    const Case cases[] = {{SDL_BUTTON_MIDDLE, MOUSE_BUTTON_MIDDLE},
+                          {SDL_BUTTON_X1, MOUSE_BUTTON_SIDE},
                           {SDL_BUTTON_X2, MOUSE_BUTTON_EXTRA}};
     for (const Case &c : cases) {
         button(c.sdl, true, 0, 0);

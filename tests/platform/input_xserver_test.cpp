@@ -53,8 +53,7 @@ protected:
         for (int i = 0; i < frames; i++) frame();
     }
     // Runs frames until check() holds (at most ten seconds); the number of frames it took, or -1.
-    template <class F>
-    static int until(F check) {
+    template <class F> static int until(F check) {
         const double end = GetTime() + 10.0;
         for (int i = 0; GetTime() < end; i++) {
             frame();

@@ -47,10 +47,9 @@ void main() {
 )";
 
 // A square of side s at (x, y) in the target's pixel coordinates, as two triangles.
-Mesh square(float x, float y, float s, bool indexed, const unsigned char *rgba)
-{
-    const float corners[4][2] = { { x, y }, { x + s, y }, { x + s, y + s }, { x, y + s } };
-    const int order[6] = { 0, 1, 2, 0, 2, 3 };
+Mesh square(float x, float y, float s, bool indexed, const unsigned char *rgba) {
+    const float corners[4][2] = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
     Mesh m = {};
     m.vertexCount = indexed ? 4 : 6;
     m.triangleCount = 2;
@@ -80,8 +79,7 @@ protected:
     Material mat = {};
     int modeLoc = -1, partsLoc = -1;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         GlWindowTest::SetUp();
         target = makeTarget(WIDTH, HEIGHT);
         shader = LoadShaderFromMemory(VS, FS);
@@ -92,38 +90,33 @@ protected:
         mat = LoadMaterialDefault();
         mat.shader = shader;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         UnloadMaterial(mat);  // the shader and any map textures with it
         freeTarget(target);
         GlWindowTest::TearDown();
     }
-    void setMode(int mode, int parts = 0)
-    {
+    void setMode(int mode, int parts = 0) {
         SetShaderValue(shader, modeLoc, &mode, SHADER_UNIFORM_INT);
         SetShaderValue(shader, partsLoc, &parts, SHADER_UNIFORM_INT);
     }
-    void begin()
-    {
+    void begin() {
         BeginTextureMode(target);
         ClearBackground(BLACK);
         rlDisableBackfaceCulling();
         rlDrawRenderBatchActive();
     }
-    Pixels end()
-    {
+    Pixels end() {
         rlEnableBackfaceCulling();
         EndTextureMode();
         return readTexture(target.texture);
     }
 };
 
-TEST_F(MeshDraw, VertexColourTimesAlbedoColourInOneDrawCall)
-{
-    const unsigned char rgba[4] = { 255, 128, 255, 255 };
+TEST_F(MeshDraw, VertexColourTimesAlbedoColourInOneDrawCall) {
+    const unsigned char rgba[4] = {255, 128, 255, 255};
     Mesh indexed = square(20, 20, 40, true, rgba);
     Mesh plain = square(90, 20, 40, false, nullptr);
-    mat.maps[MATERIAL_MAP_ALBEDO].color = Color{ 255, 255, 0, 255 };
+    mat.maps[MATERIAL_MAP_ALBEDO].color = Color{255, 255, 0, 255};
     setMode(0);
     begin();
     unsigned long long before = rlGetDrawCallCount();
@@ -132,16 +125,15 @@ TEST_F(MeshDraw, VertexColourTimesAlbedoColourInOneDrawCall)
     DrawMesh(plain, mat, MatrixIdentity());
     EXPECT_EQ(rlGetDrawCallCount() - before, 2u);
     Pixels px = end();
-    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 255, 128, 0, 255 }));
-    EXPECT_TRUE(colorNear(px.texel(110, 40), Color{ 255, 255, 0, 255 }));  // no colours: white attribute
+    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{255, 128, 0, 255}));
+    EXPECT_TRUE(colorNear(px.texel(110, 40), Color{255, 255, 0, 255}));  // no colours: white attribute
     EXPECT_TRUE(colorNear(px.texel(75, 40), BLACK));
     EXPECT_TRUE(colorNear(px.texel(40, 80), BLACK));
     UnloadMesh(indexed);
     UnloadMesh(plain);
 }
 
-TEST_F(MeshDraw, MissingNormalsReadAsOnes)
-{
+TEST_F(MeshDraw, MissingNormalsReadAsOnes) {
     Mesh m = square(20, 20, 40, true, nullptr);
     setMode(1);
     begin();
@@ -151,22 +143,21 @@ TEST_F(MeshDraw, MissingNormalsReadAsOnes)
     UnloadMesh(m);
 }
 
-TEST_F(MeshDraw, OcclusionMapIsBoundAtTheShadersLocation)
-{
-    const unsigned char green[16] = { 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255 };
-    Texture2D tex = { rlLoadTexture(green, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+TEST_F(MeshDraw, OcclusionMapIsBoundAtTheShadersLocation) {
+    const unsigned char green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    Texture2D tex = {rlLoadTexture(green, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1,
+                     PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     SetMaterialTexture(&mat, MATERIAL_MAP_OCCLUSION, tex);
     Mesh m = square(20, 20, 40, true, nullptr);
     setMode(2);
     begin();
     DrawMesh(m, mat, MatrixIdentity());
     Pixels px = end();
-    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 0, 255, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{0, 255, 0, 255}));
     UnloadMesh(m);
 }
 
-TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree)
-{
+TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree) {
     Mesh m = square(10, 10, 20, true, nullptr);
     mat.maps[MATERIAL_MAP_ALBEDO].color = WHITE;
     for (int parts = 0; parts < 2; parts++) {
@@ -194,10 +185,10 @@ TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree)
 }
 
 // Batched shapes drawn between meshes keep their own shader, texture and buffers.
-TEST_F(MeshDraw, BatchDrawsInterleaveWithMeshes)
-{
-    const unsigned char green[16] = { 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255 };
-    Texture2D tex = { rlLoadTexture(green, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+TEST_F(MeshDraw, BatchDrawsInterleaveWithMeshes) {
+    const unsigned char green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    Texture2D tex = {rlLoadTexture(green, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1,
+                     PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     SetMaterialTexture(&mat, MATERIAL_MAP_OCCLUSION, tex);
     Mesh m = square(0, 0, 20, true, nullptr);
     setMode(2);
@@ -209,23 +200,22 @@ TEST_F(MeshDraw, BatchDrawsInterleaveWithMeshes)
     DrawRectangle(130, 10, 20, 20, BLUE);
     rlDrawRenderBatchActive();
     Pixels px = end();
-    EXPECT_TRUE(colorNear(px.texel(20, 20), Color{ 0, 255, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(20, 20), Color{0, 255, 0, 255}));
     EXPECT_TRUE(colorNear(px.texel(60, 20), RED));
-    EXPECT_TRUE(colorNear(px.texel(100, 20), Color{ 0, 255, 0, 255 }));
+    EXPECT_TRUE(colorNear(px.texel(100, 20), Color{0, 255, 0, 255}));
     EXPECT_TRUE(colorNear(px.texel(140, 20), BLUE));
     UnloadMesh(m);
 }
 
-TEST_F(MeshDraw, DrawModelTintsTheDefaultMaterialAndRestoresIt)
-{
+TEST_F(MeshDraw, DrawModelTintsTheDefaultMaterialAndRestoresIt) {
     Model model = LoadModelFromMesh(square(0, 0, 20, true, nullptr));
-    model.materials[0].maps[MATERIAL_MAP_ALBEDO].color = Color{ 200, 100, 255, 255 };
+    model.materials[0].maps[MATERIAL_MAP_ALBEDO].color = Color{200, 100, 255, 255};
     begin();
-    DrawModel(model, Vector3{ 30, 30, 0 }, 1.0f, Color{ 255, 255, 0, 255 });
-    DrawModelEx(model, Vector3{ 100, 30, 0 }, Vector3{ 0, 0, 1 }, 0.0f, Vector3{ 2, 2, 1 }, WHITE);
+    DrawModel(model, Vector3{30, 30, 0}, 1.0f, Color{255, 255, 0, 255});
+    DrawModelEx(model, Vector3{100, 30, 0}, Vector3{0, 0, 1}, 0.0f, Vector3{2, 2, 1}, WHITE);
     Pixels px = end();
-    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{ 200, 100, 0, 255 }));
-    EXPECT_TRUE(colorNear(px.texel(135, 65), Color{ 200, 100, 255, 255 }));  // scaled to 40 px
+    EXPECT_TRUE(colorNear(px.texel(40, 40), Color{200, 100, 0, 255}));
+    EXPECT_TRUE(colorNear(px.texel(135, 65), Color{200, 100, 255, 255}));  // scaled to 40 px
     EXPECT_TRUE(colorNear(px.texel(145, 75), BLACK));
     Color kept = model.materials[0].maps[MATERIAL_MAP_ALBEDO].color;
     EXPECT_EQ(kept.b, 255);
@@ -239,20 +229,19 @@ namespace {
 class Shapes3D : public GlWindowTest {};
 
 // With back-face culling on, every shape shows its front to a camera outside it.
-TEST_F(Shapes3D, ImmediateShapesFaceOutwards)
-{
+TEST_F(Shapes3D, ImmediateShapesFaceOutwards) {
     RenderTexture2D target = makeTarget(WIDTH, HEIGHT);
     // 8 units of view height on 120 pixels: 15 pixels per unit, the origin at (80, 60).
-    Camera3D front = { { 0, 0, 10 }, { 0, 0, 0 }, { 0, 1, 0 }, 8, CAMERA_ORTHOGRAPHIC };
+    Camera3D front = {{0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 8, CAMERA_ORTHOGRAPHIC};
     BeginTextureMode(target);
     ClearBackground(BLACK);
     BeginMode3D(front);
-    DrawCube({ -2, 0, 0 }, 1, 1, 1, RED);
-    DrawCubeV({ 0, 0, 0 }, { 0.6f, 0.6f, 0.6f }, BLUE);
-    DrawSphere({ 2, 0, 0 }, 0.5f, GREEN);
-    DrawTriangle3D({ -1, 2, 0 }, { 1, 2, 0 }, { 0, 3, 0 }, YELLOW);
-    DrawTriangle3D({ -1, -1.5f, 0 }, { 0, -0.5f, 0 }, { 1, -1.5f, 0 }, MAGENTA);  // clockwise: culled
-    DrawLine3D({ -3, -2.5f, 0 }, { 3, -2.5f, 0 }, WHITE);
+    DrawCube({-2, 0, 0}, 1, 1, 1, RED);
+    DrawCubeV({0, 0, 0}, {0.6f, 0.6f, 0.6f}, BLUE);
+    DrawSphere({2, 0, 0}, 0.5f, GREEN);
+    DrawTriangle3D({-1, 2, 0}, {1, 2, 0}, {0, 3, 0}, YELLOW);
+    DrawTriangle3D({-1, -1.5f, 0}, {0, -0.5f, 0}, {1, -1.5f, 0}, MAGENTA);  // clockwise: culled
+    DrawLine3D({-3, -2.5f, 0}, {3, -2.5f, 0}, WHITE);
     EndMode3D();
     EndTextureMode();
     Pixels px = readTexture(target.texture);
@@ -267,11 +256,11 @@ TEST_F(Shapes3D, ImmediateShapesFaceOutwards)
     EXPECT_TRUE(colorNear(px.texel(80, 110), BLACK));
 
     // From above, with screen-up along -z: the plane shows its upper side.
-    Camera3D top = { { 0, 10, 0 }, { 0, 0, 0 }, { 0, 0, -1 }, 8, CAMERA_ORTHOGRAPHIC };
+    Camera3D top = {{0, 10, 0}, {0, 0, 0}, {0, 0, -1}, 8, CAMERA_ORTHOGRAPHIC};
     BeginTextureMode(target);
     ClearBackground(BLACK);
     BeginMode3D(top);
-    DrawPlane({ 1, 0, 0 }, { 2, 2 }, ORANGE);
+    DrawPlane({1, 0, 0}, {2, 2}, ORANGE);
     EndMode3D();
     EndTextureMode();
     px = readTexture(target.texture);

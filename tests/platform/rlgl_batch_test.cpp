@@ -34,8 +34,8 @@ TEST_F(Batch, QuadLandsWhereDrawnWithYDown) {
     EndTextureMode();
     const Pixels px = readTexture(t.texture);
     EXPECT_TRUE(colorNear(px.texel(5, 5), RED));
-    EXPECT_TRUE(colorNear(px.texel(5, 30), BLACK));   // below the band
-    EXPECT_TRUE(colorNear(px.texel(30, 5), BLACK));   // right of it
+    EXPECT_TRUE(colorNear(px.texel(5, 30), BLACK));  // below the band
+    EXPECT_TRUE(colorNear(px.texel(30, 5), BLACK));  // right of it
     freeTarget(t);
 }
 
@@ -80,7 +80,10 @@ TEST_F(Batch, OneDrawCallForManyQuadsOfOneTexture) {
 
 TEST_F(Batch, NewDrawCallPerTextureChangeOnly) {
     const unsigned int a = solidTexture(RED), b = solidTexture(BLUE);
-    struct Case { const char *sequence; unsigned long long calls; };
+    struct Case {
+        const char *sequence;
+        unsigned long long calls;
+    };
     const Case cases[] = {{"aaaa", 1}, {"abab", 4}, {"aabb", 2}, {"a0a", 3}, {"000", 1}};
     RenderTexture2D t = makeTarget(16, 16);
     BeginTextureMode(t);
@@ -130,7 +133,8 @@ TEST_F(Batch, OverflowFlushesAndKeepsEveryQuad) {
     rlDrawRenderBatchActive();
     const unsigned long long before = rlGetDrawCallCount();
     for (int y = 0; y < side; y++)
-        for (int x = 0; x < side; x++) quad((float)x, (float)y, 1, 1, Color{(unsigned char)x, (unsigned char)y, 200, 255});
+        for (int x = 0; x < side; x++)
+            quad((float)x, (float)y, 1, 1, Color{(unsigned char)x, (unsigned char)y, 200, 255});
     EndTextureMode();
     EXPECT_GE(rlGetDrawCallCount() - before, 2u);
     const Pixels px = readTexture(t.texture);
@@ -148,11 +152,14 @@ TEST_F(Batch, LinesAndTrianglesShareTheBatch) {
     ClearBackground(BLACK);
     rlBegin(RL_TRIANGLES);
     rlColor4ub(0, 255, 0, 255);
-    rlVertex2f(0, 0); rlVertex2f(0, 20); rlVertex2f(20, 0);
+    rlVertex2f(0, 0);
+    rlVertex2f(0, 20);
+    rlVertex2f(20, 0);
     rlEnd();
     rlBegin(RL_LINES);
     rlColor4ub(255, 0, 0, 255);
-    rlVertex2f(0, 30.5f); rlVertex2f(40, 30.5f);
+    rlVertex2f(0, 30.5f);
+    rlVertex2f(40, 30.5f);
     rlEnd();
     EndTextureMode();
     const Pixels px = readTexture(t.texture);

@@ -27,7 +27,11 @@ Color blendOnce(int mode) {
 }
 
 TEST_F(RenderState, BlendModesCombineSourceAndDestinationLikeRaylib) {
-    struct Case { int mode; Color expected; const char *name; };
+    struct Case {
+        int mode;
+        Color expected;
+        const char *name;
+    };
     // Worked by hand from the factors: alpha 128/255 = 0.502.
     const Case cases[] = {
         {BLEND_ALPHA, {150, 125, 125, 191}, "alpha: s*a + d*(1-a)"},
@@ -64,13 +68,12 @@ TEST_F(RenderState, EachBlendModeChangeEndsTheRun) {
     freeTarget(t);
 }
 
-const char *SWAP_FS =
-    "#version 330\n"
-    "in vec2 fragTexCoord;\n"
-    "in vec4 fragColor;\n"
-    "out vec4 finalColor;\n"
-    "uniform vec4 gain;\n"
-    "void main() { finalColor = vec4(fragColor.b, fragColor.g, fragColor.r, 1.0) * gain; }\n";
+const char *SWAP_FS = "#version 330\n"
+                      "in vec2 fragTexCoord;\n"
+                      "in vec4 fragColor;\n"
+                      "out vec4 finalColor;\n"
+                      "uniform vec4 gain;\n"
+                      "void main() { finalColor = vec4(fragColor.b, fragColor.g, fragColor.r, 1.0) * gain; }\n";
 
 TEST_F(RenderState, CustomShaderDrawsThroughTheBatchWithItsUniforms) {
     Shader sh = LoadShaderFromMemory(nullptr, SWAP_FS);
@@ -99,28 +102,38 @@ TEST_F(RenderState, CustomShaderDrawsThroughTheBatchWithItsUniforms) {
 }
 
 TEST_F(RenderState, ShaderLocationsFollowRaylibNames) {
-    const char *vs =
-        "#version 330\n"
-        "in vec3 vertexPosition; in vec2 vertexTexCoord; in vec3 vertexNormal; in vec4 vertexColor;\n"
-        "uniform mat4 mvp; uniform mat4 matModel; uniform mat4 matNormal;\n"
-        "out vec4 c;\n"
-        "void main() { c = vertexColor + vec4(vertexTexCoord, 0, 0) + matNormal * vec4(vertexNormal, 0);\n"
-        "  gl_Position = mvp * matModel * vec4(vertexPosition, 1.0); }\n";
+    const char *vs = "#version 330\n"
+                     "in vec3 vertexPosition; in vec2 vertexTexCoord; in vec3 vertexNormal; in vec4 vertexColor;\n"
+                     "uniform mat4 mvp; uniform mat4 matModel; uniform mat4 matNormal;\n"
+                     "out vec4 c;\n"
+                     "void main() { c = vertexColor + vec4(vertexTexCoord, 0, 0) + matNormal * vec4(vertexNormal, 0);\n"
+                     "  gl_Position = mvp * matModel * vec4(vertexPosition, 1.0); }\n";
     const char *fs =
         "#version 330\n"
         "in vec4 c; out vec4 o; uniform vec4 colDiffuse; uniform sampler2D texture0; uniform sampler2D texture2;\n"
         "void main() { o = c * colDiffuse * texture(texture0, vec2(0)) + texture(texture2, vec2(0)); }\n";
     Shader sh = LoadShaderFromMemory(vs, fs);
     ASSERT_TRUE(IsShaderValid(sh));
-    struct Case { int slot; bool present; const char *name; };
+    struct Case {
+        int slot;
+        bool present;
+        const char *name;
+    };
     const Case cases[] = {
-        {SHADER_LOC_VERTEX_POSITION, true, "vertexPosition"}, {SHADER_LOC_VERTEX_TEXCOORD01, true, "vertexTexCoord"},
-        {SHADER_LOC_VERTEX_NORMAL, true, "vertexNormal"}, {SHADER_LOC_VERTEX_COLOR, true, "vertexColor"},
-        {SHADER_LOC_VERTEX_TANGENT, false, "vertexTangent"}, {SHADER_LOC_VERTEX_TEXCOORD02, false, "vertexTexCoord2"},
-        {SHADER_LOC_MATRIX_MVP, true, "mvp"}, {SHADER_LOC_MATRIX_MODEL, true, "matModel"},
-        {SHADER_LOC_MATRIX_NORMAL, true, "matNormal"}, {SHADER_LOC_MATRIX_VIEW, false, "matView"},
-        {SHADER_LOC_MATRIX_PROJECTION, false, "matProjection"}, {SHADER_LOC_COLOR_DIFFUSE, true, "colDiffuse"},
-        {SHADER_LOC_MAP_DIFFUSE, true, "texture0"}, {SHADER_LOC_MAP_SPECULAR, false, "texture1"},
+        {SHADER_LOC_VERTEX_POSITION, true, "vertexPosition"},
+        {SHADER_LOC_VERTEX_TEXCOORD01, true, "vertexTexCoord"},
+        {SHADER_LOC_VERTEX_NORMAL, true, "vertexNormal"},
+        {SHADER_LOC_VERTEX_COLOR, true, "vertexColor"},
+        {SHADER_LOC_VERTEX_TANGENT, false, "vertexTangent"},
+        {SHADER_LOC_VERTEX_TEXCOORD02, false, "vertexTexCoord2"},
+        {SHADER_LOC_MATRIX_MVP, true, "mvp"},
+        {SHADER_LOC_MATRIX_MODEL, true, "matModel"},
+        {SHADER_LOC_MATRIX_NORMAL, true, "matNormal"},
+        {SHADER_LOC_MATRIX_VIEW, false, "matView"},
+        {SHADER_LOC_MATRIX_PROJECTION, false, "matProjection"},
+        {SHADER_LOC_COLOR_DIFFUSE, true, "colDiffuse"},
+        {SHADER_LOC_MAP_DIFFUSE, true, "texture0"},
+        {SHADER_LOC_MAP_SPECULAR, false, "texture1"},
         {SHADER_LOC_MAP_NORMAL, true, "texture2"},
     };
     for (const Case &c : cases) {
@@ -183,13 +196,20 @@ TEST_F(RenderState, DepthTextureIsWrittenThenSampledInASecondPass) {
     rlBegin(RL_QUADS);
     rlColor4ub(255, 0, 0, 255);
     // Under the target's ortho projection (near 0, far 1) z = -0.25 maps to depth 0.25.
-    rlVertex3f(0, 0, -0.25f); rlVertex3f(0, h, -0.25f); rlVertex3f(w / 2, h, -0.25f); rlVertex3f(w / 2, 0, -0.25f);
+    rlVertex3f(0, 0, -0.25f);
+    rlVertex3f(0, h, -0.25f);
+    rlVertex3f(w / 2, h, -0.25f);
+    rlVertex3f(w / 2, 0, -0.25f);
     rlColor4ub(0, 255, 0, 255);
-    rlVertex3f(w / 4, 0, -0.75f); rlVertex3f(w / 4, h, -0.75f); rlVertex3f(w / 2, h, -0.75f); rlVertex3f(w / 2, 0, -0.75f);
+    rlVertex3f(w / 4, 0, -0.75f);
+    rlVertex3f(w / 4, h, -0.75f);
+    rlVertex3f(w / 2, h, -0.75f);
+    rlVertex3f(w / 2, 0, -0.75f);
     rlEnd();
     rlDisableDepthTest();
     EndTextureMode();
-    EXPECT_TRUE(colorNear(readTexture(shadow.texture).texel(w / 2 - 2, 8), Color{255, 0, 0, 255})) << "depth test kept the nearer quad";
+    EXPECT_TRUE(colorNear(readTexture(shadow.texture).texel(w / 2 - 2, 8), Color{255, 0, 0, 255}))
+        << "depth test kept the nearer quad";
 
     // Pass 2: draw the depth texture as grey levels.
     Shader view = LoadShaderFromMemory(nullptr, DEPTH_VIEW_FS);
@@ -213,7 +233,11 @@ TEST_F(RenderState, DepthTextureIsWrittenThenSampledInASecondPass) {
 }
 
 TEST_F(RenderState, PixelFormatsUploadAndReadBack) {
-    struct Case { int format; std::vector<unsigned char> bytes; Color sampled; };
+    struct Case {
+        int format;
+        std::vector<unsigned char> bytes;
+        Color sampled;
+    };
     const float rgba32[4] = {1.0f, 0.5f, 0.25f, 1.0f};
     const float r32 = 0.5f;
     std::vector<unsigned char> f4((const unsigned char *)rgba32, (const unsigned char *)rgba32 + 16);

@@ -10,17 +10,15 @@ namespace {
 
 class Vertices : public GlWindowTest {};
 
-const char *MESH_VS =
-    "#version 330\n"
-    "in vec3 vertexPosition;\n"
-    "in vec4 vertexColor;\n"
-    "uniform mat4 mvp;\n"
-    "out vec4 c;\n"
-    "void main() { c = vertexColor; gl_Position = mvp * vec4(vertexPosition, 1.0); }\n";
-const char *MESH_FS =
-    "#version 330\n"
-    "in vec4 c; out vec4 o;\n"
-    "void main() { o = c; }\n";
+const char *MESH_VS = "#version 330\n"
+                      "in vec3 vertexPosition;\n"
+                      "in vec4 vertexColor;\n"
+                      "uniform mat4 mvp;\n"
+                      "out vec4 c;\n"
+                      "void main() { c = vertexColor; gl_Position = mvp * vec4(vertexPosition, 1.0); }\n";
+const char *MESH_FS = "#version 330\n"
+                      "in vec4 c; out vec4 o;\n"
+                      "void main() { o = c; }\n";
 
 // Two triangles covering the left half of clip space.
 const float POSITIONS[] = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};

@@ -90,15 +90,16 @@ TEST_F(Shapes, EachShapeCoversItsGeometryAndNothingElse) {
         {"rectangle", [] { DrawRectangle(10, 12, 30, 20, INK); },
          [](float x, float y) { return x >= 10 && x <= 40 && y >= 12 && y <= 32; }},
         {"rectangle rotated 30 degrees about its centre",
-         [] { DrawRectanglePro({48, 36, 40, 16}, {20, 8}, 30, INK); },
+         [] {
+             DrawRectanglePro({48, 36, 40, 16}, {20, 8}, 30, INK);
+         },
          [](float x, float y) {
              const float c = std::cos(30 * DEG2RAD), s = std::sin(30 * DEG2RAD);
              const float dx = x - 48, dy = y - 36;
              const float u = dx * c + dy * s, v = -dx * s + dy * c;  // back into the rectangle's frame
              return std::fabs(u) <= 20 && std::fabs(v) <= 8;
          }},
-        {"rounded rectangle, automatic segments",
-         [rec] { DrawRectangleRounded(rec, 0.6f, 0, INK); },
+        {"rounded rectangle, automatic segments", [rec] { DrawRectangleRounded(rec, 0.6f, 0, INK); },
          [rec](float x, float y) { return roundedBox(x, y, rec, 0.6f * 44 / 2) <= 0; }},
         {"rounded rectangle, roundness 1: round ends of half the height",
          [rec] { DrawRectangleRounded(rec, 1.0f, 10, INK); },
@@ -109,22 +110,24 @@ TEST_F(Shapes, EachShapeCoversItsGeometryAndNothingElse) {
              const float d = roundedBox(x, y, rec, 0.9f * 44 / 2);
              return d >= 0 && d <= 3;
          }},
-        {"rectangle outline 4 px, inside the rectangle",
-         [rec] { DrawRectangleLinesEx(rec, 4, INK); },
+        {"rectangle outline 4 px, inside the rectangle", [rec] { DrawRectangleLinesEx(rec, 4, INK); },
          [rec](float x, float y) {
              const bool outer = x >= rec.x && x <= rec.x + rec.width && y >= rec.y && y <= rec.y + rec.height;
-             const bool inner = x > rec.x + 4 && x < rec.x + rec.width - 4 && y > rec.y + 4 && y < rec.y + rec.height - 4;
+             const bool inner =
+                 x > rec.x + 4 && x < rec.x + rec.width - 4 && y > rec.y + 4 && y < rec.y + rec.height - 4;
              return outer && !inner;
          }},
-        {"line 6 px thick", [] { DrawLineEx({8, 8}, {80, 60}, 6, INK); },
+        {"line 6 px thick",
+         [] {
+             DrawLineEx({8, 8}, {80, 60}, 6, INK);
+         },
          [](float x, float y) {
              const float ax = 72, ay = 52, l = len(ax, ay);
              const float along = ((x - 8) * ax + (y - 8) * ay) / l;
              const float across = ((x - 8) * ay - (y - 8) * ax) / l;
              return along >= 0 && along <= l && std::fabs(across) <= 3;
          }},
-        {"circle", [] { DrawCircle(48, 36, 22, INK); },
-         [](float x, float y) { return len(x - 48, y - 36) <= 22; }},
+        {"circle", [] { DrawCircle(48, 36, 22, INK); }, [](float x, float y) { return len(x - 48, y - 36) <= 22; }},
         {"sector 0..90 degrees: the lower right quarter on screen",
          [centre] { DrawCircleSector(centre, 28, 0, 90, 0, INK); },
          [centre](float x, float y) {
@@ -142,13 +145,15 @@ TEST_F(Shapes, EachShapeCoversItsGeometryAndNothingElse) {
              const float d = len(x - centre.x, y - centre.y);
              return d >= 12 && d <= 26;
          }},
-        {"ring 180..270 degrees: the upper left quarter",
-         [centre] { DrawRing(centre, 10, 30, 180, 270, 12, INK); },
+        {"ring 180..270 degrees: the upper left quarter", [centre] { DrawRing(centre, 10, 30, 180, 270, 12, INK); },
          [centre](float x, float y) {
              const float dx = x - centre.x, dy = y - centre.y, d = len(dx, dy);
              return d >= 10 && d <= 30 && dx <= 0 && dy <= 0;
          }},
-        {"triangle, counter-clockwise", [] { DrawTriangle({48, 6}, {10, 64}, {86, 64}, INK); },
+        {"triangle, counter-clockwise",
+         [] {
+             DrawTriangle({48, 6}, {10, 64}, {86, 64}, INK);
+         },
          [](float x, float y) {
              auto edge = [](float ax, float ay, float bx, float by, float px, float py) {
                  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
@@ -184,8 +189,7 @@ TEST_F(Shapes, EachShapeCoversItsGeometryAndNothingElse) {
              DrawTriangleStrip(strip, 6, INK);
          },
          [](float x, float y) { return x >= 10 && x <= 86 && y >= 20 && y <= 50; }},
-        {"polygon outline 5 px inside the hexagon",
-         [centre] { DrawPolyLinesEx(centre, 6, 28, 0, 5, INK); },
+        {"polygon outline 5 px inside the hexagon", [centre] { DrawPolyLinesEx(centre, 6, 28, 0, 5, INK); },
          [centre](float x, float y) {
              // Between the hexagon of circumradius 28 and the one of circumradius 23.
              float outer = 0, inner = 0;
@@ -219,7 +223,7 @@ struct Outline {
     std::string name;
     std::function<void()> draw;
     std::function<float(float x, float y)> distance;  // to the drawn curve
-    float length;                                      // of the curve, px
+    float length;                                     // of the curve, px
 };
 
 TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
@@ -228,7 +232,10 @@ TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
     const std::vector<Vector2> tri = {{48, 6}, {10, 64}, {86, 64}};
     const std::vector<Outline> cases = {
         {"line", [] { DrawLine(4, 10, 90, 60, INK); },
-         [](float x, float y) { return segmentDistance(x, y, {4.5f, 10.5f}, {90.5f, 60.5f}); }, 99},
+         [](float x, float y) {
+             return segmentDistance(x, y, {4.5f, 10.5f}, {90.5f, 60.5f});
+         },
+         99},
         {"line strip", [&] { DrawLineStrip(strip.data(), (int)strip.size(), INK); },
          [&](float x, float y) { return polylineDistance(x, y, strip, false); }, 56 + 50 + 58},
         {"circle outline", [] { DrawCircleLines(48, 36, 25, INK); },
@@ -238,7 +245,8 @@ TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
         {"hexagon outline", [c] { DrawPolyLines(c, 6, 25, 0, INK); },
          [c](float x, float y) {
              std::vector<Vector2> hex;
-             for (int k = 0; k < 6; k++) hex.push_back({c.x + 25 * std::cos(k * PI / 3), c.y + 25 * std::sin(k * PI / 3)});
+             for (int k = 0; k < 6; k++)
+                 hex.push_back({c.x + 25 * std::cos(k * PI / 3), c.y + 25 * std::sin(k * PI / 3)});
              return polylineDistance(x, y, hex, true);
          },
          150},
@@ -252,8 +260,8 @@ TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
          [c](float x, float y) {
              const float dx = x - c.x, dy = y - c.y;
              const float arc = dx >= 0 && dy >= 0 ? std::fabs(len(dx, dy) - 28) : 1e9f;
-             return std::fmin(arc, std::fmin(segmentDistance(x, y, c, {c.x + 28, c.y}),
-                                             segmentDistance(x, y, c, {c.x, c.y + 28})));
+             return std::fmin(
+                 arc, std::fmin(segmentDistance(x, y, c, {c.x + 28, c.y}), segmentDistance(x, y, c, {c.x, c.y + 28})));
          },
          PI * 14 + 56},
     };
@@ -267,8 +275,8 @@ TEST_F(Shapes, ThinOutlinesFollowTheirCurves) {
                 if (o.distance(x + 0.5f, y + 0.5f) > 1.5f) stray++;
             }
         EXPECT_EQ(stray, 0) << o.name;
-        EXPECT_GE(inked, 0.8f * o.length) << o.name;   // a continuous curve, not a few dots
-        EXPECT_LE(inked, 1.6f * o.length) << o.name;   // and one pixel thin
+        EXPECT_GE(inked, 0.8f * o.length) << o.name;  // a continuous curve, not a few dots
+        EXPECT_LE(inked, 1.6f * o.length) << o.name;  // and one pixel thin
         UnloadImage(image);
     }
 }
@@ -286,7 +294,8 @@ TEST_F(Shapes, LinesDrawnRightAfterATextureKeepTheirColour) {
     EXPECT_TRUE(same(GetImageColor(image, 40, 30), INK));
     int circle = 0;
     for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) circle += std::fabs(len(x + 0.5f - 48, y + 0.5f - 36) - 20) < 1.5f && GetImageColor(image, x, y).a;
+        for (int x = 0; x < W; x++)
+            circle += std::fabs(len(x + 0.5f - 48, y + 0.5f - 36) - 20) < 1.5f && GetImageColor(image, x, y).a;
     EXPECT_GT(circle, 100);
     UnloadImage(image);
     UnloadTexture(texture);

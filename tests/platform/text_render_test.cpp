@@ -82,9 +82,9 @@ TEST_F(Text, TrueTypeInkLiesInsideTheMeasuredBox) {
     };
     const Case cases[] = {
         {"Орлиндар Ok", 32, 1, 2},
-        {"Орлиндар Ok", 20, 0.5f, 2},     // scaled down from the atlas size
-        {"Ёж, щит W", 40, 3, 2},          // scaled up, wide spacing
-        {"Ок\nда, ДА", 24, 1, 10},       // two lines
+        {"Орлиндар Ok", 20, 0.5f, 2},  // scaled down from the atlas size
+        {"Ёж, щит W", 40, 3, 2},       // scaled up, wide spacing
+        {"Ок\nда, ДА", 24, 1, 10},     // two lines
     };
     for (const Case &c : cases) {
         SetTextLineSpacing(c.lineSpacing);
@@ -291,7 +291,8 @@ TEST_F(Text, DefaultFontGlyphsAreAllDistinctAndInked) {
         int inked = 0;
         for (size_t i = 0; i + 1 < alpha.size(); i++) inked += alpha[i] > 0;
         EXPECT_GT(inked, 0) << (char)cp;
-        for (size_t k = 0; k < seen.size(); k++) EXPECT_FALSE(seen[k] == alpha) << (char)cp << " looks like " << (char)(33 + k);
+        for (size_t k = 0; k < seen.size(); k++)
+            EXPECT_FALSE(seen[k] == alpha) << (char)cp << " looks like " << (char)(33 + k);
         seen.push_back(alpha);
     }
 }

@@ -27,10 +27,19 @@ const Decode VALID[] = {
 };
 
 const Decode INVALID[] = {
-    {"lone continuation byte", "\x80" "A", '?', 1},
-    {"lead byte followed by ASCII", "\xD0" "A", '?', 1},
+    {"lone continuation byte",
+     "\x80"
+     "A",
+     '?', 1},
+    {"lead byte followed by ASCII",
+     "\xD0"
+     "A",
+     '?', 1},
     {"three-byte lead cut by the end", "\xE2\x82", '?', 1},
-    {"four-byte lead with two continuations", "\xF0\x9F\x98" "A", '?', 1},
+    {"four-byte lead with two continuations",
+     "\xF0\x9F\x98"
+     "A",
+     '?', 1},
     {"byte 0xFF", "\xFF", '?', 1},
     {"five-byte lead", "\xF8\x88\x80\x80\x80", '?', 1},
 };
@@ -121,7 +130,7 @@ TEST(Measure, WidthAddsAdvancesAndSpacingBetweenCharacters) {
     const float a = MeasureTextEx(font, "A", 10, 0).x, b = MeasureTextEx(font, "B", 10, 0).x;
     ASSERT_GT(a, 0);
     EXPECT_FLOAT_EQ(MeasureTextEx(font, "AB", 10, 0).x, a + b);
-    EXPECT_FLOAT_EQ(MeasureTextEx(font, "AB", 10, 3).x, a + b + 3);    // one gap
+    EXPECT_FLOAT_EQ(MeasureTextEx(font, "AB", 10, 3).x, a + b + 3);  // one gap
     EXPECT_FLOAT_EQ(MeasureTextEx(font, "ABA", 10, 3).x, 2 * a + b + 6);
     EXPECT_FLOAT_EQ(MeasureTextEx(font, "AB", 25, 0).x, 2.5f * (a + b));  // scales with size / base size
     EXPECT_FLOAT_EQ(MeasureTextEx(font, "", 10, 3).x, 0);
@@ -153,7 +162,10 @@ TEST(Measure, MeasureTextUsesTheDefaultFontWithSizeOverTenSpacing) {
         EXPECT_EQ(MeasureText("Hello", size), (int)MeasureTextEx(font, "Hello", (float)size, (float)spacing).x);
     }
     EXPECT_EQ(MeasureText("Hello", 4), MeasureText("Hello", 10));  // below 10 px counts as 10
-    EXPECT_EQ(MeasureText("Жук", 20), MeasureText("?" "?" "?", 20));  // the built-in font is ASCII only
+    EXPECT_EQ(MeasureText("Жук", 20), MeasureText("?"
+                                                  "?"
+                                                  "?",
+                                                  20));  // the built-in font is ASCII only
     EXPECT_EQ(MeasureText("", 20), 0);
 }
 

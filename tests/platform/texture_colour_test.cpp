@@ -10,7 +10,8 @@ namespace {
         std::abs(a.a - b.a) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << (int)a.r << "," << (int)a.g << "," << (int)a.b << "," << (int)a.a
-                                         << ") vs (" << (int)b.r << "," << (int)b.g << "," << (int)b.b << "," << (int)b.a << ")";
+                                         << ") vs (" << (int)b.r << "," << (int)b.g << "," << (int)b.b << ","
+                                         << (int)b.a << ")";
 }
 
 TEST(Colours, HsvToRgbAtTheSectorsAndBetween) {
@@ -19,12 +20,15 @@ TEST(Colours, HsvToRgbAtTheSectorsAndBetween) {
         Color rgb;
     };
     const Case cases[] = {
-        {0, 1, 1, {255, 0, 0, 255}},     {60, 1, 1, {255, 255, 0, 255}},   {120, 1, 1, {0, 255, 0, 255}},
-        {180, 1, 1, {0, 255, 255, 255}}, {240, 1, 1, {0, 0, 255, 255}},    {300, 1, 1, {255, 0, 255, 255}},
-        {360, 1, 1, {255, 0, 0, 255}},   {30, 1, 1, {255, 127, 0, 255}},   {0, 0, 0.5f, {127, 127, 127, 255}},
-        {210, 0.5f, 0.8f, {102, 153, 204, 255}}, {0, 0, 0, {0, 0, 0, 255}},
+        {0, 1, 1, {255, 0, 0, 255}},        {60, 1, 1, {255, 255, 0, 255}},
+        {120, 1, 1, {0, 255, 0, 255}},      {180, 1, 1, {0, 255, 255, 255}},
+        {240, 1, 1, {0, 0, 255, 255}},      {300, 1, 1, {255, 0, 255, 255}},
+        {360, 1, 1, {255, 0, 0, 255}},      {30, 1, 1, {255, 127, 0, 255}},
+        {0, 0, 0.5f, {127, 127, 127, 255}}, {210, 0.5f, 0.8f, {102, 153, 204, 255}},
+        {0, 0, 0, {0, 0, 0, 255}},
     };
-    for (const Case &c : cases) EXPECT_TRUE(colorIs(ColorFromHSV(c.h, c.s, c.v), c.rgb)) << c.h << " " << c.s << " " << c.v;
+    for (const Case &c : cases)
+        EXPECT_TRUE(colorIs(ColorFromHSV(c.h, c.s, c.v), c.rgb)) << c.h << " " << c.s << " " << c.v;
 }
 
 TEST(Colours, RgbToHsvInvertsTheConversion) {
@@ -87,12 +91,12 @@ TEST(Colours, PixelDataSizes) {
     struct Case {
         int format, bytes;
     };
-    const Case cases[] = {{PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1},     {PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, 2},
-                          {PIXELFORMAT_UNCOMPRESSED_R5G6B5, 2},        {PIXELFORMAT_UNCOMPRESSED_R8G8B8, 3},
-                          {PIXELFORMAT_UNCOMPRESSED_R5G5B5A1, 2},      {PIXELFORMAT_UNCOMPRESSED_R4G4B4A4, 2},
-                          {PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 4},      {PIXELFORMAT_UNCOMPRESSED_R32, 4},
-                          {PIXELFORMAT_UNCOMPRESSED_R32G32B32, 12},    {PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 16},
-                          {PIXELFORMAT_UNCOMPRESSED_R16, 2},           {PIXELFORMAT_UNCOMPRESSED_R16G16B16, 6},
+    const Case cases[] = {{PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1},   {PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, 2},
+                          {PIXELFORMAT_UNCOMPRESSED_R5G6B5, 2},      {PIXELFORMAT_UNCOMPRESSED_R8G8B8, 3},
+                          {PIXELFORMAT_UNCOMPRESSED_R5G5B5A1, 2},    {PIXELFORMAT_UNCOMPRESSED_R4G4B4A4, 2},
+                          {PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 4},    {PIXELFORMAT_UNCOMPRESSED_R32, 4},
+                          {PIXELFORMAT_UNCOMPRESSED_R32G32B32, 12},  {PIXELFORMAT_UNCOMPRESSED_R32G32B32A32, 16},
+                          {PIXELFORMAT_UNCOMPRESSED_R16, 2},         {PIXELFORMAT_UNCOMPRESSED_R16G16B16, 6},
                           {PIXELFORMAT_UNCOMPRESSED_R16G16B16A16, 8}};
     for (const Case &c : cases) EXPECT_EQ(GetPixelDataSize(3, 5, c.format), 15 * c.bytes) << c.format;
     EXPECT_EQ(GetPixelDataSize(3, 5, 99), 0);

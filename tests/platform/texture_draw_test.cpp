@@ -17,8 +17,7 @@ using namespace testsupport;
 namespace {
 
 constexpr int W = 80, H = 60;
-constexpr Color C_TL = {255, 0, 0, 255}, C_TR = {0, 255, 0, 255}, C_BL = {0, 0, 255, 255},
-                C_BR = {255, 255, 0, 255};
+constexpr Color C_TL = {255, 0, 0, 255}, C_TR = {0, 255, 0, 255}, C_BL = {0, 0, 255, 255}, C_BR = {255, 255, 0, 255};
 
 class Textures : public GlWindowTest {};
 
@@ -51,7 +50,8 @@ TEST_F(Textures, ImageSurvivesUploadAndReadBack) {
     Image image = GenImageColor(5, 3, BLANK);
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 5; x++)
-            ImageDrawPixel(&image, x, y, Color{(unsigned char)(40 * x), (unsigned char)(80 * y), 7, (unsigned char)(255 - x)});
+            ImageDrawPixel(&image, x, y,
+                           Color{(unsigned char)(40 * x), (unsigned char)(80 * y), 7, (unsigned char)(255 - x)});
     Texture2D texture = LoadTextureFromImage(image);
     ASSERT_TRUE(IsTextureValid(texture));
     EXPECT_EQ(texture.width, 5);
@@ -182,7 +182,8 @@ TEST_F(Textures, DrawTextureProMapsAndFlipsTheSource) {
         Image image = drawn([&] { DrawTexturePro(texture, c.source, dest, {0, 0}, 0, WHITE); });
         const int xs[2] = {30, 50}, ys[2] = {20, 40};
         for (int q = 0; q < 4; q++)
-            EXPECT_TRUE(colorNear(GetImageColor(image, xs[q % 2], ys[q / 2]), c.quarters[q], 0)) << c.name << " quarter " << q;
+            EXPECT_TRUE(colorNear(GetImageColor(image, xs[q % 2], ys[q / 2]), c.quarters[q], 0))
+                << c.name << " quarter " << q;
         EXPECT_EQ(GetImageColor(image, 18, 30).a, 0) << c.name;  // left of dest
         EXPECT_EQ(GetImageColor(image, 62, 30).a, 0) << c.name;  // right of dest
         UnloadImage(image);

@@ -39,7 +39,6 @@ public:
 };
 RenderTexture AircraftDraw::target;
 
-
 // An orthographic camera `across` metres high looking from `eye` at `at`.
 Camera3D view(Vector3 eye, Vector3 at, Vector3 up, float across) {
     Camera3D c = {};
@@ -65,7 +64,7 @@ struct Shot {
     }
 };
 
-Shot shoot(Camera3D camera, Color clear, const std::function<void()>& draw) {
+Shot shoot(Camera3D camera, Color clear, const std::function<void()> &draw) {
     cam = camera;  // the billboards face the game camera
     BeginTextureMode(AircraftDraw::target);
     ClearBackground(clear);
@@ -88,7 +87,7 @@ struct Pose {
     int bombsLeft = 0;
 };
 
-Shot shootPlane(Camera3D camera, const Pose& p, Color clear = BACKGROUND) {
+Shot shootPlane(Camera3D camera, const Pose &p, Color clear = BACKGROUND) {
     return shoot(camera, clear, [&] {
         drawPlane(p.type, {0, 0, 0}, LEVEL, p.throttle, p.gearDown, p.afterburner, p.firing, p.propAngle, p.cockpit,
                   p.time, p.lightScale, p.bombsLeft);
@@ -110,8 +109,9 @@ TEST_F(AircraftDraw, TrainerShowsItsColoursWhereTheModelIs) {
 TEST_F(AircraftDraw, BodyMatrixPlacesAndTurnsTheAircraft) {
     // Yawed 90 degrees to the left, the nose points along -x and the wings lie along z.
     const Vector4 yawLeft = QuaternionFromAxisAngle({0, 1, 0}, PI / 2);
-    Shot s = shoot(fromAbove(14), BACKGROUND,
-                   [&] { drawPlane(0, {1, 0, 0}, yawLeft, 0, false, false, false, 0, false, 0.5f, 1, 0); });
+    Shot s = shoot(fromAbove(14), BACKGROUND, [&] {
+        drawPlane(0, {1, 0, 0}, yawLeft, 0, false, false, false, 0, false, 0.5f, 1, 0);
+    });
     EXPECT_TRUE(colorNear(s.at({1 - 0.8f, 1, 4.95f}), {200, 32, 42, 255})) << "left wingtip now towards +z";
     EXPECT_TRUE(colorNear(s.at({1 - 0.8f, 1, -4.95f}), {200, 32, 42, 255})) << "right wingtip now towards -z";
     EXPECT_TRUE(colorNear(s.at({0.1f, 1, 3.0f}), {242, 242, 242, 255})) << "wing";
@@ -150,7 +150,7 @@ TEST_F(AircraftDraw, PropellerTurnsWithThePropellerAngle) {
 // Above a quarter throttle a dark disc of alpha 60 x throttle spins in front of the blades.
 TEST_F(AircraftDraw, PropellerDiscDarkensWithThrottleAboveAQuarter) {
     const struct { float throttle, alpha; } CASES[] = {{0.2f, 0}, {0.25f, 0}, {0.5f, 30}, {1.0f, 60}};
-    for (const auto& c : CASES) {
+    for (const auto &c : CASES) {
         Pose p;
         p.throttle = c.throttle;
         p.propAngle = 0;  // blades up and down
@@ -221,9 +221,7 @@ TEST_F(AircraftDraw, FastRotorsBlurInTheSceneButCastSolidShadows) {
         Color gap = blurred.at(r.gap);
         gap.a = 255;
         // A ghost blade turned by 0.07 a may cross the gap; otherwise the disc alone darkens it.
-        if (!same(gap, disc, 3)) {
-            EXPECT_LT(gap.r, disc.r) << "rotor " << i;
-        }
+        if (!same(gap, disc, 3)) { EXPECT_LT(gap.r, disc.r) << "rotor " << i; }
         EXPECT_LT(gap.r, 200) << "disc over the gap, rotor " << i;
         EXPECT_TRUE(colorNear(solid.at(r.blade[0]), ROTOR)) << "shadow pass, rotor " << i;
         EXPECT_TRUE(colorNear(solid.at(r.blade[1]), ROTOR)) << "shadow pass, rotor " << i;
@@ -242,7 +240,8 @@ TEST_F(AircraftDraw, BombsHangFromTheFirstHardpointsUpToTheModelsCount) {
         for (int i = 0; i < 4; ++i) {
             const Vector3 h = models[1].bombPos[i];
             const bool hanging = i < left;
-            EXPECT_EQ(same(s.at({h.x, -3, h.z + 0.05f}), bomb), hanging) << "hardpoint " << i << ", " << left << " left";
+            EXPECT_EQ(same(s.at({h.x, -3, h.z + 0.05f}), bomb), hanging)
+                << "hardpoint " << i << ", " << left << " left";
         }
     }
 }
@@ -296,8 +295,9 @@ TEST_F(AircraftDraw, JetFlameFollowsThrottleAndAfterburner) {
                         (unsigned char)std::lround(154 * 160 / 255.0 * 90 / 255),
                         (unsigned char)std::lround(58 * 255 / 255.0 * 90 / 255), 255};
     Color f = fast.at(nearNozzle);
-    EXPECT_TRUE(colorNear({f.r, f.g, f.b, 255}, {Color{(unsigned char)(core.r + blue.r), (unsigned char)(core.g + blue.g),
-                                                       (unsigned char)(core.b + blue.b), 255}},
+    EXPECT_TRUE(colorNear({f.r, f.g, f.b, 255},
+                          {Color{(unsigned char)(core.r + blue.r), (unsigned char)(core.g + blue.g),
+                                 (unsigned char)(core.b + blue.b), 255}},
                           4))
         << "core and blue outer cone";
     p.throttle = 0.6f;
@@ -317,16 +317,18 @@ TEST_F(AircraftDraw, JetFlameFollowsThrottleAndAfterburner) {
 }
 
 // Lights on black from above, in the frame of a translated aircraft.
-Shot shootLights(const AircraftDef& def, bool firing, float time, float scale) {
+Shot shootLights(const AircraftDef &def, bool firing, float time, float scale) {
     return shoot(fromAbove(8), {0, 0, 0, 255}, [&] {
         drawNavLights(MatrixTranslate(0, 0, 1), {-2, 0, -1}, {2, 0, -1}, {0, 0, 1}, def, firing, time, scale);
     });
 }
 
 TEST_F(AircraftDraw, NavigationLightsRedLeftGreenRightWithAShortTailStrobe) {
-    const struct { float time; bool strobe; } TIMES[] = {{0, true}, {0.07f, true}, {0.09f, false}, {0.6f, false},
-                                                          {1.21f, true}, {2.5f, false}, {-1.15f, true}};
-    for (const auto& t : TIMES) {
+    const struct {
+        float time;
+        bool strobe;
+    } TIMES[] = {{0, true}, {0.07f, true}, {0.09f, false}, {0.6f, false}, {1.21f, true}, {2.5f, false}, {-1.15f, true}};
+    for (const auto &t : TIMES) {
         Shot s = shootLights(AC[0], false, t.time, 1);
         Color left = s.at({-2, 0, 0}), right = s.at({2, 0, 0}), tail = s.at({0, 0, 2});
         EXPECT_TRUE(colorNear(left, {255, 40, 40, 255}, 16)) << t.time;
@@ -341,7 +343,7 @@ TEST_F(AircraftDraw, NavigationLightsRedLeftGreenRightWithAShortTailStrobe) {
 }
 
 TEST_F(AircraftDraw, MuzzleFlashesGlowAheadOfEveryGunWhileFiring) {
-    const AircraftDef& fighter = AC[1];
+    const AircraftDef &fighter = AC[1];
     ASSERT_EQ(fighter.guns, 2);
     Shot quiet = shootLights(fighter, false, 0.5f, 1), firing = shootLights(fighter, true, 0.5f, 1);
     for (int g = 0; g < fighter.guns; ++g) {

@@ -40,9 +40,9 @@ public:
 };
 
 struct Coverage {
-    int opaque = 0;            // pixels with alpha above 200
-    int borderOpaque = 0;      // of those on the outermost rows and columns
-    double cx = 0, cy = 0;     // centre of the opaque pixels, px
+    int opaque = 0;         // pixels with alpha above 200
+    int borderOpaque = 0;   // of those on the outermost rows and columns
+    double cx = 0, cy = 0;  // centre of the opaque pixels, px
 };
 
 Coverage coverage(const Pixels &p) {
@@ -143,8 +143,8 @@ TEST_F(Avatars, PicturesKeepTheirShapeInsideTheRectangle) {
         Rectangle r;
         Rectangle expected;  // the 2:1 area the picture may cover
     };
-    for (const Case &c : {Case{{10, 10, 40, 100}, {10, 50, 40, 20}},     // tall: as wide as r, centred vertically
-                          Case{{0, 20, 200, 60}, {40, 20, 120, 60}},     // wide: as high as r, centred across
+    for (const Case &c : {Case{{10, 10, 40, 100}, {10, 50, 40, 20}},      // tall: as wide as r, centred vertically
+                          Case{{0, 20, 200, 60}, {40, 20, 120, 60}},      // wide: as high as r, centred across
                           Case{{30, 10, 120, 60}, {30, 10, 120, 60}}}) {  // exactly 2:1
         const Box b = changed(drawInto(2, c.r));
         SCOPED_TRACE(c.r.x + c.r.y * 1000);

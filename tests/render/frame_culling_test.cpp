@@ -69,8 +69,8 @@ TEST(FrameShadow, LightUpIsZOnlyWhenTheSunStandsOverhead) {
     } cases[] = {
         {{0, 1, 0}, {0, 0, 1}},
         {{0, -1, 0}, {0, 0, 1}},
-        {Vector3Normalize({0.1f, 1, 0}), {0, 0, 1}},   // y 0.995
-        {Vector3Normalize({0.2f, 1, 0}), {0, 1, 0}},   // y 0.981
+        {Vector3Normalize({0.1f, 1, 0}), {0, 0, 1}},  // y 0.995
+        {Vector3Normalize({0.2f, 1, 0}), {0, 1, 0}},  // y 0.981
         {Vector3Normalize({0.45f, 0.75f, 0.35f}), {0, 1, 0}},
     };
     for (const Case &c : cases) {

@@ -11,10 +11,10 @@
 #include "flight/camera.h"
 #include "flight/dynamics.h"
 #include "raymath.h"
-#include "rlgl.h"
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/shaders.h"
+#include "rlgl.h"
 #include "support/gl_window.h"
 #include "world/environment.h"
 #include "world/terrain.h"
@@ -94,7 +94,8 @@ protected:
         int n = 0;
         for (size_t i = 0; i < a.rgba.size(); i += 4)
             n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-                     std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 24;
+                     std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+                 24;
         return n;
     }
     static float ground;
@@ -128,9 +129,9 @@ TEST_F(FrameScene, GroundShadowFadesWithHeightAndGoesWithACrash) {
         bool crashed;
         float darkerMin, darkerMax;  // fraction of the bare ground's brightness taken away
     } cases[] = {
-        {60, false, 0.2f, 0.32f},   // alpha (1 - 60/150) × 110 = 66 of 255: 26 %
-        {120, false, 0.05f, 0.12f}, // 22 of 255: 9 %
-        {160, false, 0, 0.01f},     // above 150 m: no shadow
+        {60, false, 0.2f, 0.32f},    // alpha (1 - 60/150) × 110 = 66 of 255: 26 %
+        {120, false, 0.05f, 0.12f},  // 22 of 255: 9 %
+        {160, false, 0, 0.01f},      // above 150 m: no shadow
         {60, true, 0, 0.01f},
     };
     for (const Case &c : cases) {
@@ -169,9 +170,7 @@ TEST_F(FrameScene, PlacedObjectsAreDrawnNearAndSkippedPastTheFog) {
     cube.bmin = {-3, -3, -3};
     cube.bmax = {3, 3, 3};
     customObjects = {cube};
-    auto place = [](Vector3 p) {
-        placedObjects = {{0, p, Vector3Add(p, {-3, -3, -3}), Vector3Add(p, {3, 3, 3})}};
-    };
+    auto place = [](Vector3 p) { placedObjects = {{0, p, Vector3Add(p, {-3, -3, -3}), Vector3Add(p, {3, 3, 3})}}; };
     P.crashed = true;
     const Vector3 near = {X0, ground + 3, Z0 - 10};
     look({X0 + 12, ground + 6, Z0 + 10}, near);

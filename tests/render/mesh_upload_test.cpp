@@ -16,7 +16,7 @@ protected:
     static void TearDownTestSuite() { CloseWindow(); }
 };
 
-void expectSameContent(const Mesh& m, const MeshBuilder& b) {
+void expectSameContent(const Mesh &m, const MeshBuilder &b) {
     ASSERT_EQ(m.vertexCount, b.vertexCount());
     EXPECT_EQ(m.triangleCount, b.vertexCount() / 3);
     ASSERT_NE(m.vertices, nullptr);
@@ -27,7 +27,7 @@ void expectSameContent(const Mesh& m, const MeshBuilder& b) {
     EXPECT_EQ(std::memcmp(m.normals, b.normals.data(), b.normals.size() * sizeof(float)), 0);
     EXPECT_EQ(std::memcmp(m.texcoords, b.texcoords.data(), b.texcoords.size() * sizeof(float)), 0);
     for (int i = 0; i < m.vertexCount; ++i) {
-        const Color& c = b.colors[size_t(i)];
+        const Color &c = b.colors[size_t(i)];
         ASSERT_EQ(m.colors[4 * i + 0], c.r);
         ASSERT_EQ(m.colors[4 * i + 1], c.g);
         ASSERT_EQ(m.colors[4 * i + 2], c.b);
@@ -56,7 +56,7 @@ TEST_F(Window, BuildUploadsACopyOfEveryArray) {
 }
 
 TEST_F(Window, BuildingTwiceGivesTwoMeshesWithTheSameContent) {
-    MeshBuilder* b = new MeshBuilder;
+    MeshBuilder *b = new MeshBuilder;
     b->ico({0, 0, 0}, {1, 1, 1});
     MeshBuilder copy = *b;
     Mesh first = b->build();

@@ -44,8 +44,7 @@ void f3(Shader s, int loc, float x, float y, float z) {
 }
 
 // Draws the source through the shader over the whole target and returns its middle pixel.
-template <typename Setup>
-Color pass(RenderTexture& rt, Shader s, Texture2D source, Setup setup) {
+template <typename Setup> Color pass(RenderTexture &rt, Shader s, Texture2D source, Setup setup) {
     BeginTextureMode(rt);
     ClearBackground(Color{255, 0, 255, 255});
     BeginShaderMode(s);
@@ -54,12 +53,12 @@ Color pass(RenderTexture& rt, Shader s, Texture2D source, Setup setup) {
     EndShaderMode();
     EndTextureMode();
     Image img = LoadImageFromTexture(rt.texture);
-    Color c = static_cast<const Color*>(img.data)[(N / 2) * N + N / 2];
+    Color c = static_cast<const Color *>(img.data)[(N / 2) * N + N / 2];
     UnloadImage(img);
     return c;
 }
 
-void expectNear(Color got, int r, int g, int b, int tol, const char* what) {
+void expectNear(Color got, int r, int g, int b, int tol, const char *what) {
     EXPECT_NEAR(got.r, r, tol) << what;
     EXPECT_NEAR(got.g, g, tol) << what;
     EXPECT_NEAR(got.b, b, tol) << what;
@@ -99,17 +98,32 @@ void composite(float bloom, float fxaaAndGrade, Vector3 tint, Texture2D bloomTex
 TEST_F(PostShaders, CompositePassesThroughAddsBloomAndGrades) {
     Texture2D scene = flat(Color{64, 128, 191, 255}), grey = flat(Color{128, 128, 128, 255});
     Texture2D glow = flat(Color{26, 26, 26, 255}), none = flat(Color{0, 0, 0, 255});
-    expectNear(pass(target, compositeShader, scene, [&] { composite(0, 0, {1, 1, 1}, none); }), 64, 128, 191, 1,
-               "plain: the scene unchanged but for the dither");
-    expectNear(pass(target, compositeShader, scene, [&] { composite(1, 0, {1, 1, 1}, glow); }), 90, 154, 217, 2,
-               "bloom added");
-    expectNear(pass(target, compositeShader, scene, [&] { composite(0.5f, 0, {1, 1, 1}, glow); }), 77, 141, 204, 2,
-               "half-strength bloom");
+    expectNear(pass(target, compositeShader, scene,
+                    [&] {
+                        composite(0, 0, {1, 1, 1}, none);
+                    }),
+               64, 128, 191, 1, "plain: the scene unchanged but for the dither");
+    expectNear(pass(target, compositeShader, scene,
+                    [&] {
+                        composite(1, 0, {1, 1, 1}, glow);
+                    }),
+               90, 154, 217, 2, "bloom added");
+    expectNear(pass(target, compositeShader, scene,
+                    [&] {
+                        composite(0.5f, 0, {1, 1, 1}, glow);
+                    }),
+               77, 141, 204, 2, "half-strength bloom");
     // Mid grey survives saturation and contrast (both pivot on it); the night tint then shifts it blue.
-    expectNear(pass(target, compositeShader, grey, [&] { composite(0, 1, {0.92f, 0.97f, 1.08f}, none); }), 118, 124,
-               138, 2, "graded at night");
-    expectNear(pass(target, compositeShader, grey, [&] { composite(0, 1, {1, 1, 1}, none); }), 128, 128, 128, 2,
-               "graded by day");
+    expectNear(pass(target, compositeShader, grey,
+                    [&] {
+                        composite(0, 1, {0.92f, 0.97f, 1.08f}, none);
+                    }),
+               118, 124, 138, 2, "graded at night");
+    expectNear(pass(target, compositeShader, grey,
+                    [&] {
+                        composite(0, 1, {1, 1, 1}, none);
+                    }),
+               128, 128, 128, 2, "graded by day");
     for (Texture2D t : {scene, grey, glow, none}) UnloadTexture(t);
 }
 

@@ -29,9 +29,9 @@ protected:
 };
 RenderTexture SceneShaders::target;
 
-Color centre(const RenderTexture& rt) {
+Color centre(const RenderTexture &rt) {
     Image img = LoadImageFromTexture(rt.texture);
-    Color c = static_cast<const Color*>(img.data)[(RT / 2) * RT + RT / 2];
+    Color c = static_cast<const Color *>(img.data)[(RT / 2) * RT + RT / 2];
     UnloadImage(img);
     return c;
 }
@@ -49,14 +49,14 @@ Camera3D camera(Vector3 pos, Vector3 target, Vector3 up) {
 void vec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void flt(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
 
-void expectNear(Color got, int r, int g, int b, const char* what) {
+void expectNear(Color got, int r, int g, int b, const char *what) {
     EXPECT_NEAR(got.r, r, 3) << what;
     EXPECT_NEAR(got.g, g, 3) << what;
     EXPECT_NEAR(got.b, b, 3) << what;
 }
 
 // Sky uniforms: zenith red, horizon green, below-horizon blue, a white sun along +x.
-Color skyLookingAt(RenderTexture& rt, Vector3 dir, Vector3 up) {
+Color skyLookingAt(RenderTexture &rt, Vector3 dir, Vector3 up) {
     Camera3D cam = camera({0, 0, 0}, dir, up);
     BeginTextureMode(rt);
     ClearBackground(Color{255, 0, 255, 255});
@@ -97,7 +97,7 @@ TEST_F(SceneShaders, SkyRunsFromZenithToHorizonToGroundWithTheSunOnTop) {
 }
 
 // A 200 m square of water at y = 0 around (cx, 0), seen from 50 m straight above.
-Color waterAt(RenderTexture& rt, float cx, float waves) {
+Color waterAt(RenderTexture &rt, float cx, float waves) {
     MeshBuilder b;
     b.triFlat({cx - 100, 0, -100}, {cx - 100, 0, 100}, {cx + 100, 0, 100}, {cx, -1, 0}, WHITE);
     b.triFlat({cx - 100, 0, -100}, {cx + 100, 0, 100}, {cx + 100, 0, -100}, {cx, -1, 0}, WHITE);
@@ -110,13 +110,13 @@ Color waterAt(RenderTexture& rt, float cx, float waves) {
     flt(waterShader, waterLoc[1], 0);
     flt(waterShader, waterLoc[2], waves);
     flt(waterShader, waterLoc[3], 12000);
-    vec3(waterShader, waterLoc[5], {1, 0, 0});     // sun on the horizon: no glint from above
+    vec3(waterShader, waterLoc[5], {1, 0, 0});  // sun on the horizon: no glint from above
     vec3(waterShader, waterLoc[6], {1, 1, 1});
-    vec3(waterShader, waterLoc[7], {0.1f, 0.2f, 0.3f});   // deep
-    vec3(waterShader, waterLoc[8], {0.4f, 0.6f, 0.8f});   // shallow
-    vec3(waterShader, waterLoc[9], {0, 0, 0});            // sky
-    vec3(waterShader, waterLoc[10], {0, 0, 0});           // horizon
-    vec3(waterShader, waterLoc[11], {1, 1, 1});           // foam
+    vec3(waterShader, waterLoc[7], {0.1f, 0.2f, 0.3f});  // deep
+    vec3(waterShader, waterLoc[8], {0.4f, 0.6f, 0.8f});  // shallow
+    vec3(waterShader, waterLoc[9], {0, 0, 0});           // sky
+    vec3(waterShader, waterLoc[10], {0, 0, 0});          // horizon
+    vec3(waterShader, waterLoc[11], {1, 1, 1});          // foam
     vec3(waterShader, waterLoc[12], {0, 0, 0});
     flt(waterShader, waterLoc[13], 100000);
     flt(waterShader, waterLoc[14], 200000);
@@ -142,7 +142,7 @@ TEST_F(SceneShaders, WaterIsShallowOverTheDryMapDeepOutsideItAndFoamsOnlyWithWav
 }
 
 // The facade seen face-on with every uv on one texel; returns the centre colour.
-Color facadeTexel(RenderTexture& rt, Vector2 uv, float nightWin, float blockX) {
+Color facadeTexel(RenderTexture &rt, Vector2 uv, float nightWin, float blockX) {
     MeshBuilder b;
     const Vector3 n = {0, 0, 1};
     for (Vector3 p : {Vector3{-5, -5, 0}, Vector3{5, -5, 0}, Vector3{5, 5, 0}, Vector3{-5, -5, 0}, Vector3{5, 5, 0},

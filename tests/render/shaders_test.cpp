@@ -37,7 +37,7 @@ RenderTexture Shaders::target;
 TEST_F(Shaders, AllSixProgramsCompileAndLinkAsDistinctPrograms) {
     const Shader all[6] = {litShader, skyShader, waterShader, brightShader, blurShader, compositeShader};
     std::set<unsigned> ids;
-    for (const Shader& s : all) {
+    for (const Shader &s : all) {
         EXPECT_TRUE(IsShaderValid(s));
         EXPECT_NE(s.id, 0u);
         ids.insert(s.id);
@@ -49,15 +49,29 @@ TEST_F(Shaders, EveryUniformTheGameSetsIsFound) {
     for (int i = 0; i < 14; ++i) EXPECT_GE(L[i], 0) << "lit " << LIT_UNIFORMS[i];
     for (int i = 0; i < 9; ++i) EXPECT_GE(skyLoc[i], 0) << "sky " << SKY_UNIFORMS[i];
     for (int i = 0; i < 15; ++i) EXPECT_GE(waterLoc[i], 0) << "water " << WATER_UNIFORMS[i];
-    struct Named { int loc; const char* name; };
-    const Named single[] = {
-        {locShadowOn, "shadowOn"}, {locLightVP, "lightVP"}, {locShadowTexel, "shadowTexel"},
-        {locShadowRange, "shadowRange"}, {locNightWin, "nightWin"}, {locThreshold, "threshold"},
-        {locDir, "dir"}, {locRcp, "rcpFrame"}, {locBloom, "bloom"}, {locFxaa, "fxaa"},
-        {locGrade, "grade"}, {locSpeedBlur, "speedBlur"}, {locTint, "tint"}, {locSat, "saturation"},
-        {locContrast, "contrast"}, {locBloomTex, "bloomTex"},
+    struct Named {
+        int loc;
+        const char *name;
     };
-    for (const Named& n : single) EXPECT_GE(n.loc, 0) << n.name;
+    const Named single[] = {
+        {locShadowOn, "shadowOn"},
+        {locLightVP, "lightVP"},
+        {locShadowTexel, "shadowTexel"},
+        {locShadowRange, "shadowRange"},
+        {locNightWin, "nightWin"},
+        {locThreshold, "threshold"},
+        {locDir, "dir"},
+        {locRcp, "rcpFrame"},
+        {locBloom, "bloom"},
+        {locFxaa, "fxaa"},
+        {locGrade, "grade"},
+        {locSpeedBlur, "speedBlur"},
+        {locTint, "tint"},
+        {locSat, "saturation"},
+        {locContrast, "contrast"},
+        {locBloomTex, "bloomTex"},
+    };
+    for (const Named &n : single) EXPECT_GE(n.loc, 0) << n.name;
     // Engine-side bindings.
     EXPECT_GE(litShader.locs[SHADER_LOC_MATRIX_MVP], 0);
     EXPECT_GE(litShader.locs[SHADER_LOC_MATRIX_MODEL], 0);
@@ -102,9 +116,10 @@ TEST_F(Shaders, BindShadowTexFillsAndClearsTheOcclusionSlots) {
     Texture2D saved = shadowDepthTex;
     shadowDepthTex = facadeTex;  // any live texture stands in for the shadow map
     bindShadowTex(true);
-    for (const Material* m : {&litMat, &runwayMat, &cityMat}) EXPECT_EQ(m->maps[MATERIAL_MAP_OCCLUSION].texture.id, facadeTex.id);
+    for (const Material *m : {&litMat, &runwayMat, &cityMat})
+        EXPECT_EQ(m->maps[MATERIAL_MAP_OCCLUSION].texture.id, facadeTex.id);
     bindShadowTex(false);
-    for (const Material* m : {&litMat, &runwayMat, &cityMat}) EXPECT_EQ(m->maps[MATERIAL_MAP_OCCLUSION].texture.id, 0u);
+    for (const Material *m : {&litMat, &runwayMat, &cityMat}) EXPECT_EQ(m->maps[MATERIAL_MAP_OCCLUSION].texture.id, 0u);
     shadowDepthTex = saved;
 }
 
@@ -112,20 +127,25 @@ TEST(FacadeImage, StoreysOfWindowsAndOnlyWindowsReadAsNightWindows) {
     Image img = facadeImage();
     ASSERT_EQ(img.width, 128);
     ASSERT_EQ(img.height, 128);
-    const Color* px = static_cast<const Color*>(img.data);
+    const Color *px = static_cast<const Color *>(img.data);
     auto at = [&](int x, int y) { return px[y * 128 + x]; };
-    struct Spot { int x, y; Color c; const char* what; };
-    const Spot spots[] = {
-        {0, 0, {240, 237, 230, 255}, "wall"},        {10, 10, {58, 70, 92, 255}, "window"},
-        {15, 10, {200, 198, 192, 255}, "mullion"},    {16, 22, {200, 198, 192, 255}, "mullion"},
-        {23, 39, {58, 70, 92, 255}, "window"},        {6, 24, {236, 234, 228, 255}, "sill"},
-        {25, 25, {236, 234, 228, 255}, "sill"},       {64, 30, {206, 202, 194, 255}, "floor band"},
-        {127, 127, {206, 202, 194, 255}, "last band"}, {30, 12, {240, 237, 230, 255}, "wall between windows"},
-        {104, 103, {58, 70, 92, 255}, "last window"}, {10, 6, {240, 237, 230, 255}, "wall above window"},
+    struct Spot {
+        int x, y;
+        Color c;
+        const char *what;
     };
-    for (const Spot& s : spots) {
+    const Spot spots[] = {
+        {0, 0, {240, 237, 230, 255}, "wall"},          {10, 10, {58, 70, 92, 255}, "window"},
+        {15, 10, {200, 198, 192, 255}, "mullion"},     {16, 22, {200, 198, 192, 255}, "mullion"},
+        {23, 39, {58, 70, 92, 255}, "window"},         {6, 24, {236, 234, 228, 255}, "sill"},
+        {25, 25, {236, 234, 228, 255}, "sill"},        {64, 30, {206, 202, 194, 255}, "floor band"},
+        {127, 127, {206, 202, 194, 255}, "last band"}, {30, 12, {240, 237, 230, 255}, "wall between windows"},
+        {104, 103, {58, 70, 92, 255}, "last window"},  {10, 6, {240, 237, 230, 255}, "wall above window"},
+    };
+    for (const Spot &s : spots) {
         Color c = at(s.x, s.y);
-        EXPECT_TRUE(c.r == s.c.r && c.g == s.c.g && c.b == s.c.b && c.a == 255) << s.what << " at " << s.x << "," << s.y;
+        EXPECT_TRUE(c.r == s.c.r && c.g == s.c.g && c.b == s.c.b && c.a == 255)
+            << s.what << " at " << s.x << "," << s.y;
     }
     int windows = 0;
     for (int y = 0; y < 128; ++y) {
@@ -171,7 +191,7 @@ struct Scene {
 void setVec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
 
-void applyScene(const Scene& s, Vector3 viewPos) {
+void applyScene(const Scene &s, Vector3 viewPos) {
     setVec3(L[0], s.sunDir);
     setVec3(L[1], s.sunColor);
     setVec3(L[2], s.skyAmb);
@@ -188,7 +208,7 @@ void applyScene(const Scene& s, Vector3 viewPos) {
 }
 
 // Draws the quad seen from 10 m in front and returns the centre pixel of the target.
-Color drawCentre(RenderTexture& target, const Mesh& m, const Scene& s, Color tint, float specular, float emissive) {
+Color drawCentre(RenderTexture &target, const Mesh &m, const Scene &s, Color tint, float specular, float emissive) {
     Camera3D cam = {};
     cam.position = {0, 0, 10};
     cam.target = {0, 0, 0};
@@ -205,13 +225,13 @@ Color drawCentre(RenderTexture& target, const Mesh& m, const Scene& s, Color tin
     EndMode3D();
     EndTextureMode();
     Image img = LoadImageFromTexture(target.texture);
-    Color c = static_cast<const Color*>(img.data)[(RT / 2) * RT + RT / 2];
+    Color c = static_cast<const Color *>(img.data)[(RT / 2) * RT + RT / 2];
     UnloadImage(img);
     return c;
 }
 
 struct LitCase {
-    const char* name;
+    const char *name;
     Scene scene;
     Color tint;
     float specular, emissive;
@@ -250,7 +270,7 @@ TEST_F(Shaders, LitQuadShowsEachLightingTerm) {
         {"landing light", spot, WHITE, 0, 0, true, 75, 71, 64},
     };
     Mesh front = quad(true), back = quad(false);
-    for (const LitCase& c : cases) {
+    for (const LitCase &c : cases) {
         Color got = drawCentre(target, c.front ? front : back, c.scene, c.tint, c.specular, c.emissive);
         EXPECT_NEAR(got.r, c.r, 3) << c.name;
         EXPECT_NEAR(got.g, c.g, 3) << c.name;
@@ -279,7 +299,7 @@ TEST_F(Shaders, ShadowOnlyInsideTheMapFadingAtItsBorder) {
     lit.skyAmb = {0.1f, 0.1f, 0.1f};
     lit.groundAmb = {0.1f, 0.1f, 0.1f};
     struct ShadowCase {
-        const char* name;
+        const char *name;
         float on;
         Matrix lightVP;
         int expected;
@@ -293,7 +313,7 @@ TEST_F(Shaders, ShadowOnlyInsideTheMapFadingAtItsBorder) {
         {"one per cent from the border: mostly lit", 1, MatrixMultiply(small, MatrixTranslate(-0.98f, 0, 0)), 143},
     };
     Mesh front = quad(true);
-    for (const ShadowCase& c : cases) {
+    for (const ShadowCase &c : cases) {
         Camera3D cam = {};
         cam.position = {0, 0, 10};
         cam.up = {0, 1, 0};
@@ -312,7 +332,7 @@ TEST_F(Shaders, ShadowOnlyInsideTheMapFadingAtItsBorder) {
         EndMode3D();
         EndTextureMode();
         Image img = LoadImageFromTexture(target.texture);
-        Color got = static_cast<const Color*>(img.data)[(RT / 2) * RT + RT / 2];
+        Color got = static_cast<const Color *>(img.data)[(RT / 2) * RT + RT / 2];
         UnloadImage(img);
         EXPECT_NEAR(got.r, c.expected, 4) << c.name;
     }
@@ -323,7 +343,7 @@ TEST_F(Shaders, ShadowOnlyInsideTheMapFadingAtItsBorder) {
 }
 
 // A 40 m ground square at (x, 0, z) whose uv carries the field and city weights, seen from 10 m above.
-Color groundFromAbove(RenderTexture& target, Vector2 weights, float detail, float x, float z) {
+Color groundFromAbove(RenderTexture &target, Vector2 weights, float detail, float x, float z) {
     MeshBuilder b;
     for (Vector3 p : {Vector3{-20, 0, -20}, Vector3{-20, 0, 20}, Vector3{20, 0, 20}, Vector3{-20, 0, -20},
                       Vector3{20, 0, 20}, Vector3{20, 0, -20}}) {
@@ -352,7 +372,7 @@ Color groundFromAbove(RenderTexture& target, Vector2 weights, float detail, floa
     EndTextureMode();
     UnloadMesh(m);
     Image img = LoadImageFromTexture(target.texture);
-    Color c = static_cast<const Color*>(img.data)[(RT / 2) * RT + RT / 2];
+    Color c = static_cast<const Color *>(img.data)[(RT / 2) * RT + RT / 2];
     UnloadImage(img);
     return c;
 }

@@ -86,10 +86,14 @@ inline void quad(float x, float y, float w, float h, Color c, unsigned int textu
     rlSetTexture(texture);
     rlBegin(RL_QUADS);
     rlColor4ub(c.r, c.g, c.b, c.a);
-    rlTexCoord2f(0, 0); rlVertex2f(x, y);
-    rlTexCoord2f(0, 1); rlVertex2f(x, y + h);
-    rlTexCoord2f(1, 1); rlVertex2f(x + w, y + h);
-    rlTexCoord2f(1, 0); rlVertex2f(x + w, y);
+    rlTexCoord2f(0, 0);
+    rlVertex2f(x, y);
+    rlTexCoord2f(0, 1);
+    rlVertex2f(x, y + h);
+    rlTexCoord2f(1, 1);
+    rlVertex2f(x + w, y + h);
+    rlTexCoord2f(1, 0);
+    rlVertex2f(x + w, y);
     rlEnd();
     rlSetTexture(0);
 }

@@ -29,15 +29,15 @@ inline void setLitVec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, 
 inline void setLitFloat(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
 
 inline void flatStudioLight(Vector3 viewPos) {
-    setLitVec3(L[0], {0, 1, 0});       // sunDir
-    setLitVec3(L[1], {0, 0, 0});       // sunColor
-    setLitVec3(L[2], {1, 1, 1});       // skyAmb
-    setLitVec3(L[3], {1, 1, 1});       // groundAmb
-    setLitVec3(L[4], {0, 0, 0});       // fogColor
-    setLitFloat(L[5], 100000);         // fogNear
-    setLitFloat(L[6], 200000);         // fogFar
+    setLitVec3(L[0], {0, 1, 0});  // sunDir
+    setLitVec3(L[1], {0, 0, 0});  // sunColor
+    setLitVec3(L[2], {1, 1, 1});  // skyAmb
+    setLitVec3(L[3], {1, 1, 1});  // groundAmb
+    setLitVec3(L[4], {0, 0, 0});  // fogColor
+    setLitFloat(L[5], 100000);    // fogNear
+    setLitFloat(L[6], 200000);    // fogFar
     setLitVec3(L[7], viewPos);
-    setLitFloat(L[13], 0);             // spotI
+    setLitFloat(L[13], 0);  // spotI
     setLitFloat(locShadowOn, 0);
     setLitFloat(locNightWin, 0);
     bindShadowTex(false);

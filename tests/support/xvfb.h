@@ -31,8 +31,8 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            std::vector<const char *> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
-                                              "-nolisten", "tcp", "-noreset"};
+            std::vector<const char *> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                              screen, "-nolisten",  "tcp",      "-noreset"};
             if (!fbdir.empty()) argv.insert(argv.end(), {"-fbdir", fbdir.c_str()});
             argv.push_back(nullptr);
             execvp("Xvfb", const_cast<char *const *>(argv.data()));
@@ -93,8 +93,8 @@ public:
             return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
         };
         if (file.size() < 100 || w <= 0 || h <= 0) return false;
-        const uint32_t headerSize = word(0), width = word(4), height = word(5), lsbFirst = word(7) == 0,
-                       bpp = word(11), stride = word(12), ncolors = word(19);
+        const uint32_t headerSize = word(0), width = word(4), height = word(5), lsbFirst = word(7) == 0, bpp = word(11),
+                       stride = word(12), ncolors = word(19);
         const uint32_t masks[3] = {word(14), word(15), word(16)};
         if (bpp != 32 || x < 0 || y < 0 || (uint32_t)(x + w) > width || (uint32_t)(y + h) > height) return false;
         const size_t pixels = headerSize + (size_t)ncolors * 12;

@@ -83,6 +83,7 @@ TEST(FontChoices, ChosenFontsCoverEveryAtlasCodepoint) {
         std::vector<unsigned char> data = readFile(path);
         stbtt_fontinfo info;
         ASSERT_TRUE(stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) << path;
-        for (int cp : FONT_CODEPOINTS) EXPECT_NE(stbtt_FindGlyphIndex(&info, cp), 0) << path << " lacks U+" << std::hex << cp;
+        for (int cp : FONT_CODEPOINTS)
+            EXPECT_NE(stbtt_FindGlyphIndex(&info, cp), 0) << path << " lacks U+" << std::hex << cp;
     }
 }

@@ -229,7 +229,9 @@ TEST_F(HudDraw, NetworkGameShowsStatusTagsMapDotsAndTheTable) {
     r.st.health = 100;
     r.dispPos = {0, 300, -2300};  // 300 m ahead of the camera
     r.st.kills = 2;
-    auto status = [](Color c) { return near(c, {189, 215, 236, 255}, 25); };  // (200, 230, 255) at alpha 220 over the grey
+    auto status = [](Color c) {
+        return near(c, {189, 215, 236, 255}, 25);
+    };  // (200, 230, 255) at alpha 220 over the grey
     auto tag = [](Color c) { return near(c, {140, 200, 255, 255}, 25); };
     auto dot = [](Color c) { return near(c, {90, 170, 255, 255}, 4); };
     Pixels px = draw(0.1f);
@@ -237,9 +239,12 @@ TEST_F(HudDraw, NetworkGameShowsStatusTagsMapDotsAndTheTable) {
     // The tag is centred 22 px above the point 4 m over the aircraft, which projects near the
     // screen centre; the health bar lies just above that point, green at full health.
     EXPECT_GT(count(px, SW / 2 - 40, SH / 2 - 60, SW / 2 + 40, SH / 2 - 10, tag), 15) << "the name tag";
-    EXPECT_GT(count(px, SW / 2 - 22, SH / 2 - 30, SW / 2 + 22, SH / 2, [](Color c) {
-                  return near(c, {90, 220, 110, 255}, 4);
-              }), 60) << "the health bar";
+    EXPECT_GT(count(px, SW / 2 - 22, SH / 2 - 30, SW / 2 + 22, SH / 2,
+                    [](Color c) {
+                        return near(c, {90, 220, 110, 255}, 4);
+                    }),
+              60)
+        << "the health bar";
     // On the map: the client 300 m north of the own arrow, 5.5 px up.
     const int mx = SW - 234 + 110, my = 14 + (int)((-2300.0f + 6000) / 12000 * 220);
     EXPECT_GT(count(px, mx - 5, my - 5, mx + 6, my + 6, dot), 20) << "the client's dot";
@@ -249,8 +254,7 @@ TEST_F(HudDraw, NetworkGameShowsStatusTagsMapDotsAndTheTable) {
     px = draw(0.1f);
     // Two rows: 130 px of panel centred on the screen, "Игроки" in gold at its top.
     const int top = SH / 2 - 65;
-    EXPECT_GT(count(px, SW / 2 - 60, top + 10, SW / 2 + 60, top + 36, [](Color c) { return near(c, C_GOLD, 12); }),
-              80);
+    EXPECT_GT(count(px, SW / 2 - 60, top + 10, SW / 2 + 60, top + 36, [](Color c) { return near(c, C_GOLD, 12); }), 80);
     r.st.flags = SF_CRASHED;
     showScores = false;
     px = draw(0.1f);

@@ -44,9 +44,7 @@ TEST(Attitude, LevelFlightShowsGroundInTheLowerHalf) {
 }
 
 TEST(Attitude, PitchMovesTheHorizonTwoPointTwoPixelsPerDegree) {
-    const struct {
-        float pitch;
-    } cases[] = {{10}, {-10}, {25}, {-30}};
+    const struct { float pitch; } cases[] = {{10}, {-10}, {25}, {-30}};
     for (const auto &c : cases) {
         const std::vector<Vector2> g = attitudeGround(C, R, c.pitch, 0);
         const float d = c.pitch * ATTITUDE_PX_PER_DEG;  // nose up: the horizon sinks
@@ -83,7 +81,11 @@ TEST(Minimap, WorldSquareMapsOntoTheMapNorthUp) {
     const Vector2 o{1046, 14};
     const struct {
         float x, z, px, py;
-    } cases[] = {{-6000, -6000, 0, 0}, {6000, 6000, 220, 220}, {0, 0, 110, 110}, {6000, -6000, 220, 0}, {-3000, 1500, 55, 137.5f}};
+    } cases[] = {{-6000, -6000, 0, 0},
+                 {6000, 6000, 220, 220},
+                 {0, 0, 110, 110},
+                 {6000, -6000, 220, 0},
+                 {-3000, 1500, 55, 137.5f}};
     for (const auto &c : cases) {
         const Vector2 p = mapPoint(o, c.x, c.z);
         EXPECT_NEAR(p.x, o.x + c.px, 1e-3) << c.x << "," << c.z;

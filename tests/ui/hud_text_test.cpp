@@ -18,8 +18,8 @@ TEST(HudText, DistancesInMetresUpToOneKilometre) {
     const struct {
         float d;
         const char *text;
-    } cases[] = {{0, "0 м"}, {12.4f, "12 м"}, {999.4f, "999 м"}, {1000, "1000 м"}, {1040, "1.0 км"}, {1500, "1.5 км"},
-                 {2260, "2.3 км"}, {12345, "12.3 км"}};
+    } cases[] = {{0, "0 м"},       {12.4f, "12 м"},  {999.4f, "999 м"}, {1000, "1000 м"},
+                 {1040, "1.0 км"}, {1500, "1.5 км"}, {2260, "2.3 км"},  {12345, "12.3 км"}};
     for (const auto &c : cases) EXPECT_EQ(distanceText(c.d), c.text) << c.d;
 }
 
@@ -86,7 +86,8 @@ TEST_F(KeyHelp, AeroplaneLinesNameTheBoundKeys) {
     const std::array<std::string, 4> lines = helpLines(false);
     EXPECT_EQ(lines[0], "W/S тангаж   A/D крен   Q/E руль");
     EXPECT_EQ(lines[1].rfind("R/F или колесо — газ   ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].find(" огонь  X бомба  B тормоз  G шасси"), lines[2].size() - std::string(" огонь  X бомба  B тормоз  G шасси").size())
+    EXPECT_EQ(lines[2].find(" огонь  X бомба  B тормоз  G шасси"),
+              lines[2].size() - std::string(" огонь  X бомба  B тормоз  G шасси").size())
         << lines[2];
     EXPECT_EQ(lines[3], "C камера   Esc меню   H скрыть");
 }
@@ -109,7 +110,8 @@ TEST(HudText, NetworkLineForHostAndClient) {
     EXPECT_EQ(netStatusText(1, {"10.0.0.2", "192.168.1.5", "172.16.0.9", "10.8.0.1"}, "", 2, "Tab"),
               "Сервер: 10.0.0.2, 192.168.1.5, 172.16.0.9   Игроков: 2   Tab — таблица")
         << "at most three addresses";
-    EXPECT_EQ(netStatusText(2, {"10.0.0.2"}, "192.168.1.5", 4, "F1"), "В сети: 192.168.1.5   Игроков: 4   F1 — таблица");
+    EXPECT_EQ(netStatusText(2, {"10.0.0.2"}, "192.168.1.5", 4, "F1"),
+              "В сети: 192.168.1.5   Игроков: 4   F1 — таблица");
 }
 
 }  // namespace

@@ -19,11 +19,11 @@
 #include "flight/dynamics.h"
 #include "internal.h"
 #include "net/session.h"
+#include "support/pushed_input.h"
 #include "ui/join.h"
 #include "ui/menu.h"
 #include "ui/toolkit.h"
 #include "world/terrain.h"
-#include "support/pushed_input.h"
 
 namespace {
 
@@ -132,9 +132,7 @@ protected:
     }
     static Rectangle soloButton() { return {36, actionsY() + 8, 796, layout().primaryHeight}; }
     static Rectangle serverButton() { return {36, actionsY() + layout().serverGap, 392, layout().serverHeight}; }
-    static Rectangle settingsButton() {
-        return {36, actionsY() + layout().serverGap + layout().settingsGap, 392, 40};
-    }
+    static Rectangle settingsButton() { return {36, actionsY() + layout().serverGap + layout().settingsGap, 392, 40}; }
     static Rectangle joinButton() {
         Rectangle r = serverButton();
         r.x = 440;

@@ -79,9 +79,7 @@ TEST(MenuModelRow, TenModelsStopBefore636AndEndInEllipsis) {
         EXPECT_FLOAT_EQ(b.rect.y, 400);
         EXPECT_FLOAT_EQ(b.rect.height, 34);
         EXPECT_LE(b.rect.x + b.rect.width, 636);
-        if (i > 0) {
-            EXPECT_FLOAT_EQ(b.rect.x, row.buttons[i - 1].rect.x + row.buttons[i - 1].rect.width + 6);
-        }
+        if (i > 0) { EXPECT_FLOAT_EQ(b.rect.x, row.buttons[i - 1].rect.x + row.buttons[i - 1].rect.width + 6); }
     }
     const Rectangle last = row.buttons.back().rect;
     EXPECT_FLOAT_EQ(row.moreX, last.x + last.width + 6);

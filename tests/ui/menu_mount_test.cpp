@@ -22,7 +22,8 @@ TEST(MenuMount, TurnAddsQuarterTurnsAndStaysBelow360) {
     struct Case {
         float before, after;
     };
-    for (Case c : {Case{0, 90}, Case{90, 180}, Case{270, 0}, Case{300, 30}, Case{-45, 45}, Case{725, 95}, Case{-200, 250}, Case{-450, 0}}) {
+    for (Case c : {Case{0, 90}, Case{90, 180}, Case{270, 0}, Case{300, 30}, Case{-45, 45}, Case{725, 95},
+                   Case{-200, 250}, Case{-450, 0}}) {
         CustomModel m;
         m.rotate = c.before;
         applyMountEdit(m, MOUNT_TURN);
@@ -57,8 +58,8 @@ TEST(MenuMount, AxisSwitchStartsFromTheAxisInUse) {
         bool stl;
         int current, after;
     };
-    for (Case c : {Case{-1, true, 1, 0},    // automatic STL: z up detected, switched to y up
-                   Case{-1, false, 0, 1},   // automatic OBJ/glTF: y up, switched to z up
+    for (Case c : {Case{-1, true, 1, 0},   // automatic STL: z up detected, switched to y up
+                   Case{-1, false, 0, 1},  // automatic OBJ/glTF: y up, switched to z up
                    Case{0, true, 0, 1}, Case{1, false, 1, 0}}) {
         CustomModel m;
         m.zup = c.zup;

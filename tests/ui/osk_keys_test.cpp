@@ -42,8 +42,8 @@ TEST(OskGeometry, RussianTopRowSpansOrCentres) {
         int width;
         float left, right, pitch;
     };
-    for (const Case &c : {Case{800, 12, 788, 776 / 12.0f}, Case{1055, 12, 1043, 1031 / 12.0f},
-                          Case{1056, 12, 1044, 86}, Case{1280, 124, 1156, 86}, Case{1920, 444, 1476, 86}}) {
+    for (const Case &c : {Case{800, 12, 788, 776 / 12.0f}, Case{1055, 12, 1043, 1031 / 12.0f}, Case{1056, 12, 1044, 86},
+                          Case{1280, 124, 1156, 86}, Case{1920, 444, 1476, 86}}) {
         SCOPED_TRACE(c.width);
         const auto keys = oskKeys(c.width, 760, OSK_RU, false, false);
         const auto top = row(keys, 500 + 8);
@@ -86,12 +86,12 @@ struct CodeCase {
 };
 
 const CodeCase CODES[] = {
-    {"RussianFirstLetter", OSK_RU, false, false, 0, 0, 0x439},         // й
-    {"RussianFirstLetterShifted", OSK_RU, false, true, 0, 0, 0x419},   // Й
+    {"RussianFirstLetter", OSK_RU, false, false, 0, 0, 0x439},           // й
+    {"RussianFirstLetterShifted", OSK_RU, false, true, 0, 0, 0x419},     // Й
     {"RussianYoShiftedIsCapitalYo", OSK_RU, false, true, 1, 11, 0x401},  // Ё
-    {"RussianYoUnshifted", OSK_RU, false, false, 1, 11, 0x451},        // ё
-    {"RussianHardSignShifted", OSK_RU, false, true, 0, 11, 0x42A},     // Ъ
-    {"RussianLastOfThirdRow", OSK_RU, false, false, 2, 8, 0x44E},      // ю
+    {"RussianYoUnshifted", OSK_RU, false, false, 1, 11, 0x451},          // ё
+    {"RussianHardSignShifted", OSK_RU, false, true, 0, 11, 0x42A},       // Ъ
+    {"RussianLastOfThirdRow", OSK_RU, false, false, 2, 8, 0x44E},        // ю
     {"LatinQ", OSK_EN, false, false, 0, 0, 'q'},
     {"LatinQShifted", OSK_EN, false, true, 0, 0, 'Q'},
     {"LatinMShifted", OSK_EN, false, true, 2, 6, 'M'},
@@ -132,19 +132,37 @@ struct BottomCase {
 
 // k = 86 at 1280 px, b = 1.6 k = 137.6.
 const BottomCase BOTTOMS[] = {
-    {"RussianShifted", OSK_RU, false, true,
-     {{OSK_TO_DIGITS, "123", 12, 132.6f, false}, {OSK_TO_LATIN, "EN", 149.6f, 132.6f, false},
-      {OSK_SHIFT, "Aa", 287.2f, 132.6f, true}, {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
+    {"RussianShifted",
+     OSK_RU,
+     false,
+     true,
+     {{OSK_TO_DIGITS, "123", 12, 132.6f, false},
+      {OSK_TO_LATIN, "EN", 149.6f, 132.6f, false},
+      {OSK_SHIFT, "Aa", 287.2f, 132.6f, true},
+      {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
       {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
-    {"LatinUnshifted", OSK_EN, false, false,
-     {{OSK_TO_DIGITS, "123", 12, 132.6f, false}, {OSK_TO_LATIN, "RU", 149.6f, 132.6f, false},
-      {OSK_SHIFT, "Aa", 287.2f, 132.6f, false}, {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
+    {"LatinUnshifted",
+     OSK_EN,
+     false,
+     false,
+     {{OSK_TO_DIGITS, "123", 12, 132.6f, false},
+      {OSK_TO_LATIN, "RU", 149.6f, 132.6f, false},
+      {OSK_SHIFT, "Aa", 287.2f, 132.6f, false},
+      {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
       {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
-    {"Digits", OSK_NUM, false, false,
-     {{OSK_TO_DIGITS, "абв", 12, 132.6f, false}, {OSK_TO_LATIN, "RU", 149.6f, 132.6f, false},
-      {OSK_SHIFT, "Aa", 287.2f, 132.6f, false}, {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
+    {"Digits",
+     OSK_NUM,
+     false,
+     false,
+     {{OSK_TO_DIGITS, "абв", 12, 132.6f, false},
+      {OSK_TO_LATIN, "RU", 149.6f, 132.6f, false},
+      {OSK_SHIFT, "Aa", 287.2f, 132.6f, false},
+      {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
       {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
-    {"AddressField", OSK_EN, true, true,
+    {"AddressField",
+     OSK_EN,
+     true,
+     true,
      {{OSK_DELETE, "←", 149.6f, 1280 - 24 - 2 * 137.6f - 5, false}, {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
 };
 
@@ -190,9 +208,9 @@ TEST(OskHitTest, EveryKeyAnswersAtItsCentreAndGapsAnswerNothing) {
                     EXPECT_EQ(oskKeyAt(keys, {r.x + 1, r.y + r.height - 1}), int(i)) << keys[i].label;
                 }
                 const Rectangle first = keys[0].rect;
-                EXPECT_EQ(oskKeyAt(keys, {first.x + first.width + 2.5f, first.y + 5}), -1);  // between two keys
+                EXPECT_EQ(oskKeyAt(keys, {first.x + first.width + 2.5f, first.y + 5}), -1);   // between two keys
                 EXPECT_EQ(oskKeyAt(keys, {first.x + 5, first.y + first.height + 2.5f}), -1);  // between two rows
-                EXPECT_EQ(oskKeyAt(keys, {float(w) / 2, oskStrip(w, h).y - 10}), -1);     // above the strip
+                EXPECT_EQ(oskKeyAt(keys, {float(w) / 2, oskStrip(w, h).y - 10}), -1);         // above the strip
             }
 }
 
@@ -200,9 +218,9 @@ TEST(OskUpper, LettersOnly) {
     struct Case {
         int in, out;
     };
-    for (const Case &c : {Case{'a', 'A'}, Case{'z', 'Z'}, Case{'A', 'A'}, Case{'5', '5'}, Case{'@', '@'},
-                          Case{0x430, 0x410}, Case{0x44F, 0x42F}, Case{0x451, 0x401}, Case{0x401, 0x401},
-                          Case{0x410, 0x410}, Case{' ', ' '}})
+    for (const Case &c :
+         {Case{'a', 'A'}, Case{'z', 'Z'}, Case{'A', 'A'}, Case{'5', '5'}, Case{'@', '@'}, Case{0x430, 0x410},
+          Case{0x44F, 0x42F}, Case{0x451, 0x401}, Case{0x401, 0x401}, Case{0x410, 0x410}, Case{' ', ' '}})
         EXPECT_EQ(oskUpper(c.in), c.out) << std::hex << c.in;
 }
 

@@ -27,33 +27,50 @@ int slot(Action a, int column) { return 2 * a + column; }
 
 struct BindCase {
     const char *name;
-    Bindings before;    // changes to the defaults before the key arrives
-    int waiting;        // bindWait
-    int key;            // the pressed key
-    Bindings after;     // changes to the defaults expected afterwards
-    std::string note;   // expected keysNote
-    bool save;          // expected result of takeWaitingKey
+    Bindings before;   // changes to the defaults before the key arrives
+    int waiting;       // bindWait
+    int key;           // the pressed key
+    Bindings after;    // changes to the defaults expected afterwards
+    std::string note;  // expected keysNote
+    bool save;         // expected result of takeWaitingKey
 };
 
 void PrintTo(const BindCase &c, std::ostream *os) { *os << c.name; }
 
 const BindCase BIND_CASES[] = {
-    {"SpaceToBrakeTakesItFromFire", {}, slot(brake, 0), KEY_SPACE,
-     {{slot(brake, 0), KEY_SPACE}, {slot(fire, 0), 0}}, "Клавиша Пробел снята с действия «Огонь»", true},
+    {"SpaceToBrakeTakesItFromFire",
+     {},
+     slot(brake, 0),
+     KEY_SPACE,
+     {{slot(brake, 0), KEY_SPACE}, {slot(fire, 0), 0}},
+     "Клавиша Пробел снята с действия «Огонь»",
+     true},
     {"KeyAlreadyInTheWaitingSlotChangesNothing", {}, slot(fire, 0), KEY_SPACE, {}, "", true},
-    {"OtherColumnOfTheSameActionLosesTheKey", {}, slot(fire, 1), KEY_SPACE,
-     {{slot(fire, 1), KEY_SPACE}, {slot(fire, 0), 0}}, "Клавиша Пробел снята с действия «Огонь»", true},
+    {"OtherColumnOfTheSameActionLosesTheKey",
+     {},
+     slot(fire, 1),
+     KEY_SPACE,
+     {{slot(fire, 1), KEY_SPACE}, {slot(fire, 0), 0}},
+     "Клавиша Пробел снята с действия «Огонь»",
+     true},
     {"FreeKeyLeavesNoNote", {}, slot(yawleft, 1), KEY_Z, {{slot(yawleft, 1), KEY_Z}}, "", true},
     {"EscapeCancelsAndKeepsTheBinding", {}, slot(fire, 1), KEY_ESCAPE, {}, "", false},
     {"EscapeKeepsAnExistingKey", {}, slot(pitchdown, 0), KEY_ESCAPE, {}, "", false},
     {"BackspaceUnbinds", {}, slot(pitchdown, 1), KEY_BACKSPACE, {{slot(pitchdown, 1), 0}}, "", true},
     {"SeveralHoldersAllClearedLastOneNamed",
-     {{slot(pitchup, 1), KEY_T}, {slot(mute, 1), KEY_T}, {slot(yawleft, 1), KEY_T}}, slot(gear, 0), KEY_T,
+     {{slot(pitchup, 1), KEY_T}, {slot(mute, 1), KEY_T}, {slot(yawleft, 1), KEY_T}},
+     slot(gear, 0),
+     KEY_T,
      {{slot(gear, 0), KEY_T}, {slot(pitchup, 1), 0}, {slot(mute, 1), 0}, {slot(yawleft, 1), 0}},
-     "Клавиша T снята с действия «Звук вкл/выкл»", true},
-    {"UnnamedKeyCodeInTheNote", {{slot(bomb, 1), KEY_KP_EQUAL}}, slot(brake, 1), KEY_KP_EQUAL,
+     "Клавиша T снята с действия «Звук вкл/выкл»",
+     true},
+    {"UnnamedKeyCodeInTheNote",
+     {{slot(bomb, 1), KEY_KP_EQUAL}},
+     slot(brake, 1),
+     KEY_KP_EQUAL,
      {{slot(brake, 1), KEY_KP_EQUAL}, {slot(bomb, 1), 0}},
-     "Клавиша " + keyName(KEY_KP_EQUAL) + " снята с действия «Сбросить бомбу»", true},
+     "Клавиша " + keyName(KEY_KP_EQUAL) + " снята с действия «Сбросить бомбу»",
+     true},
 };
 
 class WaitingKey : public ::testing::TestWithParam<BindCase> {

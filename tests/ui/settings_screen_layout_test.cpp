@@ -21,9 +21,9 @@ void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.width << " x " << c
 
 // Two columns only on wide windows too short for seventeen rows of full pitch.
 const SizeCase SIZES[] = {
-    {1280, 760, false, 600}, {1280, 700, true, 1180}, {1000, 700, true, 968}, {999, 700, false, 600},
-    {1920, 1080, false, 600}, {1280, 752, false, 600}, {1280, 751, true, 1180}, {640, 480, false, 600},
-    {500, 400, false, 468},
+    {1280, 760, false, 600}, {1280, 700, true, 1180},  {1000, 700, true, 968},
+    {999, 700, false, 600},  {1920, 1080, false, 600}, {1280, 752, false, 600},
+    {1280, 751, true, 1180}, {640, 480, false, 600},   {500, 400, false, 468},
 };
 
 std::string sizeName(const ::testing::TestParamInfo<SizeCase> &i) {
@@ -53,8 +53,8 @@ TEST_P(PageSize, EveryRowInsideThePanelAboveTheDoneButton) {
         EXPECT_GE(w.x, l.panel.x) << "row " << row;
         EXPECT_LE(w.x + WIDGET_W, l.panel.x + l.panel.width) << "row " << row;
         if (row > 0 && row % l.rowsPerColumn != 0) {
-            EXPECT_GE(w.y - settingsWidgetPos(l, row - 1).y, l.widgetH) << "rows " << row - 1 << " and " << row
-                                                                         << " overlap";
+            EXPECT_GE(w.y - settingsWidgetPos(l, row - 1).y, l.widgetH)
+                << "rows " << row - 1 << " and " << row << " overlap";
         }
     }
 }
@@ -98,13 +98,12 @@ TEST(SettingsLayoutTest, OneColumnKeepsAllSeventeenRowsInOrder) {
 struct SliderCase {
     float pointer;  // pointer x relative to the track's left end
     float minimum, maximum;
-    int stored;     // whole-number value the field keeps
+    int stored;  // whole-number value the field keeps
 };
 
 const SliderCase SLIDER_CASES[] = {
-    {160, 55, 95, 95},  {168, 55, 95, 95}, {400, 55, 95, 95}, {0, 55, 95, 55},   {-8, 55, 95, 55},
-    {80, 55, 95, 75},   {159, 55, 95, 94}, {1, 55, 95, 55},   {160, 0, 100, 100}, {-8, 0, 100, 0},
-    {80, 0, 100, 50},
+    {160, 55, 95, 95}, {168, 55, 95, 95}, {400, 55, 95, 95},  {0, 55, 95, 55}, {-8, 55, 95, 55}, {80, 55, 95, 75},
+    {159, 55, 95, 94}, {1, 55, 95, 55},   {160, 0, 100, 100}, {-8, 0, 100, 0}, {80, 0, 100, 50},
 };
 
 TEST(SliderTest, PointerGivesTheTruncatedValue) {

@@ -26,8 +26,8 @@ std::string utf8(const std::u32string &s) {
 
 TEST(Utf8Encode, EncodesEachLength) {
     EXPECT_EQ(utf8Encode('A'), "A");
-    EXPECT_EQ(utf8Encode(0x41F), "\xD0\x9F");           // П
-    EXPECT_EQ(utf8Encode(0x2116), "\xE2\x84\x96");      // №
+    EXPECT_EQ(utf8Encode(0x41F), "\xD0\x9F");       // П
+    EXPECT_EQ(utf8Encode(0x2116), "\xE2\x84\x96");  // №
     EXPECT_EQ(utf8Encode(0x1F600), "\xF0\x9F\x98\x80");
 }
 
@@ -42,11 +42,11 @@ TEST(FieldEdit, ByteLimitCountsUtf8Bytes) {
     };
     const std::u32string fifteen = U"ПилотПилотПилот";
     const Case cases[] = {
-        {fifteen, fifteen},                                // 15 Cyrillic letters fill 30 bytes exactly
-        {fifteen + U"Ж", fifteen},                         // the 16th is dropped
-        {fifteen + U"a", fifteen},                         // no Latin letter either
-        {U"ПилотПилотПилоx", U"ПилотПилотПилоx"},         // one Latin letter after 14 Cyrillic
-        {U"ПилотПилотПилоxyz", U"ПилотПилотПилоxy"},      // 28 + 1 + 1 bytes, the third is dropped
+        {fifteen, fifteen},                           // 15 Cyrillic letters fill 30 bytes exactly
+        {fifteen + U"Ж", fifteen},                    // the 16th is dropped
+        {fifteen + U"a", fifteen},                    // no Latin letter either
+        {U"ПилотПилотПилоx", U"ПилотПилотПилоx"},     // one Latin letter after 14 Cyrillic
+        {U"ПилотПилотПилоxyz", U"ПилотПилотПилоxy"},  // 28 + 1 + 1 bytes, the third is dropped
         {U"ПилотПилотПилоЖ", U"ПилотПилотПилоЖ"},
     };
     for (const Case &c : cases) {
@@ -61,7 +61,7 @@ TEST(FieldEdit, DroppedCharacterDoesNotStopLaterOnes) {
     std::string s = utf8(U"ПилотПилотПило");  // 28 bytes
     editField(s, 30, false, typed(U"Жab"));   // Ж fits (30), a and b do not
     EXPECT_EQ(s, utf8(U"ПилотПилотПилоЖ"));
-    s = utf8(U"ПилотПилотПило") + "a";        // 29 bytes: a Cyrillic letter no longer fits, a Latin one does
+    s = utf8(U"ПилотПилотПило") + "a";  // 29 bytes: a Cyrillic letter no longer fits, a Latin one does
     editField(s, 30, false, typed(U"Жb"));
     EXPECT_EQ(s, utf8(U"ПилотПилотПило") + "ab");
 }

@@ -154,10 +154,8 @@ TEST_F(TouchDraw, KeyboardOnlyWithTouchOnAndAFocusedField) {
         focusedField = c.focus;
         const Pixels px = draw(drawOsk);
         const Color corner = px.texel(4, SH - 4);
-        if (c.shown)
-            EXPECT_TRUE(near(corner, {12, 18, 28, 255}, 6)) << int(corner.r) << "," << int(corner.g);
-        else
-            EXPECT_TRUE(near(corner, GREY, 1));
+        if (c.shown) EXPECT_TRUE(near(corner, {12, 18, 28, 255}, 6)) << int(corner.r) << "," << int(corner.g);
+        else EXPECT_TRUE(near(corner, GREY, 1));
         // The strip ends where oskArea says.
         EXPECT_TRUE(near(px.texel(4, int(oskStrip(SW, SH).y) - 3), GREY, 1));
     }

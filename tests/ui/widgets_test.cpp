@@ -12,8 +12,8 @@
 #include "data/settings.h"
 #include "internal.h"
 #include "support/gl_window.h"
-#include "ui/toolkit.h"
 #include "support/pushed_input.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -97,9 +97,9 @@ TEST_F(Widgets, ButtonFiresOnReleaseOverIt) {
         bool fires;
     };
     const Case cases[] = {
-        {100, 60, 110, 62, true},   // press and release over it
+        {100, 60, 110, 62, true},    // press and release over it
         {100, 60, 250, 200, false},  // pressed over it, released outside
-        {250, 200, 100, 60, true},  // pressed outside, released over it
+        {250, 200, 100, 60, true},   // pressed outside, released over it
         {250, 200, 260, 210, false},
     };
     for (const Case &c : cases) {
@@ -416,10 +416,8 @@ TEST_F(Widgets, ShadowLiesDownRightOfText) {
     auto draw = [](bool shadow) {
         return [shadow] {
             DrawRectangle(0, 0, W, H, {128, 128, 128, 255});
-            if (shadow)
-                textShadowC("Ж", 160, 100, 40, {250, 250, 250, 255}, fontBold);
-            else
-                textC("Ж", 160, 100, 40, {250, 250, 250, 255}, fontBold);
+            if (shadow) textShadowC("Ж", 160, 100, 40, {250, 250, 250, 255}, fontBold);
+            else textC("Ж", 160, 100, 40, {250, 250, 250, 255}, fontBold);
         };
     };
     Ink plain = inkOf(draw(false), 200);

@@ -26,8 +26,7 @@ protected:
     }
     static void TearDownTestSuite() { CloseWindow(); }
 
-    template <typename F>
-    static unsigned long long drawCalls(F draw) {
+    template <typename F> static unsigned long long drawCalls(F draw) {
         BeginDrawing();
         BeginMode3D(Camera3D{{0, 500, 0}, {0, 0, 3000}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE});
         rlDrawRenderBatchActive();
@@ -43,7 +42,7 @@ protected:
 TEST_F(CityDrawn, OneCallPerNonEmptyMeshAtMostTwoPerChunk) {
     unsigned long long expected = 0;
     int both = 0, empty = 0;
-    for (const Chunk& c : terrainChunks) {
+    for (const Chunk &c : terrainChunks) {
         const bool p = c.cityPlain.vertexCount > 0, t = c.cityTex.vertexCount > 0;
         expected += unsigned(p) + unsigned(t);
         both += p && t;
@@ -55,7 +54,7 @@ TEST_F(CityDrawn, OneCallPerNonEmptyMeshAtMostTwoPerChunk) {
     EXPECT_GT(empty, 0);
     EXPECT_LE(expected, 128u);
     EXPECT_EQ(drawCalls([] {
-                  for (const Chunk& c : terrainChunks) drawCityChunk(c);
+                  for (const Chunk &c : terrainChunks) drawCityChunk(c);
               }),
               expected);
 }

@@ -16,15 +16,14 @@
 
 namespace citytest {
 
-
 // FNV-1a over raw bytes.
-inline uint64_t fnv(uint64_t h, const void* p, size_t n) {
-    const unsigned char* b = static_cast<const unsigned char*>(p);
+inline uint64_t fnv(uint64_t h, const void *p, size_t n) {
+    const unsigned char *b = static_cast<const unsigned char *>(p);
     for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
     return h;
 }
 
-inline uint64_t meshDigest(uint64_t h, const Mesh& m) {
+inline uint64_t meshDigest(uint64_t h, const Mesh &m) {
     h = fnv(h, &m.vertexCount, sizeof m.vertexCount);
     if (m.vertexCount == 0) return h;
     const size_t n = size_t(m.vertexCount);
@@ -46,20 +45,20 @@ struct CitySnapshot {
 inline CitySnapshot snapshot() {
     CitySnapshot s;
     s.counts = cityCount;
-    for (const CityBox& b : cityBoxes)
+    for (const CityBox &b : cityBoxes)
         s.boxes.insert(s.boxes.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z, float(b.tag)});
     s.names = cityNames;
-    for (const Label& l : labels) {
+    for (const Label &l : labels) {
         s.labelTexts.push_back(l.text);
         s.labelData.insert(s.labelData.end(), {l.pos.x, l.pos.y, l.pos.z, l.range, float(l.major)});
     }
-    for (const Gate& g : gates)
+    for (const Gate &g : gates)
         s.gateData.insert(s.gateData.end(), {g.pos.x, g.pos.y, g.pos.z, g.normal.x, g.normal.z, g.halfWidth, g.bottom,
                                              g.top, float(g.circular), float(g.bonus)});
-    for (const Vector3& v : streetLights) s.lights.insert(s.lights.end(), {v.x, v.y, v.z});
-    for (const auto& line : mapRoads)
-        for (const Vector2& p : line) s.roads.insert(s.roads.end(), {p.x, p.y});
-    for (const Chunk& c : terrainChunks) s.meshes = meshDigest(meshDigest(s.meshes, c.cityTex), c.cityPlain);
+    for (const Vector3 &v : streetLights) s.lights.insert(s.lights.end(), {v.x, v.y, v.z});
+    for (const auto &line : mapRoads)
+        for (const Vector2 &p : line) s.roads.insert(s.roads.end(), {p.x, p.y});
+    for (const Chunk &c : terrainChunks) s.meshes = meshDigest(meshDigest(s.meshes, c.cityTex), c.cityPlain);
     s.meshes = meshDigest(meshDigest(s.meshes, wheelMesh), cabinMesh);
     return s;
 }
@@ -70,7 +69,7 @@ class CityBuilt : public ::testing::Test {
 protected:
     static inline CitySnapshot first, second;
     static inline std::string logLine;  // what the second build wrote to raylib's log
-    static void captureLog(int level, const char* text, va_list args) {
+    static void captureLog(int level, const char *text, va_list args) {
         char buf[256];
         std::vsnprintf(buf, sizeof buf, text, args);
         logLine += std::to_string(level) + " " + buf + "\n";

@@ -19,9 +19,9 @@ TEST(CityCell, CellsAre100mSquaresFromMinus10000) {
     const struct {
         float v;
         int cell;
-    } table[] = {{-10000, 0}, {-9900.01f, 0}, {-9900, 1}, {0, 100}, {99.99f, 100}, {100, 101},
-                 {-10000.5f, -1}, {-10100, -1}, {-10100.5f, -2}, {2450, 124}};
-    for (const auto& c : table) EXPECT_EQ(cityCell(c.v), c.cell) << c.v;
+    } table[] = {{-10000, 0}, {-9900.01f, 0},  {-9900, 1},   {0, 100},        {99.99f, 100},
+                 {100, 101},  {-10000.5f, -1}, {-10100, -1}, {-10100.5f, -2}, {2450, 124}};
+    for (const auto &c : table) EXPECT_EQ(cityCell(c.v), c.cell) << c.v;
     EXPECT_EQ(cityCellKey(100, 137), 100137);
 }
 
@@ -32,31 +32,29 @@ TEST_F(CityGrid, BoundsAreStrict) {
         float r;
         bool hit;
     } table[] = {
-        {{15, 4, 20}, 0, true},        // inside
-        {{10, 4, 20}, 0, false},       // on the west face
-        {{20, 4, 20}, 0, false},       // on the east face
-        {{15, 8, 20}, 0, false},       // on the roof
-        {{15, 0, 20}, 0, false},       // on the floor
-        {{15, 4, 30}, 0, false},       // on the north face
-        {{10.01f, 4, 29.99f}, 0, true},
-        {{9.5f, 4, 20}, 0.5f, false},  // exactly r from the face
-        {{9.5f, 4, 20}, 0.51f, true},
-        {{15, 9, 20}, 1.2f, true},     // above the roof within r
+        {{15, 4, 20}, 0, true},                                        // inside
+        {{10, 4, 20}, 0, false},                                       // on the west face
+        {{20, 4, 20}, 0, false},                                       // on the east face
+        {{15, 8, 20}, 0, false},                                       // on the roof
+        {{15, 0, 20}, 0, false},                                       // on the floor
+        {{15, 4, 30}, 0, false},                                       // on the north face
+        {{10.01f, 4, 29.99f}, 0, true}, {{9.5f, 4, 20}, 0.5f, false},  // exactly r from the face
+        {{9.5f, 4, 20}, 0.51f, true},   {{15, 9, 20}, 1.2f, true},     // above the roof within r
         {{15, -1.5f, 20}, 1.2f, false},
     };
-    for (const auto& c : table)
+    for (const auto &c : table)
         EXPECT_EQ(cityHit(c.p, c.r) != nullptr, c.hit) << c.p.x << ", " << c.p.y << ", " << c.p.z << " r " << c.r;
 }
 
 TEST_F(CityGrid, NeighbouringCellsAreSearchedButNoFarther) {
     // The box lies in cell (100, 100); queries from the cells around it reach it with a large r.
     addCityBox({1, 0, 1}, {2, 10, 2}, 7);
-    const CityBox* near = cityHit({1 - 98.9f, 5, 1.5f}, 99);   // cell 99: 98.9 m west of the box
+    const CityBox *near = cityHit({1 - 98.9f, 5, 1.5f}, 99);  // cell 99: 98.9 m west of the box
     ASSERT_NE(near, nullptr);
     EXPECT_EQ(near->tag, 7);
-    EXPECT_NE(cityHit({1.5f, 5, 2 + 99}, 99.5f), nullptr);    // cell z 101, 99 m north
-    EXPECT_NE(cityHit({-98.9f, 5, -98.5f}, 100), nullptr);      // diagonal neighbour
-    EXPECT_EQ(cityHit({-101, 5, 1.5f}, 150), nullptr);          // two cells away: not searched
+    EXPECT_NE(cityHit({1.5f, 5, 2 + 99}, 99.5f), nullptr);  // cell z 101, 99 m north
+    EXPECT_NE(cityHit({-98.9f, 5, -98.5f}, 100), nullptr);  // diagonal neighbour
+    EXPECT_EQ(cityHit({-101, 5, 1.5f}, 150), nullptr);      // two cells away: not searched
 }
 
 TEST_F(CityGrid, BoxesAcrossCellBordersAreFoundFromEveryCell) {

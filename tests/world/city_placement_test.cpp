@@ -22,13 +22,18 @@ struct Rect {
 
 // The landmark lots: university, museum, monument, city hall, stadium, mall, bazaar, school.
 const Rect LOTS[8] = {
-    {88, 272, 3968, 4092},           {-210, -130, 3698, 3762},       {-75, -5, 3845, 3915},
-    {3, 117, 4433, 4507},            {-1267, -1033, 2098, 2322},     {898.4231f, 1152.4231f, 4520.5f, 4719.5f},
-    {392.29327f, 570.2933f, 2926, 3264}, {1176, 1328, 3282, 3424},
+    {88, 272, 3968, 4092},
+    {-210, -130, 3698, 3762},
+    {-75, -5, 3845, 3915},
+    {3, 117, 4433, 4507},
+    {-1267, -1033, 2098, 2322},
+    {898.4231f, 1152.4231f, 4520.5f, 4719.5f},
+    {392.29327f, 570.2933f, 2926, 3264},
+    {1176, 1328, 3282, 3424},
 };
 
 bool inLot(float x, float z, float grow) {
-    return std::any_of(std::begin(LOTS), std::end(LOTS), [&](const Rect& r) { return r.contains(x, z, grow); });
+    return std::any_of(std::begin(LOTS), std::end(LOTS), [&](const Rect &r) { return r.contains(x, z, grow); });
 }
 
 bool inPark(float x, float z) {
@@ -41,10 +46,10 @@ bool inPark(float x, float z) {
 struct Foot {
     float x, z, sx, sz;
 };
-Foot footOf(const CityBox& b) {
+Foot footOf(const CityBox &b) {
     return {(b.min.x + b.max.x) / 2, (b.min.z + b.max.z) / 2, b.max.x - b.min.x, b.max.z - b.min.z};
 }
-bool isHouse(const Foot& f) {
+bool isHouse(const Foot &f) {
     const float lo = std::min(f.sx, f.sz), hi = std::max(f.sx, f.sz);
     return 10 <= hi && hi <= 12.5f + 1e-3f && 8 <= lo && lo <= 10 + 1e-3f;
 }
@@ -68,10 +73,10 @@ std::vector<Superblock> superblocks() {
             const Rect r = {xe[j], xe[j + 1], ze[i], ze[i + 1]};
             const float xc = (r.x0 + r.x1) / 2, zc = (r.z0 + r.z1) / 2;
             Kind k = HOUSES;
-            if ((-2500 < xc && xc < -1300 && 3500 < zc && zc < 5100) || (1100 < xc && xc < 2200 && 2000 < zc && zc < 2900))
+            if ((-2500 < xc && xc < -1300 && 3500 < zc && zc < 5100) ||
+                (1100 < xc && xc < 2200 && 2000 < zc && zc < 2900))
                 k = MICRO;
-            else if (2700 < zc && zc < 5000 && std::fabs(xc - riverX(zc)) < 560)
-                k = DOWNTOWN;
+            else if (2700 < zc && zc < 5000 && std::fabs(xc - riverX(zc)) < 560) k = DOWNTOWN;
             out.push_back({r, k});
         }
     }
@@ -80,14 +85,15 @@ std::vector<Superblock> superblocks() {
 
 TEST_F(CityBuilt, BuildingsKeepOffTheLotsTheParksAndTheRiver) {
     int houses = 0, blocks = 0;
-    for (const CityBox& b : cityBoxes) {
+    for (const CityBox &b : cityBoxes) {
         if (b.tag != -1) continue;
         const Foot f = footOf(b);
         const bool house = isHouse(f);
         house ? houses++ : blocks++;
         EXPECT_FALSE(inLot(f.x, f.z, 0)) << "building at " << f.x << ", " << f.z;
         EXPECT_FALSE(inPark(f.x, f.z)) << "building at " << f.x << ", " << f.z;
-        const float px[5] = {b.min.x, b.max.x, b.max.x, b.min.x, f.x}, pz[5] = {b.min.z, b.min.z, b.max.z, b.max.z, f.z};
+        const float px[5] = {b.min.x, b.max.x, b.max.x, b.min.x, f.x},
+                    pz[5] = {b.min.z, b.min.z, b.max.z, b.max.z, f.z};
         for (int i = 0; i < 5; i++)
             EXPECT_GE(std::fabs(px[i] - riverX(pz[i])), 42.0f) << "building at " << f.x << ", " << f.z;
     }
@@ -104,8 +110,8 @@ bool onAvenue(Vector2 p) {
 
 TEST_F(CityBuilt, StreetPointsKeepOffTheLotsAndTheParks) {
     size_t points = 0;
-    for (const auto& line : mapRoads) {
-        for (const Vector2& p : line) {
+    for (const auto &line : mapRoads) {
+        for (const Vector2 &p : line) {
             if (onAvenue(p)) continue;
             points++;
             EXPECT_FALSE(inLot(p.x, p.y, -6)) << "road point " << p.x << ", " << p.y;
@@ -120,7 +126,7 @@ TEST_F(CityBuilt, EachSuperblockKindHoldsItsOwnBuildings) {
     ASSERT_EQ(sbs.size(), 18u * 21u);
     std::map<size_t, int> blocksIn;
     int seen[3] = {0, 0, 0};
-    for (const CityBox& b : cityBoxes) {
+    for (const CityBox &b : cityBoxes) {
         if (b.tag != -1) continue;
         const Foot f = footOf(b);
         size_t s = 0;
@@ -136,23 +142,19 @@ TEST_F(CityBuilt, EachSuperblockKindHoldsItsOwnBuildings) {
         }
         if (!isHouse(f)) blocksIn[s]++;
     }
-    for (const auto& [s, n] : blocksIn) {
-        const Rect& r = sbs[s].r;
-        if (sbs[s].kind == DOWNTOWN) {
-            EXPECT_LE(n, 10);
-        }
-        if (sbs[s].kind == MICRO) {
-            EXPECT_LE(n, int((r.z1 - 12 - (r.z0 + 16)) / 40) + 1);
-        }
+    for (const auto &[s, n] : blocksIn) {
+        const Rect &r = sbs[s].r;
+        if (sbs[s].kind == DOWNTOWN) { EXPECT_LE(n, 10); }
+        if (sbs[s].kind == MICRO) { EXPECT_LE(n, int((r.z1 - 12 - (r.z0 + 16)) / 40) + 1); }
     }
     for (int k = 0; k < 3; k++) EXPECT_GT(seen[k], 0) << "no buildings in superblocks of kind " << k;
 }
 
-const char* nameOf(const CityBox* b) { return b && b->tag >= 0 ? cityNames[size_t(b->tag)].c_str() : ""; }
+const char *nameOf(const CityBox *b) { return b && b->tag >= 0 ? cityNames[size_t(b->tag)].c_str() : ""; }
 
 TEST_F(CityBuilt, GateWindowsAreClearAndBridgeDecksSpanThem) {
     int bridges = 0;
-    for (const Gate& g : gates) {
+    for (const Gate &g : gates) {
         if (g.circular) {
             EXPECT_EQ(cityHit(g.pos, g.halfWidth), nullptr) << g.text;
             continue;
@@ -160,7 +162,8 @@ TEST_F(CityBuilt, GateWindowsAreClearAndBridgeDecksSpanThem) {
         for (float s = -0.95f; s <= 0.95f; s += 0.05f) {
             for (float t = 0.02f; t <= 0.98f; t += 0.04f) {
                 const float h = g.bottom + t * (g.top - g.bottom);
-                const Vector3 p = {g.pos.x + g.side.x * s * g.halfWidth, g.pos.y + h, g.pos.z + g.side.z * s * g.halfWidth};
+                const Vector3 p = {g.pos.x + g.side.x * s * g.halfWidth, g.pos.y + h,
+                                   g.pos.z + g.side.z * s * g.halfWidth};
                 ASSERT_EQ(cityHit(p, 0), nullptr) << g.text << " blocked at " << p.x << ", " << p.y << ", " << p.z;
             }
         }
@@ -175,7 +178,7 @@ TEST_F(CityBuilt, GateWindowsAreClearAndBridgeDecksSpanThem) {
 
 TEST_F(CityBuilt, GatesPayTheirBonuses) {
     struct Expect {
-        const char* text;
+        const char *text;
         int bonus;
         bool circular;
         float halfWidth;
@@ -186,22 +189,20 @@ TEST_F(CityBuilt, GatesPayTheirBonuses) {
         {"Сквозь ворота базара!", 150, false, 13.5f},
         {"Сквозь колесо обозрения!", 300, true, 20.5f},
     };
-    for (const Expect& e : table) {
+    for (const Expect &e : table) {
         int found = 0;
-        for (const Gate& g : gates) {
+        for (const Gate &g : gates) {
             if (std::string(g.text) != e.text) continue;
             found++;
             EXPECT_EQ(g.bonus, e.bonus) << e.text;
             EXPECT_EQ(g.circular, e.circular) << e.text;
             EXPECT_FLOAT_EQ(g.halfWidth, e.halfWidth) << e.text;
             EXPECT_FALSE(g.passed) << e.text;
-            if (!g.circular) {
-                EXPECT_LT(g.bottom, g.top) << e.text;
-            }
+            if (!g.circular) { EXPECT_LT(g.bottom, g.top) << e.text; }
         }
         EXPECT_GE(found, 1) << e.text;
     }
-    const Gate& wheel = gates.back();
+    const Gate &wheel = gates.back();
     EXPECT_EQ(wheel.pos.x, ferris.hub.x);
     EXPECT_EQ(wheel.pos.y, ferris.hub.y);
     EXPECT_FLOAT_EQ(ferris.hub.y - groundHeight(ferris.hub.x, ferris.hub.z), 27);
@@ -211,7 +212,7 @@ TEST_F(CityBuilt, GatesPayTheirBonuses) {
 TEST_F(CityBuilt, DistrictLabelsFloat55mAboveTheGround) {
     ASSERT_EQ(labels.size(), 23u);
     int districts = 0;
-    for (const Label& l : labels) {
+    for (const Label &l : labels) {
         if (l.text.rfind("мкр", 0) != 0 && l.text != "Черемушки") continue;
         districts++;
         EXPECT_FLOAT_EQ(l.pos.y, groundHeight(l.pos.x, l.pos.z) + 55) << l.text;
@@ -235,9 +236,9 @@ TEST_F(CityBuilt, SchoolYardIsARaisedFloor) {
 }
 
 TEST_F(CityBuilt, TheGridFindsEveryBoxAtItsCentre) {
-    for (const CityBox& b : cityBoxes) {
+    for (const CityBox &b : cityBoxes) {
         const Vector3 c = {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, (b.min.z + b.max.z) / 2};
-        const CityBox* hit = cityHit(c, 0);
+        const CityBox *hit = cityHit(c, 0);
         ASSERT_NE(hit, nullptr) << "box at " << c.x << ", " << c.z << " not found";
         EXPECT_TRUE(hit->min.x < c.x && c.x < hit->max.x && hit->min.z < c.z && c.z < hit->max.z);
     }
@@ -261,7 +262,7 @@ TEST_F(CityBuilt, FerrisWheelMeshesAndStand) {
         EXPECT_GE(cabinMesh.vertices[3 * v + 1], -2.8f - 1e-4f);
     }
     int stand = 0;
-    for (const Capsule& c : staticCaps) {
+    for (const Capsule &c : staticCaps) {
         if (c.kind != CAP_FERRIS) continue;
         stand++;
         const float d = std::fabs(c.b.y - ferris.hub.y) + std::fabs(c.b.z - ferris.hub.z);
@@ -283,7 +284,7 @@ float posMod(float v, float m) {
 // of lamps on both sides where z mod 45 is below 20.
 TEST_F(CityBuilt, StreetLightsStandWhereTheStreetsPutThem) {
     int street = 0, avenue = 0;
-    for (const Vector3& l : streetLights) {
+    for (const Vector3 &l : streetLights) {
         const float g = groundHeight(l.x, l.z);
         EXPECT_NEAR(l.y, g + 8, 1e-3f);
         const float zStreet = l.z - 9;  // 16 m wide major street: half width and 1 m

@@ -9,14 +9,14 @@
 
 namespace {
 
-Vector3 at(const MeshBuilder& b, int v) { return {b.positions[3 * v], b.positions[3 * v + 1], b.positions[3 * v + 2]}; }
-Vector3 normalAt(const MeshBuilder& b, int v) { return {b.normals[3 * v], b.normals[3 * v + 1], b.normals[3 * v + 2]}; }
+Vector3 at(const MeshBuilder &b, int v) { return {b.positions[3 * v], b.positions[3 * v + 1], b.positions[3 * v + 2]}; }
+Vector3 normalAt(const MeshBuilder &b, int v) { return {b.normals[3 * v], b.normals[3 * v + 1], b.normals[3 * v + 2]}; }
 Vector3 sub(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vector3 cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Every triangle's winding agrees with its stored normal and faces away from `inside`.
-void expectOutward(const MeshBuilder& b, Vector3 inside, const char* what) {
+void expectOutward(const MeshBuilder &b, Vector3 inside, const char *what) {
     ASSERT_EQ(b.vertexCount() % 3, 0) << what;
     for (int t = 0; t < b.vertexCount() / 3; t++) {
         const Vector3 p0 = at(b, 3 * t), p1 = at(b, 3 * t + 1), p2 = at(b, 3 * t + 2);

@@ -20,13 +20,13 @@ void choose(int tod, int weather, int quality) {
     computeEnv();
 }
 
-void expectColour(Vector3 c, float r, float g, float b, const char* what) {
+void expectColour(Vector3 c, float r, float g, float b, const char *what) {
     EXPECT_NEAR(c.x, r, 1e-5f) << what;
     EXPECT_NEAR(c.y, g, 1e-5f) << what;
     EXPECT_NEAR(c.z, b, 1e-5f) << what;
 }
 
-void expectHex(Vector3 c, unsigned hex, const char* what) {
+void expectHex(Vector3 c, unsigned hex, const char *what) {
     expectColour(c, float((hex >> 16) & 255) / 255, float((hex >> 8) & 255) / 255, float(hex & 255) / 255, what);
 }
 
@@ -85,7 +85,7 @@ TEST(Environment, ClearWeatherKeepsEveryPresetColourExactly) {
     SettingsGuard guard;
     for (int tod = 0; tod < 4; ++tod) {
         choose(tod, 0, 1);
-        const TodPreset& row = TOD[tod];
+        const TodPreset &row = TOD[tod];
         expectHex(E.skyAmb, row.skyAmb, "skyAmb");
         expectHex(E.topColor, row.topColor, "topColor");
         expectHex(E.bottomColor, row.bottomColor, "bottomColor");
@@ -101,7 +101,7 @@ TEST(Environment, GroundAmbientSkyGroundAndWaterNeverChangeWithWeather) {
     for (int tod = 0; tod < 4; ++tod) {
         for (int weather = 0; weather < 3; ++weather) {
             choose(tod, weather, 2);
-            const TodPreset& row = TOD[tod];
+            const TodPreset &row = TOD[tod];
             expectHex(E.groundAmb, row.groundAmb, "groundAmb");
             expectHex(E.groundColor, row.groundColor, "groundColor");
             expectHex(E.deepColor, row.deepColor, "deepColor");
@@ -114,7 +114,7 @@ TEST(Environment, GroundAmbientSkyGroundAndWaterNeverChangeWithWeather) {
 }
 
 TEST(Environment, PresetLabelsAndNightSwitches) {
-    const char* labels[4] = {"Утро", "День", "Закат", "Ночь"};
+    const char *labels[4] = {"Утро", "День", "Закат", "Ночь"};
     for (int tod = 0; tod < 4; ++tod) EXPECT_STREQ(TOD[tod].label, labels[tod]);
     // Artificial lights come on (night > 0.5) only at sunset and at night.
     EXPECT_LT(TOD[0].night, 0.5f);
@@ -151,7 +151,7 @@ TEST(Clouds, PuffsAreGroupedByCloudWithinTheirRanges) {
     buildClouds();
     std::set<int> distinctHeights;
     for (size_t i = 0; i < puffs.size(); ++i) {
-        const Puff& p = puffs[i];
+        const Puff &p = puffs[i];
         EXPECT_EQ(p.cloud, int(i / 14));
         EXPECT_GE(p.size, 110);
         EXPECT_LE(p.size, 190);
@@ -165,7 +165,7 @@ TEST(Clouds, PuffsAreGroupedByCloudWithinTheirRanges) {
     }
     // Puffs of one cloud stay within its ellipse (at most 280 x 150 m from each other's centre).
     for (int c = 0; c < 180; ++c) {
-        const Puff* g = &puffs[size_t(c) * 14];
+        const Puff *g = &puffs[size_t(c) * 14];
         float minY = 1e9f, maxY = -1e9f;
         for (int k = 0; k < 14; ++k) {
             EXPECT_LE(std::fabs(g[k].position.x - g[0].position.x), 2 * 280);
@@ -180,10 +180,12 @@ TEST(Clouds, PuffsAreGroupedByCloudWithinTheirRanges) {
 
 TEST(Clouds, CountShownByWeatherAndQuality) {
     buildClouds();
-    struct Case { int weather, quality, shown; };
-    const Case cases[] = {{0, 2, 63}, {1, 2, 135}, {2, 2, 180}, {0, 1, 63}, {1, 1, 135}, {2, 1, 180},
-                          {0, 0, 31}, {1, 0, 67}, {2, 0, 90}};
-    for (const Case& c : cases) {
+    struct Case {
+        int weather, quality, shown;
+    };
+    const Case cases[] = {{0, 2, 63},  {1, 2, 135}, {2, 2, 180}, {0, 1, 63}, {1, 1, 135},
+                          {2, 1, 180}, {0, 0, 31},  {1, 0, 67},  {2, 0, 90}};
+    for (const Case &c : cases) {
         EXPECT_EQ(visibleClouds(c.weather, c.quality), c.shown) << "weather " << c.weather << " quality " << c.quality;
     }
 }

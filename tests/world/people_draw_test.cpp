@@ -36,9 +36,8 @@ Person figure(Vector3 pos, float heading, float phase) {
 Vector3 apply(Vector3 v, Matrix m) { return Vector3Transform(v, m); }
 
 void expectNear(Vector3 got, Vector3 want, const char *what) {
-    EXPECT_LT(Vector3Distance(got, want), 1e-3f)
-        << what << ": got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x << ", " << want.y
-        << ", " << want.z << ")";
+    EXPECT_LT(Vector3Distance(got, want), 1e-3f) << what << ": got (" << got.x << ", " << got.y << ", " << got.z
+                                                 << "), want (" << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
 class PeopleDraw : public worldtest::WorldBuilt {
@@ -55,7 +54,6 @@ protected:
     std::vector<Person> saved;
 };
 RenderTexture PeopleDraw::target;
-
 
 struct Shot {
     testsupport::Pixels px;
@@ -97,12 +95,14 @@ Shot fromTheSide(RenderTexture &target, Vector3 camPos, Vector3 viewDir) {
 
 TEST(PeopleView, OnlyWithin900MetresAndNotFarBehindTheCamera) {
     const Person p = figure({0, 0, 0}, 0, 0);
-    struct Case { Vector3 cam, dir; bool drawn; };
+    struct Case {
+        Vector3 cam, dir;
+        bool drawn;
+    };
     const Case cases[] = {
-        {{899, 0, 0}, {-1, 0, 0}, true},   {{901, 0, 0}, {-1, 0, 0}, false},
-        {{0, 899, 0}, {0, -1, 0}, true},   {{0, 700, 700}, {0, 0, -1}, false},
-        {{2.9f, 0, 0}, {1, 0, 0}, true},   {{3.1f, 0, 0}, {1, 0, 0}, false},
-        {{0, 0, -500}, {1, 0, 0}, true},   // beside the camera plane
+        {{899, 0, 0}, {-1, 0, 0}, true},    {{901, 0, 0}, {-1, 0, 0}, false}, {{0, 899, 0}, {0, -1, 0}, true},
+        {{0, 700, 700}, {0, 0, -1}, false}, {{2.9f, 0, 0}, {1, 0, 0}, true},  {{3.1f, 0, 0}, {1, 0, 0}, false},
+        {{0, 0, -500}, {1, 0, 0}, true},  // beside the camera plane
         {{0, 0, -500}, {0, 0, -1}, false},
     };
     for (const Case &c : cases)
@@ -110,7 +110,9 @@ TEST(PeopleView, OnlyWithin900MetresAndNotFarBehindTheCamera) {
 }
 
 TEST(PeoplePose, AWalkerFacesItsHeadingBobsAndSwingsItsLegs) {
-    struct Case { float heading, phase, scale; };
+    struct Case {
+        float heading, phase, scale;
+    };
     for (const Case &c : {Case{0, 0, 1}, Case{PI / 2, PI / 2, 1}, Case{-2.3f, 4, 0.72f}}) {
         SCOPED_TRACE(c.heading);
         Person p = figure({10, 5, -20}, c.heading, c.phase);
@@ -139,10 +141,8 @@ TEST(PeoplePose, KnockedDownOrFlyingFiguresLieOnTheirFront) {
         SCOPED_TRACE(state == 0 ? "lying" : "flying");
         Person p = figure({3, 2, 4}, PI / 2, 1.3f);  // would walk towards -x
         p.scale = 0.8f;
-        if (state == 0)
-            p.downTime = 5;
-        else
-            p.thrown = true;
+        if (state == 0) p.downTime = 5;
+        else p.thrown = true;
         ASSERT_TRUE(personLying(p));
         const Matrix m = personMatrix(p);
         // The head lies ahead along the heading, 0.14 m (scaled) off the ground; the chest faces down.
@@ -191,7 +191,10 @@ TEST_F(PeopleDraw, MidStrideTheLegsPartAndALyingFigureIsLow) {
 
 TEST_F(PeopleDraw, NothingIsDrawnBeyond900MetresOrBehindTheCamera) {
     people.assign(1, figure({0, 0, 0}, 0, 0));
-    struct Case { Vector3 cam, dir; bool drawn; };
+    struct Case {
+        Vector3 cam, dir;
+        bool drawn;
+    };
     const Case cases[] = {
         {{850, 0.9f, 0}, {-1, 0, 0}, true},
         {{950, 0.9f, 0}, {-1, 0, 0}, false},

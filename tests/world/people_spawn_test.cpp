@@ -171,7 +171,9 @@ TEST_F(Crowd, WithoutRoadsThePavementGroupIsSkipped) {
 
 // Mesh bounds in the figure frame (feet at the origin, facing -z; legs hang from their hip).
 TEST_F(Crowd, BodiesAndLegsAreShapedAndColouredAsFigures) {
-    struct Bounds { Vector3 lo, hi; };
+    struct Bounds {
+        Vector3 lo, hi;
+    };
     auto bounds = [](const Mesh &m) {
         Bounds b = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
         for (int v = 0; v < m.vertexCount; ++v) {
@@ -186,8 +188,8 @@ TEST_F(Crowd, BodiesAndLegsAreShapedAndColouredAsFigures) {
             if (m.colors[4 * v] == c.r && m.colors[4 * v + 1] == c.g && m.colors[4 * v + 2] == c.b) return true;
         return false;
     };
-    const Color shirts[PERSON_LOOKS] = {{210, 60, 60, 255}, {47, 99, 181, 255},  {242, 193, 78, 255},
-                                        {58, 163, 91, 255}, {238, 238, 238, 255}, {142, 36, 170, 255},
+    const Color shirts[PERSON_LOOKS] = {{210, 60, 60, 255},  {47, 99, 181, 255},   {242, 193, 78, 255},
+                                        {58, 163, 91, 255},  {238, 238, 238, 255}, {142, 36, 170, 255},
                                         {255, 122, 26, 255}, {55, 71, 79, 255}};
     const Color band = {216, 255, 58, 255}, pack = {107, 74, 43, 255};
     for (int i = 0; i < PERSON_LOOKS; ++i) {
@@ -202,10 +204,8 @@ TEST_F(Crowd, BodiesAndLegsAreShapedAndColouredAsFigures) {
         EXPECT_NEAR(b.hi.y, 1.81f, 1e-3f);   // hair
         EXPECT_NEAR(b.hi.x, 0.325f, 1e-3f);  // sleeves
         EXPECT_NEAR(b.lo.x, -0.325f, 1e-3f);
-        if (i == 1 || i == 5)
-            EXPECT_NEAR(b.hi.z, 0.23f, 1e-3f);  // the backpack
-        else
-            EXPECT_LT(b.hi.z, 0.14f);  // the hair at the back
+        if (i == 1 || i == 5) EXPECT_NEAR(b.hi.z, 0.23f, 1e-3f);  // the backpack
+        else EXPECT_LT(b.hi.z, 0.14f);                            // the hair at the back
     }
     const Color trousers[PERSON_KINDS] = {{43, 58, 85, 255}, {58, 58, 58, 255}, {90, 74, 56, 255}};
     for (int k = 0; k < PERSON_KINDS; ++k) {

@@ -67,7 +67,9 @@ TEST_F(Walk, TheOpenGroundIsFlatAndFree) {
 }
 
 TEST_F(Walk, WalkersKeepTheirPaceAndFleeingPeopleRun) {
-    struct Case { float speed, panic, pace; };
+    struct Case {
+        float speed, panic, pace;
+    };
     for (const Case &c : {Case{1.1f, 0, 1.1f}, Case{1.6f, 0, 1.6f}, Case{1.3f, 5, RUN_SPEED}}) {
         Person p = standing(OPEN.x, OPEN.y, PI / 2);  // walks towards -x
         p.speed = c.speed;
@@ -108,7 +110,11 @@ TEST_F(Walk, ObstaclesTurnTheWalkerAroundInsteadOfStepping) {
     ASSERT_NE(wall, nullptr);
     const float bankZ = -100, bankX = riverX(bankZ) - BANK_KEEP_OUT - 0.01f;
 
-    struct Case { const char *what; float x, z, heading; bool canTurnBack; };
+    struct Case {
+        const char *what;
+        float x, z, heading;
+        bool canTurnBack;
+    };
     const Case cases[] = {
         {"river bank", bankX, bankZ, -PI / 2, true},
         {"building wall", wall->min.x - 0.36f, (wall->min.z + wall->max.z) / 2, -PI / 2, true},
@@ -199,7 +205,11 @@ TEST_F(Walk, LaterWalksFollowRaylibsRandomSource) {
 
 TEST_F(Walk, FarFromTheCameraOnlyTheDisturbedMove) {
     cam.position = {OPEN.x + 3000, 60, OPEN.y};
-    struct Case { const char *what; float panic, downTime; bool thrown, moves; };
+    struct Case {
+        const char *what;
+        float panic, downTime;
+        bool thrown, moves;
+    };
     for (const Case &c : {Case{"calm", 0, 0, false, false}, Case{"lying", 0, 5, false, false},
                           Case{"fleeing", 4, 0, false, true}, Case{"thrown", 0, 12, true, true}}) {
         SCOPED_TRACE(c.what);
@@ -213,18 +223,19 @@ TEST_F(Walk, FarFromTheCameraOnlyTheDisturbedMove) {
         run(0.5f);
         const bool same = std::memcmp(&people[0], &p, sizeof p) == 0;
         EXPECT_EQ(!same, c.moves);
-        if (c.moves) {
-            EXPECT_GT(Vector3Distance(people[0].pos, p.pos), 1);
-        }
+        if (c.moves) { EXPECT_GT(Vector3Distance(people[0].pos, p.pos), 1); }
     }
 }
 
 TEST_F(Walk, BlastsThrowTheNearAndScareTheFar) {
     const Vector3 person = {OPEN.x, walkHeight(OPEN.x, OPEN.y), OPEN.y};
-    struct Case { Vector3 offset; int outcome; };  // blast relative to the person: 0 none, 1 scared, 2 thrown
+    struct Case {
+        Vector3 offset;
+        int outcome;
+    };  // blast relative to the person: 0 none, 1 scared, 2 thrown
     const Case cases[] = {
-        {{0.5f, 0, 0}, 2},   {{0, 0, -21.9f}, 2}, {{15, 0, 15}, 2},    {{20, 10, 0}, 1},
-        {{22.1f, 0, 0}, 1},  {{0, 0, 149.9f}, 1}, {{-100, 0, 100}, 1}, {{150.1f, 0, 0}, 0},
+        {{0.5f, 0, 0}, 2},  {{0, 0, -21.9f}, 2}, {{15, 0, 15}, 2},    {{20, 10, 0}, 1},
+        {{22.1f, 0, 0}, 1}, {{0, 0, 149.9f}, 1}, {{-100, 0, 100}, 1}, {{150.1f, 0, 0}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.offset.x << ", " << c.offset.y << ", " << c.offset.z);
@@ -283,9 +294,7 @@ TEST_F(Walk, AThrownPersonLandsLiesThenRunsThenWalks) {
     while (people[0].thrown && flown < 5) {
         updatePeople(FRAME);
         flown += FRAME;
-        if (people[0].thrown) {
-            EXPECT_GT(people[0].pos.y, walkHeight(people[0].pos.x, people[0].pos.z));
-        }
+        if (people[0].thrown) { EXPECT_GT(people[0].pos.y, walkHeight(people[0].pos.x, people[0].pos.z)); }
     }
     ASSERT_FALSE(people[0].thrown);
     EXPECT_NEAR(flown, 2 * vy / 9.81f, 0.05f);

@@ -130,9 +130,23 @@ std::vector<Vector2> samplePoints() {
     for (int i = 0; i < 18; i++)
         for (int j = 0; j < 18; j++) pts.push_back({-5990 + i * 703.7f, -5985 + j * 697.3f});
     const Vector2 landmarks[] = {
-        {0, 0}, {88, 849}, {95, 900}, {-400, 3300}, {-630, 3230}, {30, 3310}, {-3300, 5000},
-        {-2500, 5600}, {500, 2600}, {riverX(-2000), -2000}, {riverX(4000) + 20, 4000},
-        {5900, -5900}, {-5990, 5990}, {4700, 100}, {-4800, -4700}, {2400, 1600}, {-2650, 5350},
+        {0, 0},
+        {88, 849},
+        {95, 900},
+        {-400, 3300},
+        {-630, 3230},
+        {30, 3310},
+        {-3300, 5000},
+        {-2500, 5600},
+        {500, 2600},
+        {riverX(-2000), -2000},
+        {riverX(4000) + 20, 4000},
+        {5900, -5900},
+        {-5990, 5990},
+        {4700, 100},
+        {-4800, -4700},
+        {2400, 1600},
+        {-2650, 5350},
     };
     pts.insert(pts.end(), std::begin(landmarks), std::end(landmarks));
     return pts;
@@ -170,7 +184,8 @@ TEST_F(Terrain, HeightCacheHoldsRawHeightAtEveryNode) {
 
 TEST_F(Terrain, GroundHeightEqualsTheCacheAtNodes) {
     for (int iz : {0, 1, 77, 240, 479})
-        for (int ix : {0, 3, 200, 333, 479}) EXPECT_EQ(groundHeight(-6000 + 25.0f * ix, -6000 + 25.0f * iz), node(ix, iz));
+        for (int ix : {0, 3, 200, 333, 479})
+            EXPECT_EQ(groundHeight(-6000 + 25.0f * ix, -6000 + 25.0f * iz), node(ix, iz));
 }
 
 TEST_F(Terrain, BothTrianglesAgreeAlongTheCellDiagonal) {
@@ -182,8 +197,7 @@ TEST_F(Terrain, BothTrianglesAgreeAlongTheCellDiagonal) {
                 float along = node(ix + 1, iz) + (node(ix, iz + 1) - node(ix + 1, iz)) * t;
                 float scale = std::max(1.0f, std::fabs(along));
                 EXPECT_NEAR(groundHeight(x, z), along, 2e-5f * scale);
-                EXPECT_NEAR(groundHeight(x - 0.01f, z - 0.01f), groundHeight(x + 0.01f, z + 0.01f),
-                            0.02f * scale);
+                EXPECT_NEAR(groundHeight(x - 0.01f, z - 0.01f), groundHeight(x + 0.01f, z + 0.01f), 0.02f * scale);
             }
 }
 
@@ -247,9 +261,12 @@ TEST_F(Terrain, HillsHaveHardOuterBounds) {
     EXPECT_GT(kermeH(-3300 + 2.95f * 1300 * c40, 5000 + 2.95f * 1300 * s40), 0.0f);
     // Сулайман-Тоо: |c| > 1200 or |d| > 900 gives exactly 0.
     const float c20 = 0.9396926f, s20 = 0.34202012f;
-    struct Local { float c, d; bool zero; };
-    const Local cases[] = {{1201, 0, true}, {-1201, 0, true}, {0, 901, true}, {0, -901, true},
-                           {470, 899, false}, {1190, 0, false}};
+    struct Local {
+        float c, d;
+        bool zero;
+    };
+    const Local cases[] = {{1201, 0, true}, {-1201, 0, true},  {0, 901, true},
+                           {0, -901, true}, {470, 899, false}, {1190, 0, false}};
     for (const Local &l : cases) {
         float x = -400 + l.c * c20 - l.d * s20, z = 3300 + l.c * s20 + l.d * c20;
         if (l.zero) EXPECT_EQ(sulaimanH(x, z), 0.0f) << l.c << "," << l.d;
@@ -263,7 +280,8 @@ TEST_F(Terrain, RiverBedIsCutOnlyNearTheCentreLine) {
         EXPECT_NEAR(rawHeight(rx, z), rawHeightNoRiver(rx, z) - 7, 1e-3f) << z;
         EXPECT_NEAR(rawHeight(rx + 15, z), rawHeightNoRiver(rx + 15, z) - 7, 1e-3f);
         EXPECT_LT(rawHeight(rx - 30, z), rawHeightNoRiver(rx - 30, z));
-        for (float off : {45.0f, -45.0f, 60.0f, -300.0f}) EXPECT_EQ(rawHeight(rx + off, z), rawHeightNoRiver(rx + off, z));
+        for (float off : {45.0f, -45.0f, 60.0f, -300.0f})
+            EXPECT_EQ(rawHeight(rx + off, z), rawHeightNoRiver(rx + off, z));
     }
 }
 
@@ -305,12 +323,12 @@ TEST_F(Terrain, WalkHeightUsesTheSchoolFloorOnlyStrictlyInside) {
 }
 
 TEST_F(Terrain, CityAndFieldWeights) {
-    EXPECT_EQ(cityWeight(-1500, 2000), 1.0f);           // city, far from river and hills
-    EXPECT_EQ(cityWeight(riverX(3000) + 10, 3000), 0.0f); // within 35 m of the river
-    EXPECT_EQ(cityWeight(-400, 3300), 0.0f);             // on Сулайман-Тоо
-    EXPECT_EQ(cityWeight(4000, -3000), 0.0f);            // outside the city
-    EXPECT_EQ(fieldWeight(0, 0, 12), 0.0f);              // airport ground
-    EXPECT_EQ(fieldWeight(-1500, 2000, 20), 0.0f);       // city
+    EXPECT_EQ(cityWeight(-1500, 2000), 1.0f);              // city, far from river and hills
+    EXPECT_EQ(cityWeight(riverX(3000) + 10, 3000), 0.0f);  // within 35 m of the river
+    EXPECT_EQ(cityWeight(-400, 3300), 0.0f);               // on Сулайман-Тоо
+    EXPECT_EQ(cityWeight(4000, -3000), 0.0f);              // outside the city
+    EXPECT_EQ(fieldWeight(0, 0, 12), 0.0f);                // airport ground
+    EXPECT_EQ(fieldWeight(-1500, 2000, 20), 0.0f);         // city
     float x = -2000, z = -1500;
     float b = valleyBase(x, z);
     EXPECT_EQ(fieldWeight(x, z, b + 1), 1.0f);
@@ -320,9 +338,12 @@ TEST_F(Terrain, CityAndFieldWeights) {
 }
 
 TEST(ChunkOf, Cases) {
-    struct Case { float x, z; int chunk; };
-    const Case cases[] = {{-7000, -7000, 0}, {5999, 5999, 63}, {9000, -6000, 7}, {-6000, 9000, 56},
-                          {0, 0, 4 + 8 * 4},  {-1, -1, 3 + 8 * 3}, {-4500, -6000, 1}, {NAN, 0, 4 * 8}};
+    struct Case {
+        float x, z;
+        int chunk;
+    };
+    const Case cases[] = {{-7000, -7000, 0}, {5999, 5999, 63},    {9000, -6000, 7},  {-6000, 9000, 56},
+                          {0, 0, 4 + 8 * 4}, {-1, -1, 3 + 8 * 3}, {-4500, -6000, 1}, {NAN, 0, 4 * 8}};
     for (const Case &c : cases) EXPECT_EQ(chunkOf(c.x, c.z), c.chunk) << c.x << "," << c.z;
 }
 

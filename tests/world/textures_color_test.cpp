@@ -10,7 +10,7 @@ namespace {
 // A spot far from the river, the city and both named hills, on the valley floor's noise.
 constexpr float PX = -2000, PZ = -2000;
 
-void expectRgb(Color c, int r, int g, int b, const char* what) {
+void expectRgb(Color c, int r, int g, int b, const char *what) {
     EXPECT_EQ(c.r, r) << what;
     EXPECT_EQ(c.g, g) << what;
     EXPECT_EQ(c.b, b) << what;
@@ -40,7 +40,8 @@ TEST(TerrainColor, RiverCentreLineIsGravelWhateverTheHeightOrSlope) {
 TEST(TerrainColor, SteepFacesHighAboveTheFloorAreBareRock) {
     const float floor = valleyBase(PX, PZ);
     for (float above : {121.0f, 300.0f, 700.0f}) {
-        for (float slope : {1.1f, 1.5f, 4.0f}) expectRgb(terrainColor(floor + above, slope, PX, PZ), 114, 104, 94, "rock");
+        for (float slope : {1.1f, 1.5f, 4.0f})
+            expectRgb(terrainColor(floor + above, slope, PX, PZ), 114, 104, 94, "rock");
     }
 }
 

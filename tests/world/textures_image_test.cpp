@@ -10,7 +10,7 @@
 
 namespace {
 
-Color pixel(const Image& img, int x, int y) { return static_cast<const Color*>(img.data)[y * img.width + x]; }
+Color pixel(const Image &img, int x, int y) { return static_cast<const Color *>(img.data)[y * img.width + x]; }
 
 bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -34,9 +34,7 @@ TEST(GlowImage, WhiteDiscFadingSymmetricallyToTheRim) {
             ASSERT_EQ(c.a, pixel(img, 63 - i, j).a);
             ASSERT_EQ(c.a, pixel(img, i, 63 - j).a);
             ASSERT_EQ(c.a, pixel(img, j, i).a);
-            if (std::hypot(i - 31.5f, j - 31.5f) >= 32) {
-                ASSERT_EQ(c.a, 0) << i << "," << j;
-            }
+            if (std::hypot(i - 31.5f, j - 31.5f) >= 32) { ASSERT_EQ(c.a, 0) << i << "," << j; }
         }
     }
     // Falls off monotonically from the centre outwards along a row.
@@ -61,14 +59,13 @@ TEST_F(HeightCache, DepthMapIsBlackAwayFromTheRiverAndShowsTheBedOnIt) {
             Color c = pixel(img, ix, iz);
             ASSERT_EQ(c.a, 255);
             ASSERT_TRUE(c.r == c.g && c.g == c.b);
-            if (std::fabs(x - w) > 60) {
-                ASSERT_EQ(c.r, 0) << "far from the river at " << x << "," << z;
-            }
+            if (std::fabs(x - w) > 60) { ASSERT_EQ(c.r, 0) << "far from the river at " << x << "," << z; }
             // Between 45 and 60 m from the centre the valley floor is above the water: no depth.
-            if (std::fabs(z) < 4000 && std::fabs(x - w) >= 45 && std::fabs(x - w) <= 60) {
-                ASSERT_EQ(c.r, 0);
+            if (std::fabs(z) < 4000 && std::fabs(x - w) >= 45 && std::fabs(x - w) <= 60) { ASSERT_EQ(c.r, 0); }
+            if (std::fabs(x - w) < best) {
+                best = std::fabs(x - w);
+                nearest = ix;
             }
-            if (std::fabs(x - w) < best) { best = std::fabs(x - w); nearest = ix; }
         }
         // The node nearest the centre line lies in the 7 m deep bed, 3.5 m below the surface.
         if (std::fabs(z) < 4000) {
@@ -116,7 +113,8 @@ TEST_F(HeightCache, MinimapShowsGroundCityFieldsRoadsAndRiver) {
         for (int m = mapPx(-4000); m < mapPx(-1000); ++m) {
             Color c = pixel(img, m, l);
             int which = -1;
-            for (int k = 0; k < 3; ++k) if (same(c, crops[k])) which = k;
+            for (int k = 0; k < 3; ++k)
+                if (same(c, crops[k])) which = k;
             if (which < 0) continue;
             seen.insert(which);
         }

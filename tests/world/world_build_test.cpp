@@ -25,8 +25,8 @@ uint64_t worldDigest() {
         for (const Mesh &v : c.veg) h = meshDigest(h, v);
         h = fnv(h, &c.center, sizeof c.center);
     }
-    for (const Mesh *m : {&skirtMesh, &riverMesh, &staticMesh, &rotorMesh, &ringMesh, &beamMesh, &balloonMesh,
-                          &tracerMesh, &discMesh})
+    for (const Mesh *m :
+         {&skirtMesh, &riverMesh, &staticMesh, &rotorMesh, &ringMesh, &beamMesh, &balloonMesh, &tracerMesh, &discMesh})
         h = meshDigest(h, *m);
     for (const Turbine &t : turbines) h = fnv(h, &t, sizeof t);
     h = fnv(h, masts.data(), masts.size() * sizeof(Vector3));
@@ -112,7 +112,8 @@ TEST_F(WorldBuild, ChunksTileTheSquareOnTheHeightCache) {
         // Every vertex stands on its cache node; the chunk spans its 1500 m square exactly.
         float minX = 1e9f, maxX = -1e9f;
         for (int v = 0; v < c.terrain.vertexCount; ++v) {
-            const float x = c.terrain.vertices[3 * v], y = c.terrain.vertices[3 * v + 1], z = c.terrain.vertices[3 * v + 2];
+            const float x = c.terrain.vertices[3 * v], y = c.terrain.vertices[3 * v + 1],
+                        z = c.terrain.vertices[3 * v + 2];
             const int col = int(std::lround((x + 6000) / 25)), row = int(std::lround((z + 6000) / 25));
             ASSERT_EQ(y, H[size_t(row) * 481 + col]) << "chunk " << i << " vertex " << v;
             minX = std::min(minX, x), maxX = std::max(maxX, x);

@@ -34,8 +34,10 @@ TEST_F(Course, RingsFaceAlongTheCourse) {
 }
 
 TEST_F(Course, RingsFloatAboveTheHighestGroundAroundThem) {
-    struct Point { float x, z, above; };
-    const Point course[] = {{0, -1700, 90},   {-1600, -3000, 110}, {-3400, -900, 140}, {-2000, 2600, 90},
+    struct Point {
+        float x, z, above;
+    };
+    const Point course[] = {{0, -1700, 90},    {-1600, -3000, 110}, {-3400, -900, 140}, {-2000, 2600, 90},
                             {-1700, 4300, 95}, {-400, 2760, 80},    {600, 3550, 80},    {1000, 4800, 90},
                             {2600, 3000, 130}, {1500, 600, 100}};
     for (size_t i = 0; i < rings.size(); ++i) {
@@ -60,11 +62,14 @@ TEST_F(Course, RingMeshIsATorusFacingZ) {
     }
     // Outward winding: every face normal points away from the tube's centre circle.
     for (int t = 0; t < m.triangleCount; ++t) {
-        const Vector3 a = worldtest::triVertex(m, t, 0), b = worldtest::triVertex(m, t, 1), c = worldtest::triVertex(m, t, 2);
+        const Vector3 a = worldtest::triVertex(m, t, 0), b = worldtest::triVertex(m, t, 1),
+                      c = worldtest::triVertex(m, t, 2);
         const Vector3 g = Vector3Scale(Vector3Add(Vector3Add(a, b), c), 1.0f / 3);
         const float rho = std::sqrt(g.x * g.x + g.y * g.y);
         const Vector3 core = {20 * g.x / rho, 20 * g.y / rho, 0};
-        ASSERT_GT(Vector3DotProduct(Vector3CrossProduct(Vector3Subtract(b, a), Vector3Subtract(c, a)), Vector3Subtract(g, core)), 0);
+        ASSERT_GT(Vector3DotProduct(Vector3CrossProduct(Vector3Subtract(b, a), Vector3Subtract(c, a)),
+                                    Vector3Subtract(g, core)),
+                  0);
     }
 }
 
@@ -95,7 +100,9 @@ TEST_F(Course, BalloonsCycleThePaletteAboveTheGround) {
 // The mesh's first blade points along +y; under rotorMatrix it must point along
 // (cos yaw cos b, sin b, -sin yaw cos b) with b = phase + 1.1 t, from the hub.
 TEST_F(Course, RotorBladesPointWhereTheCollisionTestLooks) {
-    struct Case { float yaw, phase, t; };
+    struct Case {
+        float yaw, phase, t;
+    };
     const Case cases[] = {{0, 0, 0}, {0.7f, 0, 0}, {0.6f, 1.3f, 2.5f}, {0.9f, 4.0f, 10}, {-2.0f, 0.3f, 0.7f}};
     const Vector3 hub = {120, 80, -350};
     // The tip of the first blade in the mesh: the vertex farthest along +y near x = 0.
@@ -111,7 +118,8 @@ TEST_F(Course, RotorBladesPointWhereTheCollisionTestLooks) {
         const float b = c.phase + 1.1f * c.t;
         const Vector3 want = {std::cos(c.yaw) * std::cos(b), std::sin(b), -std::sin(c.yaw) * std::cos(b)};
         const Vector3 axisTip = Vector3Transform({0, 32, 0}, m);
-        EXPECT_TRUE(same(Vector3Subtract(axisTip, hub), Vector3Scale(want, 32), 1e-3f)) << "yaw " << c.yaw << " t " << c.t;
+        EXPECT_TRUE(same(Vector3Subtract(axisTip, hub), Vector3Scale(want, 32), 1e-3f))
+            << "yaw " << c.yaw << " t " << c.t;
         EXPECT_TRUE(same(Vector3Transform({0, 0, 0}, m), hub, 1e-4f));
         // The rotor's axis (local z) faces the turbine's yaw.
         const Vector3 axis = Vector3Subtract(Vector3Transform({0, 0, 1}, m), hub);
@@ -127,24 +135,12 @@ TEST_F(Course, RunwayLightsByColour) {
         const Vector3 p = runwayLights[i];
         const int k = key(runwayLightCol[i]);
         ++count[k];
-        if (k == 0xFF3333) {
-            EXPECT_EQ(p.z, 703);
-        }
-        if (k == 0x33FF55) {
-            EXPECT_EQ(p.z, -703);
-        }
-        if (k == 0xFFE6B0) {
-            EXPECT_EQ(std::fabs(p.x), 24);
-        }
-        if (k == 0xFFFFFF) {
-            EXPECT_GE(p.z, 740);
-        }
-        if (k == 0x3A6BFF) {
-            EXPECT_EQ(p.x, -26);
-        }
-        if (k == 0xFFE2B0) {
-            EXPECT_TRUE(same(p, {-30, 29.6f, p.z}, 1e-4f));
-        }
+        if (k == 0xFF3333) { EXPECT_EQ(p.z, 703); }
+        if (k == 0x33FF55) { EXPECT_EQ(p.z, -703); }
+        if (k == 0xFFE6B0) { EXPECT_EQ(std::fabs(p.x), 24); }
+        if (k == 0xFFFFFF) { EXPECT_GE(p.z, 740); }
+        if (k == 0x3A6BFF) { EXPECT_EQ(p.x, -26); }
+        if (k == 0xFFE2B0) { EXPECT_TRUE(same(p, {-30, 29.6f, p.z}, 1e-4f)); }
     }
     const std::map<int, int> want = {{0xFFE6B0, 58}, {0xFF3333, 11}, {0x33FF55, 11},
                                      {0xFFFFFF, 45}, {0x3A6BFF, 11}, {0xFFE2B0, 3}};

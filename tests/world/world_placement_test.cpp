@@ -23,14 +23,23 @@ bool offStripAndCity(float x, float z) {
 
 TEST(VegetationExclusion, AirfieldCityAndRiverBanks) {
     fillHeightCache();
-    struct Case { float x, z; bool excluded; const char *where; };
+    struct Case {
+        float x, z;
+        bool excluded;
+        const char *where;
+    };
     const float r = riverX(-3000);
     const Case cases[] = {
-        {0, 0, true, "runway"},          {259, 1099, true, "airfield corner"},
-        {261, 0, false, "beside the airfield"}, {-3000, 1099, false, "west of the field"},
-        {-2739, 1461, true, "city corner"}, {2539, 5439, true, "far city corner"},
-        {2541, 3000, false, "east of the city"}, {0, 5441, false, "north of the city"},
-        {r + 29, -3000, true, "river bank"}, {r - 29, -3000, true, "other bank"},
+        {0, 0, true, "runway"},
+        {259, 1099, true, "airfield corner"},
+        {261, 0, false, "beside the airfield"},
+        {-3000, 1099, false, "west of the field"},
+        {-2739, 1461, true, "city corner"},
+        {2539, 5439, true, "far city corner"},
+        {2541, 3000, false, "east of the city"},
+        {0, 5441, false, "north of the city"},
+        {r + 29, -3000, true, "river bank"},
+        {r - 29, -3000, true, "other bank"},
         {r + 31, -3000, false, "beyond the bank"},
     };
     for (const Case &c : cases) EXPECT_EQ(vegetationExcluded(c.x, c.z), c.excluded) << c.where;
@@ -121,9 +130,7 @@ TEST_F(Placement, PowerLinesHaveFourToSevenPylonsOnAllowedGround) {
             EXPECT_FALSE(std::fabs(p.x) < 360 && std::fabs(p.z) < 1200) << "line " << l << " pylon " << k;
             EXPECT_FALSE(p.x > -2850 && p.x < 2650 && p.z > 1350 && p.z < 5550) << "line " << l << " pylon " << k;
             EXPECT_GE(std::fabs(p.x - riverX(p.z)), 40);
-            if (k > 0) {
-                EXPECT_NEAR(std::sqrt(horizontal2(p, line[k - 1])), 300, 0.05f);
-            }
+            if (k > 0) { EXPECT_NEAR(std::sqrt(horizontal2(p, line[k - 1])), 300, 0.05f); }
         }
     }
 }
@@ -165,7 +172,11 @@ TEST_F(Placement, ArchObstaclesFollowTheHalfCircle) {
 
 // The obstacles of every kind the valley build makes, each within the valley and of its radius.
 TEST_F(Placement, ObstaclesOfEveryValleyKind) {
-    struct Kind { int kind; float radius; size_t atLeast; };
+    struct Kind {
+        int kind;
+        float radius;
+        size_t atLeast;
+    };
     const Kind kinds[] = {
         {CAP_TURBINE, 2.4f, turbines.size()},
         {CAP_MAST, 1.8f, masts.size()},
@@ -189,17 +200,17 @@ TEST_F(Placement, ObstaclesOfEveryValleyKind) {
     EXPECT_GT(pylons, 0u);
     // Guy wires reach the ground at their anchors.
     for (const Capsule &c : staticCaps)
-        if (c.kind == CAP_GUY_WIRE) {
-            EXPECT_NEAR(c.b.y, groundHeight(c.b.x, c.b.z), 1e-3f);
-        }
+        if (c.kind == CAP_GUY_WIRE) { EXPECT_NEAR(c.b.y, groundHeight(c.b.x, c.b.z), 1e-3f); }
 }
 
 TEST_F(Placement, AirfieldBuildingsAreObstacles) {
-    struct Expect { float x, z, top, radius; };
+    struct Expect {
+        float x, z, top, radius;
+    };
     const Expect buildings[] = {
-        {75, 150, 36, 4.4f},  {75, 150, 41, 6.6f},  {-108, -40, 25, 19.8f}, {-108, -110, 25, 19.8f},
-        {-108, -180, 25, 19.8f}, {80, 110, 18, 7.7f}, {-30, -190, 30.5f, 1}, {-30, -115, 30.5f, 1},
-        {-30, -40, 30.5f, 1},
+        {75, 150, 36, 4.4f},     {75, 150, 41, 6.6f},     {-108, -40, 25, 19.8f},
+        {-108, -110, 25, 19.8f}, {-108, -180, 25, 19.8f}, {80, 110, 18, 7.7f},
+        {-30, -190, 30.5f, 1},   {-30, -115, 30.5f, 1},   {-30, -40, 30.5f, 1},
     };
     for (const Expect &e : buildings) {
         bool found = false;
