@@ -272,6 +272,7 @@ void InitWindow(int width, int height, const char *title) {
     rlglInit(W.renderWidth, W.renderHeight);
     setupViewport(W.renderWidth, W.renderHeight);
     plat::initInput();
+    plat::initGamepads();
     plat::closeRequested = false;
     plat::windowResized = false;
     const double target = T.target;
@@ -286,6 +287,7 @@ void InitWindow(int width, int height, const char *title) {
 void CloseWindow(void) {
     if (!W.ready) return;
     rlglClose();
+    plat::closeGamepads();
     SDL_StopTextInput();
     SDL_GL_DeleteContext(W.context);
     SDL_DestroyWindow(plat::window);

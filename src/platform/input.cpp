@@ -211,9 +211,13 @@ void plat::pollInputEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: onMouseButton(e.button); break;
             case SDL_MOUSEWHEEL: onWheel(e.wheel); break;
+            case SDL_JOYDEVICEADDED:
+            case SDL_JOYDEVICEREMOVED:
+            case SDL_CONTROLLERDEVICEADDED: plat::onGamepadEvent(e); break;
             default: break;
         }
     }
+    plat::updateGamepads();
 }
 
 bool IsKeyPressed(int key) { return validKey(key) && K.pressed[key]; }

@@ -6,6 +6,7 @@
 #include "raylib.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace plat {
 
@@ -20,6 +21,13 @@ void onWindowSize(int width, int height);
 // Input: reset per-frame edges, then drain SDL's queue (window events go to onWindowSize).
 void pollInputEvents();
 void initInput();
+
+// Gamepads (gamepad.cpp): the subsystem with the window, device events from the poll, then
+// every slot's state read once per poll so that pressed/released are per-frame edges.
+void initGamepads();
+void closeGamepads();
+void onGamepadEvent(const SDL_Event &e);
+void updateGamepads();
 
 // Column-major matrix helpers; mul(a, b) applies a first, then b (raylib's MatrixMultiply).
 Matrix identity();

@@ -294,6 +294,24 @@ typedef enum {
 #define MOUSE_MIDDLE_BUTTON MOUSE_BUTTON_MIDDLE
 
 typedef enum {
+    GAMEPAD_BUTTON_UNKNOWN = 0,
+    GAMEPAD_BUTTON_LEFT_FACE_UP, GAMEPAD_BUTTON_LEFT_FACE_RIGHT, GAMEPAD_BUTTON_LEFT_FACE_DOWN,
+    GAMEPAD_BUTTON_LEFT_FACE_LEFT,
+    GAMEPAD_BUTTON_RIGHT_FACE_UP, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, GAMEPAD_BUTTON_RIGHT_FACE_DOWN,
+    GAMEPAD_BUTTON_RIGHT_FACE_LEFT,
+    GAMEPAD_BUTTON_LEFT_TRIGGER_1, GAMEPAD_BUTTON_LEFT_TRIGGER_2, GAMEPAD_BUTTON_RIGHT_TRIGGER_1,
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_2,
+    GAMEPAD_BUTTON_MIDDLE_LEFT, GAMEPAD_BUTTON_MIDDLE, GAMEPAD_BUTTON_MIDDLE_RIGHT,
+    GAMEPAD_BUTTON_LEFT_THUMB, GAMEPAD_BUTTON_RIGHT_THUMB
+} GamepadButton;
+
+// Sticks -1..1 (y grows downwards); triggers -1 released .. 1 fully pressed.
+typedef enum {
+    GAMEPAD_AXIS_LEFT_X = 0, GAMEPAD_AXIS_LEFT_Y = 1, GAMEPAD_AXIS_RIGHT_X = 2, GAMEPAD_AXIS_RIGHT_Y = 3,
+    GAMEPAD_AXIS_LEFT_TRIGGER = 4, GAMEPAD_AXIS_RIGHT_TRIGGER = 5
+} GamepadAxis;
+
+typedef enum {
     SHADER_LOC_VERTEX_POSITION = 0, SHADER_LOC_VERTEX_TEXCOORD01, SHADER_LOC_VERTEX_TEXCOORD02,
     SHADER_LOC_VERTEX_NORMAL, SHADER_LOC_VERTEX_TANGENT, SHADER_LOC_VERTEX_COLOR,
     SHADER_LOC_MATRIX_MVP, SHADER_LOC_MATRIX_VIEW, SHADER_LOC_MATRIX_PROJECTION,
@@ -487,6 +505,18 @@ RLAPI int GetTouchY(void);
 RLAPI Vector2 GetTouchPosition(int index);
 RLAPI int GetTouchPointId(int index);
 RLAPI int GetTouchPointCount(void);
+
+// Input: gamepads, hot-plugged, up to four (gamepad.cpp)
+RLAPI bool IsGamepadAvailable(int gamepad);
+RLAPI const char *GetGamepadName(int gamepad);
+RLAPI bool IsGamepadButtonPressed(int gamepad, int button);
+RLAPI bool IsGamepadButtonDown(int gamepad, int button);
+RLAPI bool IsGamepadButtonReleased(int gamepad, int button);
+RLAPI bool IsGamepadButtonUp(int gamepad, int button);
+RLAPI int GetGamepadButtonPressed(void);
+RLAPI int GetGamepadAxisCount(int gamepad);
+RLAPI float GetGamepadAxisMovement(int gamepad, int axis);
+RLAPI int SetGamepadMappings(const char *mappings);
 
 //----------------------------------------------------------------------------------
 // rshapes (shapes.cpp)
