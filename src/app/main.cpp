@@ -21,6 +21,7 @@
 #include "flight/camera.h"
 #include "flight/controls.h"
 #include "flight/dynamics.h"
+#include "flight/pad.h"
 #include "net/net.h"
 #include "net/protocol.h"
 #include "net/session.h"
@@ -108,6 +109,7 @@ static void buildEverything() {
 static void inputGate() {
     uiBlocked = (paused || settingsOpen) ? true : (screen != 3);
     clearTouchInput();
+    updatePadInput();
     if (S.touch >= 1 && screen == 3 && !uiBlocked) updateTouchInput();
     else dropTouchInput();
 }
@@ -185,7 +187,7 @@ static void flightKeys() {
         lookDragging = false;
         return;
     }
-    if ((IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK)) && !keysOpen) {
+    if ((IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || padPausePressed()) && !keysOpen) {
         if (settingsOpen) settingsOpen = false;
         else paused = !paused;
     }

@@ -19,6 +19,10 @@ static constexpr Settings defaultSettings() {
     Settings s;
     for (int a = 0; a < ACTION_COUNT; a++)
         for (int i = 0; i < 2; i++) s.keys[a][i] = ACTIONS[a].defaultKey[i];
+    for (int a = 0; a < ACTION_COUNT; a++) {
+        s.pad[a] = PAD_DEFAULTS[a];
+        s.joy[a] = JOY_DEFAULTS[a];
+    }
     return s;
 }
 
@@ -57,6 +61,12 @@ static void readKeyLine(const char *actionId, const char *value) {
     }
 }
 
+// "pad_<action>" and "joy_<action>": a binding in padBindText's form; anything else unbinds.
+static void readPadLine(PadBind *table, const char *actionId, const char *value) {
+    for (int a = 0; a < ACTION_COUNT; a++)
+        if (strcmp(actionId, ACTIONS[a].id) == 0) table[a] = padBindFromText(value);
+}
+
 struct IntSetting {
     const char *key;
     int Settings::*field;
@@ -73,9 +83,10 @@ static const IntSetting INT_SETTINGS[] = {
     {"fov", &Settings::fov, 55, 95},   {"volume", &Settings::volume, 0, 100},
 };
 static const BoolSetting BOOL_SETTINGS[] = {
-    {"autolevel", &Settings::autolevel}, {"autotrim", &Settings::autotrim}, {"invert", &Settings::invert},
-    {"shake", &Settings::shake},         {"help", &Settings::help},         {"fullscreen", &Settings::fullscreen},
-    {"shadows", &Settings::shadows},     {"bloom", &Settings::bloom},       {"post", &Settings::post},
+    {"autolevel", &Settings::autolevel},  {"autotrim", &Settings::autotrim}, {"invert", &Settings::invert},
+    {"shake", &Settings::shake},          {"help", &Settings::help},         {"fullscreen", &Settings::fullscreen},
+    {"shadows", &Settings::shadows},      {"bloom", &Settings::bloom},       {"post", &Settings::post},
+    {"pad_invert", &Settings::padInvert},
 };
 
 static void readLine(char *line) {
@@ -97,6 +108,9 @@ static void readLine(char *line) {
     } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);
     else if (!strcmp(key, "planefile")) copyName(S.planefile, value, sizeof S.planefile);
     else if (!strncmp(key, "key_", 4)) readKeyLine(key + 4, value);
+    else if (!strcmp(key, "pad_deadzone")) S.padDeadzone = clampf((float)atof(value), 0.0f, 0.9f);
+    else if (!strncmp(key, "pad_", 4)) readPadLine(S.pad, key + 4, value);
+    else if (!strncmp(key, "joy_", 4)) readPadLine(S.joy, key + 4, value);
 }
 
 void loadSettings(const std::string &path) {
@@ -117,6 +131,10 @@ static bool writeSettings(FILE *f) {
     ok = ok && fprintf(f, "shadows=%d\nbloom=%d\npost=%d\ntouch=%d\n", S.shadows, S.bloom, S.post, S.touch) >= 0;
     for (int a = 0; a < ACTION_COUNT && ok; a++)
         ok = fprintf(f, "key_%s=%d,%d\n", ACTIONS[a].id, S.keys[a][0], S.keys[a][1]) >= 0;
+    ok = ok && fprintf(f, "pad_deadzone=%.2f\npad_invert=%d\n", S.padDeadzone, S.padInvert) >= 0;
+    for (int a = 0; a < ACTION_COUNT && ok; a++)
+        ok = fprintf(f, "pad_%s=%s\njoy_%s=%s\n", ACTIONS[a].id, padBindText(S.pad[a]).c_str(), ACTIONS[a].id,
+                     padBindText(S.joy[a]).c_str()) >= 0;
     return ok && fflush(f) == 0;
 }
 

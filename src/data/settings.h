@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "flight/controls.h"
+#include "flight/pad.h"
 
 inline constexpr int NAME_BYTES = 30;    // pilot name, bytes of UTF-8
 inline constexpr int LASTIP_BYTES = 60;  // last typed server address, bytes
@@ -36,6 +37,10 @@ struct Settings {
     char lastip[LASTIP_BYTES + 1] = {};
     char planefile[PLANEFILE_BYTES + 1] = {};  // user aircraft file name, empty for built-in
     int keys[ACTION_COUNT][2] = {};            // bound key codes per action, 0 = unbound
+    PadBind pad[ACTION_COUNT] = {};            // a standard controller's control per action
+    PadBind joy[ACTION_COUNT] = {};            // a plain joystick's control per action
+    float padDeadzone = 0.15f;                 // 0..0.9 of an axis' travel, radial on sticks
+    bool padInvert = false;                    // pad pitch inverted (on top of `invert`)
 };
 
 inline constexpr const char *QUALITY_LABEL[3] = {"Низкое", "Среднее", "Высокое"};

@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "data/settings.h"
 #include "flight/camera.h"
+#include "flight/pad.h"
 #include "ui/touch.h"
 
 bool touchHeld[ACTION_COUNT];
@@ -19,8 +20,7 @@ Vector2 camTouchLast = {0, 0};
 bool tiltHave = false;
 int bindWait = -1;
 
-bool keyDown(Action a) {
-    if (uiBlocked) return false;
+static bool keyOrTouchDown(Action a) {
     if (touchHeld[a]) return true;
     for (int i = 0; i < 2; i++) {
         const int bound = S.keys[a][i], simulated = ACTIONS[a].defaultKey[i];
@@ -30,15 +30,21 @@ bool keyDown(Action a) {
     return false;
 }
 
+bool keyDown(Action a) { return !uiBlocked && (keyOrTouchDown(a) || pad.value[a] > 0.5f); }
+
 bool keyPressed(Action a) {
-    return touchPress[a] || (S.keys[a][0] != 0 && IsKeyPressed(S.keys[a][0])) ||
+    return touchPress[a] || pad.press[a] || (S.keys[a][0] != 0 && IsKeyPressed(S.keys[a][0])) ||
            (S.keys[a][1] != 0 && IsKeyPressed(S.keys[a][1]));
+}
+
+// Each direction takes its strongest source: a key (1), the touch stick or the pad (0..1).
+static float actionStrength(Action a) {
+    return std::max({keyOrTouchDown(a) ? 1.0f : 0.0f, touchAxis[a], pad.value[a]});
 }
 
 float axisVal(Action plus, Action minus) {
     if (uiBlocked) return 0;
-    const float v = (float)keyDown(plus) - (float)keyDown(minus) + touchAxis[plus] - touchAxis[minus];
-    return std::clamp(v, -1.0f, 1.0f);
+    return std::clamp(actionStrength(plus) - actionStrength(minus), -1.0f, 1.0f);
 }
 
 struct KeyLabel {
@@ -83,6 +89,8 @@ static const char *const TOUCH_HINTS[10] = {
 };
 
 std::string key1(Action a) {
+    const PadBind padBind = (pad.mapped ? S.pad : S.joy)[a];
+    if (padHints() && padBind.kind != PAD_NONE) return padBindName(padBind, pad.mapped);
     if (S.touch != 0 && a >= thrup && a <= scores) return TOUCH_HINTS[a - thrup];
     return keyName(S.keys[a][0] != 0 ? S.keys[a][0] : S.keys[a][1]);
 }

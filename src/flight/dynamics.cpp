@@ -11,6 +11,7 @@
 #include "flight/collisions.h"
 #include "flight/controls.h"
 #include "flight/ground.h"
+#include "flight/pad.h"
 #include "net/session.h"
 #include "raymath.h"
 #include "ui/toolkit.h"
@@ -71,6 +72,7 @@ static void landOrFly(float dt, float clearance) {
 static void stepFixedWing(float dt) {
     const AircraftDef &d = D();
     P.throttle = std::clamp(P.throttle + input(thrup, thrdown) * dt * 0.6f, 0.0f, 1.0f);
+    if (pad.lever >= 0 && !uiBlocked) P.throttle = pad.lever;
     P.afterburner = d.jet && d.abMult > 1 && keyDown(boost) && P.throttle > 0.95f;
 
     float pitch = input(pitchup, pitchdown);

@@ -13,6 +13,7 @@
 #include "flight/collisions.h"
 #include "flight/controls.h"
 #include "flight/dynamics.h"
+#include "flight/pad.h"
 #include "net/session.h"
 #include "raymath.h"
 #include "ui/attitude.h"
@@ -68,19 +69,27 @@ std::pair<std::string, std::string> objectiveLines(const PlayerState &p, const A
     return {first, second};
 }
 
-static std::string keys(Action a, Action b) { return key1(a) + "/" + key1(b); }
+static std::string keys(Action a, Action b) {
+    if (padHints()) {
+        const PadBind *binds = pad.mapped ? S.pad : S.joy;
+        return padPairName(binds[a], binds[b], pad.mapped);
+    }
+    return key1(a) + "/" + key1(b);
+}
+
+static std::string menuKey() { return padHints() && pad.mapped ? "Start" : "Esc"; }
 
 std::array<std::string, 4> helpLines(bool drone) {
     if (drone)
         return {keys(pitchdown, pitchup) + " вперёд/назад   " + keys(rollleft, rollright) + " вбок",
                 keys(yawleft, yawright) + " разворот   " + keys(thrup, thrdown) + " вверх/вниз",
                 key1(boost) + " спорт-режим   " + key1(bomb) + " бомба   " + key1(camera) + " камера",
-                "Esc меню (смена аппарата)   " + key1(help) + " скрыть"};
+                menuKey() + " меню (смена аппарата)   " + key1(help) + " скрыть"};
     return {keys(pitchdown, pitchup) + " тангаж   " + keys(rollleft, rollright) + " крен   " + keys(yawleft, yawright) +
                 " руль",
             keys(thrup, thrdown) + " или колесо — газ   " + key1(boost) + " форсаж",
             key1(fire) + " огонь  " + key1(bomb) + " бомба  " + key1(brake) + " тормоз  " + key1(gear) + " шасси",
-            key1(camera) + " камера   Esc меню   " + key1(help) + " скрыть"};
+            key1(camera) + " камера   " + menuKey() + " меню   " + key1(help) + " скрыть"};
 }
 
 std::string netStatusText(int mode, const std::vector<std::string> &ips, const std::string &host, int players,

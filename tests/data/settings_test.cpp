@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,11 @@ void expectSameSettings(const Settings &a, const Settings &b) {
     for (int i = 0; i < ACTION_COUNT; i++) {
         EXPECT_EQ(a.keys[i][0], b.keys[i][0]) << ACTIONS[i].id;
         EXPECT_EQ(a.keys[i][1], b.keys[i][1]) << ACTIONS[i].id;
+        EXPECT_EQ(a.pad[i], b.pad[i]) << ACTIONS[i].id;
+        EXPECT_EQ(a.joy[i], b.joy[i]) << ACTIONS[i].id;
     }
+    EXPECT_EQ(a.padDeadzone, b.padDeadzone);
+    EXPECT_EQ(a.padInvert, b.padInvert);
 }
 
 // Every test works on its own file, so tests may run side by side in one folder.
@@ -92,6 +97,11 @@ TEST_F(SettingsFile, DefaultsBeforeAnyFile) {
     EXPECT_STREQ(S.lastip, "");
     for (int i = 0; i < ACTION_COUNT; i++)
         for (int k = 0; k < 2; k++) EXPECT_EQ(S.keys[i][k], ACTIONS[i].defaultKey[k]);
+    EXPECT_EQ(S.pad[fire], padButton(GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    EXPECT_EQ(S.pad[thrup], padAxis(GAMEPAD_AXIS_RIGHT_TRIGGER, 1));
+    EXPECT_EQ(S.joy[thrup], (PadBind{PAD_LEVER, 2, -1}));
+    EXPECT_EQ(S.padDeadzone, 0.15f);
+    EXPECT_FALSE(S.padInvert);
 }
 
 TEST_F(SettingsFile, MissingFileKeepsEveryDefault) {
@@ -147,6 +157,26 @@ const LineCase LINE_CASES[] = {
     {"key_nosuch=1,2\nkey_=3,4\n",
      [](const Settings &s) { return std::memcmp(s.keys, DEFAULTS.keys, sizeof s.keys) == 0; }},
     {"key_coords=65,66\n", [](const Settings &s) { return s.keys[coords][0] == 65 && s.keys[coords][1] == 66; }},
+    {"pad_fire=b12\njoy_fire=b31\n",
+     [](const Settings &s) { return s.pad[fire] == padButton(12) && s.joy[fire] == padButton(31); }},
+    {"pad_pitchup=a3-\njoy_thrup=t1+\n",
+     [](const Settings &s) {
+         return s.pad[pitchup] == padAxis(3, -1) && s.joy[thrup] == PadBind{PAD_LEVER, 1, 1};
+     }},
+    {"pad_fire=-\n", [](const Settings &s) { return s.pad[fire].kind == PAD_NONE; }},
+    {"pad_fire=b32\npad_bomb=a8+\npad_gear=a1\npad_camera=x1\npad_brake=b-1\n",
+     [](const Settings &s) {
+         return s.pad[fire].kind == PAD_NONE && s.pad[bomb].kind == PAD_NONE && s.pad[gear].kind == PAD_NONE &&
+                s.pad[camera].kind == PAD_NONE && s.pad[brake].kind == PAD_NONE;
+     }},
+    {"pad_nosuch=b1\npad_=b2\njoy_=b3\n",
+     [](const Settings &s) {
+         return std::equal(s.pad, s.pad + ACTION_COUNT, DEFAULTS.pad) &&
+                std::equal(s.joy, s.joy + ACTION_COUNT, DEFAULTS.joy);
+     }},
+    {"pad_deadzone=0.3\npad_invert=1\n", [](const Settings &s) { return s.padDeadzone == 0.3f && s.padInvert; }},
+    {"pad_deadzone=5\n", [](const Settings &s) { return s.padDeadzone == 0.9f; }},
+    {"pad_deadzone=nan\n", [](const Settings &s) { return s.padDeadzone == 0.0f; }},
 };
 
 TEST_F(SettingsFile, EachLineFollowsItsReadingRule) {
@@ -201,7 +231,15 @@ TEST_F(SettingsFile, SavedFileHasTheExactFormat) {
     for (int i = 0; i < ACTION_COUNT; i++)
         expected += std::string("key_") + ACTIONS[i].id + "=" + std::to_string(ACTIONS[i].defaultKey[0]) + "," +
                     std::to_string(ACTIONS[i].defaultKey[1]) + "\n";
+    expected += "pad_deadzone=0.15\npad_invert=0\n";
+    for (int i = 0; i < ACTION_COUNT; i++)
+        expected += std::string("pad_") + ACTIONS[i].id + "=" + padBindText(PAD_DEFAULTS[i]) + "\njoy_" +
+                    ACTIONS[i].id + "=" + padBindText(JOY_DEFAULTS[i]) + "\n";
     EXPECT_EQ(slurp(path), expected);
+    EXPECT_NE(slurp(path).find("pad_pitchdown=a1-\njoy_pitchdown=a1-\n"), std::string::npos);
+    EXPECT_NE(slurp(path).find("pad_fire=b7\njoy_fire=b0\n"), std::string::npos);
+    EXPECT_NE(slurp(path).find("pad_thrup=a5+\njoy_thrup=t2-\n"), std::string::npos);
+    EXPECT_NE(slurp(path).find("pad_help=-\n"), std::string::npos);
     EXPECT_NE(slurp(path).find("key_pitchdown=87,265\n"), std::string::npos);
 }
 
@@ -214,6 +252,11 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameRecord) {
     copyName(S.lastip, "192.168.1.5:4000", sizeof S.lastip);
     copyName(S.planefile, "my plane.glb", sizeof S.planefile);
     for (int i = 0; i < ACTION_COUNT; i++) S.keys[i][0] = 300 + i, S.keys[i][1] = i % 3 ? 0 : 44 + i;
+    for (int i = 0; i < ACTION_COUNT; i++) {
+        S.pad[i] = i % 3 == 0 ? padButton(i) : (i % 3 == 1 ? padAxis(i % 8, -1) : PadBind{});
+        S.joy[i] = i % 2 ? PadBind{PAD_LEVER, (signed char)(i % 8), 1} : padButton(31 - i);
+    }
+    S.padDeadzone = 0.42f, S.padInvert = true;
     Settings written = S;
     saveSettings(path);
     S = DEFAULTS;
