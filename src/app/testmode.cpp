@@ -11,6 +11,7 @@
 
 #include "app/main.h"
 #include "app/test_bomb.h"
+#include "app/test_pad.h"
 #include "app/test_placements.h"
 #include "combat/guns.h"
 #include "core/math.h"
@@ -29,8 +30,9 @@
 TestArgs AT;
 bool g_testMode = false;
 
-static int switched = 0;      // "switch": aircraft changes done so far
-static double startTime = 0;  // wall clock at the end of start-up
+static int switched = 0;               // "switch": aircraft changes done so far
+static double startTime = 0;           // wall clock at the end of start-up
+static bool padHeaderWritten = false;  // "pad": the log's first line is out
 
 //----------------------------------------------------------------------------------
 // Command line
@@ -107,7 +109,8 @@ void selectTestPlaneFile() {
 static bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
 
 static bool isFlightScenario(const std::string &s) {
-    return s == "sp" || s == "view" || s == "switch" || s == "hall" || s == "bomb" || startsWith(s, "obst");
+    return s == "sp" || s == "pad" || s == "view" || s == "switch" || s == "hall" || s == "bomb" ||
+           startsWith(s, "obst");
 }
 
 void setupScenario() {
@@ -118,6 +121,7 @@ void setupScenario() {
     if (startsWith(s, "obst")) placeObstacleApproach(s.size() > 4 ? s[4] : '\0');
     else if (s == "hall") placeHall();
     else if (s == "bomb") placeBombRun();
+    else if (s == "pad") attachTestPad();
     else if (s == "settings") settingsOpen = true;
     else if (s == "keys") {
         settingsOpen = true;
@@ -173,6 +177,10 @@ static void scriptKeys(float T) {
         setKey(KEY_R, false);
         return;
     }
+    if (s == "pad") {
+        padScript(T);
+        return;
+    }
     if (s == "switch") switchScript(T);
     takeOffAutopilot(T);
 }
@@ -192,9 +200,19 @@ static void writeStatus(float T) {
     fflush(AT.log);
 }
 
+// The pad flight's log opens with the pad's name: status lines wait until the game has it.
+static bool logHeaderDone() {
+    if (AT.scenario != "pad" || padHeaderWritten) return true;
+    const std::string line = testPadLine();
+    if (line.empty() || !AT.log) return false;
+    fprintf(AT.log, "%s\n", line.c_str());
+    padHeaderWritten = true;
+    return true;
+}
+
 void runTestScript(double now, float t, bool &takeShot) {
     if (screen == 3) scriptKeys(t);
-    if (now >= AT.nextLog) {
+    if (now >= AT.nextLog && logHeaderDone()) {
         AT.nextLog = now + 1;
         writeStatus(t);
     }
@@ -226,6 +244,7 @@ void exportTestIcons() {
 }
 
 void closeTestLog() {
+    if (AT.scenario == "pad") detachTestPad();
     if (AT.log) fclose(AT.log);
     AT.log = nullptr;
 }
