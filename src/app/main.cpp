@@ -29,6 +29,7 @@
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/shaders.h"
+#include "ui/focus.h"
 #include "ui/hud.h"
 #include "ui/join.h"
 #include "ui/menu.h"
@@ -110,6 +111,7 @@ static void inputGate() {
     uiBlocked = (paused || settingsOpen) ? true : (screen != 3);
     clearTouchInput();
     updatePadInput();
+    updateMenuFocus();
     if (S.touch >= 1 && screen == 3 && !uiBlocked) updateTouchInput();
     else dropTouchInput();
 }
@@ -187,7 +189,8 @@ static void flightKeys() {
         lookDragging = false;
         return;
     }
-    if ((IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || padPausePressed()) && !keysOpen) {
+    const bool padBack = padPausePressed() || (paused && focusBackPressed());
+    if ((IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || padBack) && !keysOpen) {
         if (settingsOpen) settingsOpen = false;
         else paused = !paused;
     }
@@ -405,7 +408,7 @@ static void frame(float &t) {
     if (screen == 3) simulateFlight(dt, t, now);
     else {
         if (screen == 2) {
-            if (IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK)) leaveConnecting();
+            if (IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || focusBackPressed()) leaveConnecting();
             else connectingStep(now);
         }
         t += dt;

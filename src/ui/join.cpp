@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "net/protocol.h"
 #include "net/session.h"
+#include "ui/focus.h"
 #include "ui/toolkit.h"
 
 std::vector<FoundServer> found;
@@ -118,6 +119,7 @@ void drawJoin() {
     addressEntry(L, R, pw);
     if (screen != 1) return;
     if (!menuError.empty()) text(menuError, L + 24, R + 74, 16, ERROR_INK);
-    if (button({W / 2 - 90, T + 444, 180, 40}, "Назад") || IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK))
+    if (button({W / 2 - 90, T + 444, 180, 40}, "Назад") || IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) ||
+        focusBackPressed())
         leaveJoin();
 }

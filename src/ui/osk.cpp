@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/settings.h"
+#include "ui/focus.h"
 #include "ui/textedit.h"
 #include "ui/toolkit.h"
 
@@ -96,8 +97,21 @@ static void drawKey(const OskKey &key, bool pressed) {
     textC(key.label, key.rect.x + key.rect.width / 2, key.rect.y + key.rect.height / 2 - 11, 22, WHITE);
 }
 
+// The pad's cursor on the keyboard: D-pad steps, A types the key under it.
+static void padOnKeys(const std::vector<OskKey> &keys) {
+    if (!focus.osk || keys.empty()) return;
+    focus.oskKey = std::clamp(focus.oskKey, 0, int(keys.size()) - 1);
+    std::vector<Rectangle> rects;
+    for (const OskKey &k : keys) rects.push_back(k.rect);
+    if (focus.oskMoveX != 0 || focus.oskMoveY != 0)
+        focus.oskKey = focusStep(rects, focus.oskKey, focus.oskMoveX, focus.oskMoveY);
+    const Rectangle r = rects[focus.oskKey];
+    DrawRectangleRoundedLinesEx({r.x - 2, r.y - 2, r.width + 4, r.height + 4}, 0.25f, 6, 3, {127, 212, 255, 255});
+    if (focus.oskPress) oskQueue.push_back(keys[focus.oskKey].code);
+}
+
 void drawOsk() {
-    if (S.touch == 0 || focusedField < 0) return;
+    if ((S.touch == 0 && !focus.osk) || focusedField < 0) return;
     const int w = GetScreenWidth(), h = GetScreenHeight();
     const Rectangle strip = oskStrip(w, h);
     DrawRectangleRec(strip, {8, 14, 24, 245});
@@ -110,6 +124,7 @@ void drawOsk() {
     const int under = oskKeyAt(keys, mouse);
     for (size_t i = 0; i < keys.size(); i++) drawKey(keys[i], down && int(i) == under);
     if (released && under >= 0) oskQueue.push_back(keys[under].code);
+    padOnKeys(keys);
     applyOskCodes(oskQueue, oskLayout, oskShift);
 }
 

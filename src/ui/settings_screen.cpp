@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "flight/controls.h"
+#include "ui/focus.h"
 #include "ui/toolkit.h"
 #include "world/environment.h"
 
@@ -146,6 +147,9 @@ static void selector(const char *label, int &field, int count, const char *const
 static void slider(const char *label, float &value, float minimum, float maximum, std::string (*valueText)(float)) {
     rowLabel(label);
     const Rectangle w = widgetRect(SLIDER_W);
+    const float nudged = std::clamp(value + focusSlider(w) * (maximum - minimum) / 20, minimum, maximum);
+    if (nudged != value) cur.changed = true;
+    value = nudged;
     const Vector2 mouse = GetMousePosition();
     if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(mouse, {w.x - 8, w.y, 176, w.height})) {
         const float v = sliderValue(mouse.x, w.x, minimum, maximum);
@@ -209,7 +213,7 @@ static void closeSettings() {
     saveSettings();
 }
 
-static bool backPressed() { return IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK); }
+static bool backPressed() { return IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || focusBackPressed(); }
 
 static void drawSettingsPage(float width, float height) {
     cur.layout = settingsLayout(width, height);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/settings.h"
+#include "ui/focus.h"
 
 static constexpr std::array<int, 16> FONT_SYMBOLS = {
     0x00B0, 0x00B7, 0x00AB, 0x00BB, 0x00D7, 0x2014, 0x2013, 0x2011,
@@ -108,6 +109,7 @@ void panel(Rectangle r, float alpha) {
 static bool onKeyboard(Vector2 p) { return S.touch != 0 && focusedField >= 0 && CheckCollisionPointRec(p, oskArea()); }
 
 bool button(Rectangle r, const std::string &label, bool primary, bool selected) {
+    const bool padActivated = focusWidget(r, FOCUS_BUTTON);
     Vector2 mouse = GetMousePosition();
     bool hovered = !onKeyboard(mouse) && CheckCollisionPointRec(mouse, r);
     Color fill = primary ? (hovered ? Color{255, 224, 110, 255} : C_GOLD)
@@ -123,7 +125,7 @@ bool button(Rectangle r, const std::string &label, bool primary, bool selected) 
     float top = r.y + (r.height - size) / 2 - 1;
     if (primary) textC(label, r.x + r.width / 2, top, size, {4, 16, 34, 255}, fontBold);
     else textC(label, r.x + r.width / 2, top, size, {232, 244, 255, 255}, fontUI);
-    return hovered && IsMouseButtonReleased(MOUSE_BUTTON_LEFT);
+    return padActivated || (hovered && IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
 }
 
 void toast(const std::string &s) { toastMsg = {s, 2.8f}; }
@@ -147,6 +149,13 @@ void updateFieldFocus(int id, bool hovered, bool pressed, bool inKeyboard, bool 
     }
 }
 
+// A on a field: it takes the focus and the on-screen keyboard comes up for the pad.
+static void openFieldFromPad(int id, bool empty, bool address) {
+    updateFieldFocus(id, true, true, false, empty, address);
+    focus.osk = true;
+    focus.oskKey = 0;
+}
+
 static FieldInput readFieldInput() {
     FieldInput in;
     for (int cp = GetCharPressed(); cp > 0; cp = GetCharPressed()) in.chars.push_back(cp);
@@ -161,6 +170,7 @@ bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::str
     bool hovered = CheckCollisionPointRec(mouse, r);
     bool inKeyboard = onKeyboard(mouse);
     updateFieldFocus(id, hovered, IsMouseButtonPressed(MOUSE_BUTTON_LEFT), inKeyboard, s.empty(), address);
+    if (focusWidget(r, FOCUS_FIELD)) openFieldFromPad(id, s.empty(), address);
 
     DrawRectangleRounded(r, 0.2f, 8, {27, 42, 58, 255});
     float tx = r.x + 10, ty = r.y + (r.height - FIELD_TEXT_SIZE) / 2;
