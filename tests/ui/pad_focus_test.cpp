@@ -3,7 +3,6 @@
 // the on-screen keyboard.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -16,18 +15,6 @@
 #include "ui/toolkit.h"
 
 namespace {
-
-void openWindow() {
-    static bool open = false;
-    if (open) return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SetTraceLogLevel(LOG_WARNING);
-    InitWindow(640, 480, "focus test");
-    ASSERT_TRUE(IsWindowReady());
-    loadFonts();
-    std::atexit(CloseWindow);
-    open = true;
-}
 
 TEST(FocusStep, NearestAheadWins) {
     // A column of three buttons, a fourth right of the middle one, a fifth far down-right.
@@ -54,8 +41,23 @@ protected:
     int device = -1;
     Settings saved = S;
 
+    // A window of this suite's own, unless another suite's is open (then it is borrowed).
+    static void SetUpTestSuite() {
+        ownWindow = !IsWindowReady();
+        if (!ownWindow) return;
+        testsupport::chooseVideoDriver();
+        SetTraceLogLevel(LOG_WARNING);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(640, 480, "focus test");
+        loadFonts();
+    }
+    static void TearDownTestSuite() {
+        if (ownWindow) CloseWindow();
+    }
+    static inline bool ownWindow = false;
+
     void SetUp() override {
-        openWindow();
+        ASSERT_TRUE(IsWindowReady());
         S.touch = 0;
         resetPadInput();
         resetFocus();
