@@ -25,6 +25,7 @@
 #include "net/session.h"
 #include "render/avatars.h"
 #include "ui/osk.h"
+#include "ui/settings_pad.h"
 #include "ui/toolkit.h"
 
 TestArgs AT;
@@ -127,6 +128,11 @@ void setupScenario() {
         settingsOpen = true;
         keysOpen = true;
         bindWait = 19;
+    } else if (s == "padkeys") {
+        settingsOpen = true;
+        keysOpen = true;
+        openPadPage();
+        padWait = fire;
     } else if (s == "osk") {
         setupOskScenario();
     }

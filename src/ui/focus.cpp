@@ -105,7 +105,9 @@ void updateMenuFocus() {
     focus.activate = focus.back = focus.oskPress = false;
     focus.adjust = focus.oskMoveX = focus.oskMoveY = 0;
     if (focusedField < 0) focus.osk = false;
-    const MenuInput in = readMenuInput();
+    const bool capturing = focus.capture;
+    focus.capture = false;
+    const MenuInput in = capturing ? MenuInput{} : readMenuInput();
     if (focus.osk) keyboardInput(in);
     else {
         widgetInput(in);

@@ -22,6 +22,7 @@ struct FocusState {
     int oskKey = 0;                  // the pad's key on it
     int oskMoveX = 0, oskMoveY = 0;  // this frame's D-pad step on the keyboard
     bool oskPress = false;           // A on the keyboard this frame
+    bool capture = false;            // a page waits for a pad control: set each frame it waits
 };
 
 //

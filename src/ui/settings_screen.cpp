@@ -8,6 +8,7 @@
 #include "flight/aircraft.h"
 #include "flight/controls.h"
 #include "ui/focus.h"
+#include "ui/settings_pad.h"
 #include "ui/toolkit.h"
 #include "world/environment.h"
 
@@ -284,6 +285,7 @@ static void drawKeyPage(float width, float height) {
     const Rectangle p = l.panel;
     panel(p, 0.95f);
     textC("Управление", p.x + p.width / 2, p.y + 14, 28, WHITE, fontBold);
+    if (button({p.x + p.width - 24 - 150, p.y + 12, 150, 34}, "Геймпад…") && bindWait < 0) openPadPage();
 
     // Escape that cancels a wait must not also close the page.
     const bool waited = bindWait >= 0;
@@ -311,6 +313,7 @@ static void drawKeyPage(float width, float height) {
 void drawSettings() {
     const float width = (float)GetScreenWidth(), height = (float)GetScreenHeight();
     DrawRectangle(0, 0, (int)width, (int)height, {0, 0, 0, 130});
-    if (keysOpen) drawKeyPage(width, height);
+    if (keysOpen && padPageOpen) drawPadPage(width, height);
+    else if (keysOpen) drawKeyPage(width, height);
     else drawSettingsPage(width, height);
 }
