@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "app/main.h"
 #include "data/settings.h"
@@ -19,6 +20,14 @@
 using namespace testsupport;
 
 namespace {
+
+struct ControlCase {
+    bool button;  // a button, else an axis
+    int index;
+    float value;  // the axis' value
+    Action action;
+    float expected;
+};
 
 class PadInput : public GlWindowTest {
 protected:
@@ -55,6 +64,25 @@ protected:
     void centre(int axes) {
         for (int a = 0; a < axes; a++) SetVirtualGamepadAxis(device, a, 0);
     }
+    // Each control in turn drives its action alone, pressed for one frame, and lets go.
+    void expectEachDrivesItsAction(const std::vector<ControlCase> &cases) {
+        for (const ControlCase &c : cases) {
+            SCOPED_TRACE(ACTIONS[c.action].id);
+            const bool trigger = pad.mapped && c.index >= GAMEPAD_AXIS_LEFT_TRIGGER;
+            if (c.button) SetVirtualGamepadButton(device, c.index, true);
+            else SetVirtualGamepadAxis(device, c.index, c.value);
+            frame();
+            expectOnly(c.action, c.expected);
+            EXPECT_EQ(keyDown(c.action), c.expected > 0.5f);
+            EXPECT_EQ(keyPressed(c.action), c.expected > 0.5f);
+            frame();
+            EXPECT_FALSE(keyPressed(c.action)) << "a press lasts one frame";
+            if (c.button) SetVirtualGamepadButton(device, c.index, false);
+            else SetVirtualGamepadAxis(device, c.index, trigger ? -1.0f : 0.0f);
+            frame();
+            expectOnly(c.action, 0);
+        }
+    }
     static void expectOnly(Action a, float expected) {
         for (int i = 0; i < ACTION_COUNT; i++) {
             if (i == a) EXPECT_NEAR(pad.value[i], expected, 0.01f) << ACTIONS[i].id;
@@ -63,17 +91,9 @@ protected:
     }
 };
 
-struct ControlCase {
-    bool button;  // a button, else an axis
-    int index;
-    float value;  // the axis' value
-    Action action;
-    float expected;
-};
-
 TEST_F(PadInput, ControllerDefaultsDriveOneActionEach) {
     const float full = 1.0f, half = (0.5f - 0.15f) / 0.85f;  // full travel, and a half-pressed trigger
-    const ControlCase cases[] = {
+    const std::vector<ControlCase> cases = {
         {false, GAMEPAD_AXIS_LEFT_Y, -1, pitchdown, full},   {false, GAMEPAD_AXIS_LEFT_Y, 1, pitchup, full},
         {false, GAMEPAD_AXIS_LEFT_X, -1, rollleft, full},    {false, GAMEPAD_AXIS_LEFT_X, 1, rollright, full},
         {false, GAMEPAD_AXIS_RIGHT_X, -1, yawleft, full},    {false, GAMEPAD_AXIS_RIGHT_X, 1, yawright, full},
@@ -85,21 +105,7 @@ TEST_F(PadInput, ControllerDefaultsDriveOneActionEach) {
     };
     plug(true);
     EXPECT_TRUE(pad.mapped);
-    for (const ControlCase &c : cases) {
-        SCOPED_TRACE(ACTIONS[c.action].id);
-        if (c.button) SetVirtualGamepadButton(device, c.index, true);
-        else SetVirtualGamepadAxis(device, c.index, c.value);
-        frame();
-        expectOnly(c.action, c.expected);
-        EXPECT_EQ(keyDown(c.action), c.expected > 0.5f);
-        EXPECT_EQ(keyPressed(c.action), c.expected > 0.5f);
-        frame();
-        EXPECT_FALSE(keyPressed(c.action)) << "a press lasts one frame";
-        if (c.button) SetVirtualGamepadButton(device, c.index, false);
-        else SetVirtualGamepadAxis(device, c.index, c.index >= GAMEPAD_AXIS_LEFT_TRIGGER ? -1.0f : 0.0f);
-        frame();
-        expectOnly(c.action, 0);
-    }
+    expectEachDrivesItsAction(cases);
 }
 
 TEST_F(PadInput, StartPausesButIsNoAction) {
@@ -185,21 +191,16 @@ TEST_F(PadInput, InvertPitchSwapsTheSticksPitchOnly) {
 TEST_F(PadInput, PlainJoystickDefaults) {
     plug(false, "Test Stick");
     EXPECT_FALSE(pad.mapped);
-    const ControlCase cases[] = {
-        {false, 0, -1, rollleft, 1}, {false, 0, 1, rollright, 1}, {false, 1, -1, pitchdown, 1},
-        {false, 1, 1, pitchup, 1},   {false, 3, -1, yawleft, 1},  {false, 3, 1, yawright, 1},
-        {true, 0, 0, fire, 1},       {true, 1, 0, bomb, 1},
-    };
-    for (const ControlCase &c : cases) {
-        SCOPED_TRACE(ACTIONS[c.action].id);
-        if (c.button) SetVirtualGamepadButton(device, c.index, true);
-        else SetVirtualGamepadAxis(device, c.index, c.value);
-        frame();
-        expectOnly(c.action, c.expected);
-        if (c.button) SetVirtualGamepadButton(device, c.index, false);
-        else SetVirtualGamepadAxis(device, c.index, 0);
-        frame();
-    }
+    expectEachDrivesItsAction({
+        {false, 0, -1, rollleft, 1},
+        {false, 0, 1, rollright, 1},
+        {false, 1, -1, pitchdown, 1},
+        {false, 1, 1, pitchup, 1},
+        {false, 3, -1, yawleft, 1},
+        {false, 3, 1, yawright, 1},
+        {true, 0, 0, fire, 1},
+        {true, 1, 0, bomb, 1},
+    });
 }
 
 TEST_F(PadInput, ThrottleLeverSetsThrottleWhenItMoves) {

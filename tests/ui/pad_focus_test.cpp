@@ -3,16 +3,10 @@
 // the on-screen keyboard.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
-#include "data/settings.h"
-#include "flight/pad.h"
-#include "joystick.h"
-#include "support/gl_window.h"
-#include "ui/focus.h"
 #include "ui/osk.h"
-#include "ui/toolkit.h"
+#include "ui/pad_menu.h"
 
 namespace {
 
@@ -36,64 +30,18 @@ TEST(FocusStep, NearestAheadWins) {
     EXPECT_EQ(focusStep({}, 0, 0, 1), 0);
 }
 
-class MenuFocus : public ::testing::Test {
+class MenuFocus : public PadMenuTest {
 protected:
-    int device = -1;
-    Settings saved = S;
-
-    // A window of this suite's own, unless another suite's is open (then it is borrowed).
-    static void SetUpTestSuite() {
-        ownWindow = !IsWindowReady();
-        if (!ownWindow) return;
-        testsupport::chooseVideoDriver();
-        SetTraceLogLevel(LOG_WARNING);
-        SetConfigFlags(FLAG_WINDOW_HIDDEN);
-        InitWindow(640, 480, "focus test");
-        loadFonts();
-    }
-    static void TearDownTestSuite() {
-        if (ownWindow) CloseWindow();
-    }
-    static inline bool ownWindow = false;
-
     void SetUp() override {
-        ASSERT_TRUE(IsWindowReady());
         S.touch = 0;
-        resetPadInput();
-        resetFocus();
         focusedField = -1;
         oskQueue.clear();
         oskLayout = OSK_RU;
-        device = AttachVirtualGamepad("Menu Pad", true, 0, 0);
-        ASSERT_GE(device, 0);
-        frame();  // the poll at its end finds the pad
-        frame();
-        ASSERT_EQ(pad.gamepad, 0);
+        PadMenuTest::SetUp();
     }
     void TearDown() override {
-        DetachVirtualGamepad(device);
-        frame();
-        S = saved;
-        resetPadInput();
-        resetFocus();
+        PadMenuTest::TearDown();
         focusedField = -1;
-    }
-    // One game frame: the pad and the focus read as in the game, then `draw` as the UI.
-    static void frame(const std::function<void()> &draw = [] {}) {
-        BeginDrawing();
-        updatePadInput();
-        updateMenuFocus();
-        ClearBackground(BLACK);
-        draw();
-        EndDrawing();
-    }
-    // Presses and releases a button; `draw` runs in the frame that sees the press.
-    void tap(int button, const std::function<void()> &draw) {
-        SetVirtualGamepadButton(device, button, true);
-        frame(draw);
-        frame(draw);
-        SetVirtualGamepadButton(device, button, false);
-        frame(draw);
     }
 };
 
@@ -107,25 +55,25 @@ struct Column {
 
 TEST_F(MenuFocus, DpadMovesAndAActivatesTheFocusedButtonOnly) {
     Column menu;
-    auto draw = [&] { menu(); };
-    frame(draw);
+    draw = [&] { menu(); };
+    frame();
     EXPECT_EQ(focus.focused, -1) << "no focus before the pad is used";
-    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN, draw);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
     EXPECT_EQ(focus.focused, 0) << "the first step shows the focus on the first widget";
-    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN, draw);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN, draw);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
     EXPECT_EQ(focus.focused, 2);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN, draw);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
     EXPECT_EQ(focus.focused, 2) << "the last one keeps the focus";
-    tap(GAMEPAD_BUTTON_LEFT_FACE_UP, draw);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_UP);
     EXPECT_EQ(focus.focused, 1);
 
     int firedFrames[3] = {};
-    auto count = [&] {
+    draw = [&] {
         menu();
         for (int i = 0; i < 3; i++) firedFrames[i] += menu.fired[i];
     };
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, count);
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
     EXPECT_EQ(firedFrames[0], 0);
     EXPECT_EQ(firedFrames[1], 1) << "one activation per press";
     EXPECT_EQ(firedFrames[2], 0);
@@ -133,37 +81,38 @@ TEST_F(MenuFocus, DpadMovesAndAActivatesTheFocusedButtonOnly) {
 
 TEST_F(MenuFocus, LeftStickStepsOncePerPush) {
     Column menu;
-    auto draw = [&] { menu(); };
-    frame(draw);
+    draw = [&] { menu(); };
+    frame();
     SetVirtualGamepadAxis(device, GAMEPAD_AXIS_LEFT_Y, 1);
-    for (int i = 0; i < 5; i++) frame(draw);
+    for (int i = 0; i < 5; i++) frame();
     EXPECT_EQ(focus.focused, 0) << "first push shows the focus";
     SetVirtualGamepadAxis(device, GAMEPAD_AXIS_LEFT_Y, 0);
-    frame(draw);
+    frame();
     SetVirtualGamepadAxis(device, GAMEPAD_AXIS_LEFT_Y, 1);
-    for (int i = 0; i < 5; i++) frame(draw);
+    for (int i = 0; i < 5; i++) frame();
     EXPECT_EQ(focus.focused, 1) << "held, the stick does not run on";
 }
 
 TEST_F(MenuFocus, BIsBackForOneFrame) {
     int backs = 0;
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, [&] { backs += focusBackPressed(); });
+    draw = [&] { backs += focusBackPressed(); };
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_RIGHT);
     EXPECT_EQ(backs, 1);
 }
 
 TEST_F(MenuFocus, SidewaysOnAFocusedSliderNudgesIt) {
     int nudges = 0, above = 0;
-    auto draw = [&] {
+    draw = [&] {
         above += button({200, 60, 200, 40}, "Выше");
         nudges += focusSlider({200, 120, 160, 30});
     };
-    frame(draw);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN, draw);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN, draw);
+    frame();
+    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
     ASSERT_EQ(focus.focused, 1);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, draw);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, draw);
-    tap(GAMEPAD_BUTTON_LEFT_FACE_LEFT, draw);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_RIGHT);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_RIGHT);
+    tap(GAMEPAD_BUTTON_LEFT_FACE_LEFT);
     EXPECT_EQ(nudges, 1) << "two steps right, one left";
     EXPECT_EQ(focus.focused, 1) << "sideways does not leave a slider";
     EXPECT_EQ(above, 0);
@@ -172,24 +121,24 @@ TEST_F(MenuFocus, SidewaysOnAFocusedSliderNudgesIt) {
 TEST_F(MenuFocus, AOnAFieldOpensTheKeyboardThePadTypesOn) {
     std::string name;
     bool confirmed = false;
-    auto draw = [&] {
+    draw = [&] {
         confirmed = textField(7, {150, 40, 300, 40}, name, 30, "Имя") || confirmed;
         drawOsk();
     };
-    frame(draw);
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, draw);  // focus shown on the field
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, draw);  // opens it
+    frame();
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);  // focus shown on the field
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);  // opens it
     ASSERT_EQ(focusedField, 7);
     EXPECT_TRUE(focus.osk) << "the keyboard comes up with touch off";
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, draw);  // the first key: "й", shifted in an empty field
-    tap(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, draw);
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, draw);  // "ц"
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);  // the first key: "й", shifted in an empty field
+    tap(GAMEPAD_BUTTON_LEFT_FACE_RIGHT);
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);  // "ц"
     EXPECT_EQ(name, "Йц");
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_LEFT, draw);  // X deletes
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_LEFT);  // X deletes
     EXPECT_EQ(name, "Й");
-    tap(GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, draw);  // B closes the keyboard
+    tap(GAMEPAD_BUTTON_RIGHT_FACE_RIGHT);  // B closes the keyboard
     EXPECT_EQ(focusedField, -1);
-    frame(draw);
+    frame();
     EXPECT_FALSE(focus.osk);
     EXPECT_FALSE(focusBackPressed()) << "the B that closed the keyboard is no back";
 }

@@ -10,6 +10,7 @@
 #include "joystick.h"
 #include "support/gl_window.h"
 #include "ui/focus.h"
+#include "ui/pad_menu.h"
 #include "ui/settings_pad.h"
 #include "ui/toolkit.h"
 
@@ -93,62 +94,22 @@ TEST(PadPageLayout, RowsStayInsideThePanelWithoutOverlapping) {
     }
 }
 
-class PadPage : public ::testing::Test {
+class PadPage : public PadMenuTest {
 protected:
-    Settings saved = S;
-    int device = -1;
-
-    static void SetUpTestSuite() {
-        ownWindow = !IsWindowReady();
-        if (!ownWindow) return;
-        testsupport::chooseVideoDriver();
-        SetTraceLogLevel(LOG_WARNING);
-        SetConfigFlags(FLAG_WINDOW_HIDDEN);
-        InitWindow(1280, 760, "pad page test");
-        loadFonts();
-    }
-    static void TearDownTestSuite() {
-        if (ownWindow) CloseWindow();
-    }
-    static inline bool ownWindow = false;
-
     void SetUp() override {
-        ASSERT_TRUE(IsWindowReady());
-        g_testMode = true;
-        resetPadInput();
-        resetFocus();
+        g_testMode = true;  // nothing saved
         resetPadBindings();
         openPadPage();
-        device = AttachVirtualGamepad("Page Pad", true, 0, 0);
-        ASSERT_GE(device, 0);
-        frame();
-        frame();
-        ASSERT_EQ(pad.gamepad, 0);
+        draw = [] {
+            if (padPageOpen) drawPadPage((float)GetScreenWidth(), (float)GetScreenHeight());
+        };
+        PadMenuTest::SetUp();
     }
     void TearDown() override {
-        DetachVirtualGamepad(device);
-        frame();
-        S = saved;
+        PadMenuTest::TearDown();
         padPageOpen = false;
         padWait = -1;
-        resetPadInput();
-        resetFocus();
         g_testMode = false;
-    }
-    static void frame() {
-        BeginDrawing();
-        updatePadInput();
-        updateMenuFocus();
-        ClearBackground(BLACK);
-        if (padPageOpen) drawPadPage((float)GetScreenWidth(), (float)GetScreenHeight());
-        EndDrawing();
-    }
-    void tap(int button) {
-        SetVirtualGamepadButton(device, button, true);
-        frame();
-        frame();
-        SetVirtualGamepadButton(device, button, false);
-        frame();
     }
 };
 
