@@ -375,6 +375,7 @@ static void drawScreenLayer(float t, double now) {
     if (settingsOpen) drawSettings();
     else if (screen == 0 || screen == 1) drawOsk();
     else focusedField = -1;
+    if (screen != 3) drawToast((float)GetScreenWidth());  // the flight's is the HUD's
 }
 
 static Color clearColor() {

@@ -41,6 +41,14 @@ static void gearButton(float T) {
     hold(GAMEPAD_BUTTON_RIGHT_FACE_LEFT, gearPress >= 0 && T - gearPress < 0.2f);
 }
 
+void padMenuScript(float T) {
+    static constexpr int STEPS_DOWN = 3;
+    const int step = (int)T;  // step n is pressed from n s to n + 0.2 s
+    const bool pressing = step >= 1 && T - (float)step < 0.2f;
+    hold(GAMEPAD_BUTTON_LEFT_FACE_DOWN, pressing && step <= STEPS_DOWN);
+    hold(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, pressing && step == STEPS_DOWN + 1);
+}
+
 void padScript(float T) {
     if (handle < 0) return;
     if (D().drone) {

@@ -122,7 +122,7 @@ void setupScenario() {
     if (startsWith(s, "obst")) placeObstacleApproach(s.size() > 4 ? s[4] : '\0');
     else if (s == "hall") placeHall();
     else if (s == "bomb") placeBombRun();
-    else if (s == "pad") attachTestPad();
+    else if (s == "pad" || s == "padmenu") attachTestPad();
     else if (s == "settings") settingsOpen = true;
     else if (s == "keys") {
         settingsOpen = true;
@@ -208,7 +208,7 @@ static void writeStatus(float T) {
 
 // The pad flight's log opens with the pad's name: status lines wait until the game has it.
 static bool logHeaderDone() {
-    if (AT.scenario != "pad" || padHeaderWritten) return true;
+    if ((AT.scenario != "pad" && AT.scenario != "padmenu") || padHeaderWritten) return true;
     const std::string line = testPadLine();
     if (line.empty() || !AT.log) return false;
     fprintf(AT.log, "%s\n", line.c_str());
@@ -218,6 +218,7 @@ static bool logHeaderDone() {
 
 void runTestScript(double now, float t, bool &takeShot) {
     if (screen == 3) scriptKeys(t);
+    if (AT.scenario == "padmenu") padMenuScript((float)(now - startTime));
     if (now >= AT.nextLog && logHeaderDone()) {
         AT.nextLog = now + 1;
         writeStatus(t);
@@ -250,7 +251,7 @@ void exportTestIcons() {
 }
 
 void closeTestLog() {
-    if (AT.scenario == "pad") detachTestPad();
+    if (AT.scenario == "pad" || AT.scenario == "padmenu") detachTestPad();
     if (AT.log) fclose(AT.log);
     AT.log = nullptr;
 }

@@ -89,8 +89,6 @@ static const char *const TOUCH_HINTS[10] = {
 };
 
 std::string key1(Action a) {
-    const PadBind padBind = (pad.mapped ? S.pad : S.joy)[a];
-    if (padHints() && padBind.kind != PAD_NONE) return padBindName(padBind, pad.mapped);
     if (S.touch != 0 && a >= thrup && a <= scores) return TOUCH_HINTS[a - thrup];
     return keyName(S.keys[a][0] != 0 ? S.keys[a][0] : S.keys[a][1]);
 }

@@ -57,15 +57,17 @@ static int firstGamepad() {
     return -1;
 }
 
-static void followDevice(int g) {
+// True when the pad in use changed (connected, disconnected or another one).
+static bool followDevice(int g) {
     const std::string name = g >= 0 ? GetGamepadName(g) : "";
-    if (g == pad.gamepad && name == pad.name) return;
+    if (g == pad.gamepad && name == pad.name) return false;
     const bool had = pad.gamepad >= 0;
     resetPadInput();
     pad.gamepad = g;
     pad.name = name;
     if (g >= 0) toast("Геймпад подключён: " + name);
     else if (had) toast("Геймпад отключён");
+    return true;
 }
 
 static void readLever(const PadBind &b) {
@@ -85,14 +87,31 @@ static bool keyboardOrMouseUsed() {
     return IsKeyPressed(KEY_ESCAPE) || GetMouseWheelMove() != 0;
 }
 
+static constexpr float AXIS_MOVE = 0.25f;  // axis travel in a frame that counts as pad input
+
+// Any button pressed or any axis moved this frame, bound to an action or not.
+static bool anyControlUsed() {
+    for (int i = 0; i < PAD_AXES; i++)
+        if (std::fabs(pad.axis[i] - pad.axisBefore[i]) > AXIS_MOVE) return true;
+    if (!pad.mapped) {
+        for (int b = 0; b < GetJoystickButtonCount(pad.gamepad); b++)
+            if (IsJoystickButtonPressed(pad.gamepad, b)) return true;
+        return false;
+    }
+    for (int b = GAMEPAD_BUTTON_LEFT_FACE_UP; b <= GAMEPAD_BUTTON_RIGHT_THUMB; b++)
+        if (IsGamepadButtonPressed(pad.gamepad, b)) return true;
+    return false;
+}
+
 void updatePadInput() {
-    followDevice(firstGamepad());
+    const bool arrived = followDevice(firstGamepad());
     if (pad.gamepad < 0) return;
     pad.mapped = IsGamepadMapped(pad.gamepad);
     std::copy(std::begin(pad.axis), std::end(pad.axis), std::begin(pad.axisBefore));
     for (int i = 0; i < PAD_AXES; i++) pad.axis[i] = readAxis(pad.gamepad, i);
+    if (arrived) std::copy(std::begin(pad.axis), std::end(pad.axis), std::begin(pad.axisBefore));
     const PadBind *binds = pad.mapped ? S.pad : S.joy;
-    bool active = false;
+    bool active = anyControlUsed();
     for (int a = 0; a < ACTION_COUNT; a++) {
         const int source = S.padInvert && (a == pitchup || a == pitchdown) ? pitchup + pitchdown - a : a;
         const float v = padControlValue(pad.gamepad, pad.mapped, binds[source], S.padDeadzone);
@@ -153,6 +172,11 @@ std::string padPairName(PadBind first, PadBind second, bool mapped) {
 }
 
 bool padHints() { return pad.lastInput && pad.gamepad >= 0; }
+
+std::string padHint(Action a) {
+    const PadBind b = (pad.mapped ? S.pad : S.joy)[a];
+    return padHints() && b.kind != PAD_NONE ? padBindName(b, pad.mapped) : key1(a);
+}
 
 std::string padBindText(PadBind b) {
     if (b.kind == PAD_NONE) return "-";

@@ -100,8 +100,10 @@ bool padPausePressed();
 std::string padBindName(PadBind b, bool mapped);  // "A", "Левый стик ↑", "Ось 2−", "—"
 // Two directions of one stick axis as one name ("Левый стик ↑↓"), else "first/second".
 std::string padPairName(PadBind first, PadBind second, bool mapped);
-bool padHints();                     // hints name the pad's controls: the last input came from a connected pad
-std::string padBindText(PadBind b);  // settings.ini form: "b7", "a1-", "t2-", "-"
+// Hints name the pad's controls: the last input came from a connected pad.
+bool padHints();
+std::string padHint(Action a);                     // a's pad control while padHints() and it has one, else key1(a)
+std::string padBindText(PadBind b);                // settings.ini form: "b7", "a1-", "t2-", "-"
 PadBind padBindFromText(const std::string &text);  // PAD_NONE for anything else
 // The control of the pad in use pressed or pushed past half way this frame, PAD_NONE when none.
 PadBind padCaptured();

@@ -83,13 +83,14 @@ std::array<std::string, 4> helpLines(bool drone) {
     if (drone)
         return {keys(pitchdown, pitchup) + " вперёд/назад   " + keys(rollleft, rollright) + " вбок",
                 keys(yawleft, yawright) + " разворот   " + keys(thrup, thrdown) + " вверх/вниз",
-                key1(boost) + " спорт-режим   " + key1(bomb) + " бомба   " + key1(camera) + " камера",
-                menuKey() + " меню (смена аппарата)   " + key1(help) + " скрыть"};
+                padHint(boost) + " спорт-режим   " + padHint(bomb) + " бомба   " + padHint(camera) + " камера",
+                menuKey() + " меню (смена аппарата)   " + padHint(help) + " скрыть"};
     return {keys(pitchdown, pitchup) + " тангаж   " + keys(rollleft, rollright) + " крен   " + keys(yawleft, yawright) +
                 " руль",
-            keys(thrup, thrdown) + " или колесо — газ   " + key1(boost) + " форсаж",
-            key1(fire) + " огонь  " + key1(bomb) + " бомба  " + key1(brake) + " тормоз  " + key1(gear) + " шасси",
-            key1(camera) + " камера   " + menuKey() + " меню   " + key1(help) + " скрыть"};
+            keys(thrup, thrdown) + " или колесо — газ   " + padHint(boost) + " форсаж",
+            padHint(fire) + " огонь  " + padHint(bomb) + " бомба  " + padHint(brake) + " тормоз  " + padHint(gear) +
+                " шасси",
+            padHint(camera) + " камера   " + menuKey() + " меню   " + padHint(help) + " скрыть"};
 }
 
 std::string netStatusText(int mode, const std::vector<std::string> &ips, const std::string &host, int players,
@@ -123,7 +124,7 @@ static WarningInput warningInput(const HudView &v, float t) {
             v.vspeed,    nearestObstacle(), v.speed,   P.pos.x,    P.pos.z,    t};
 }
 
-static void drawToast(float w) {
+void drawToast(float w) {
     if (toastMsg.time <= 0) return;
     const float a = std::min(1.0f, toastMsg.time / 0.4f);
     textC(toastMsg.text, w / 2 + 2, 86 + 2, 24, Fade({0, 0, 0, 170}, a), fontBold);
@@ -193,11 +194,13 @@ static int playerCount() {
 static void drawNetStatus(float h) {
     if (netMode == 0) return;
     const std::string line =
-        netStatusText(netMode, localIps, net::toString(hostAddr, false), playerCount(), key1(scores));
+        netStatusText(netMode, localIps, net::toString(hostAddr, false), playerCount(), padHint(scores));
     text(line, 200, h - 30, 16, {200, 230, 255, 220});
 }
 
-static PanelInput panelInput() { return {S.units, S.touch != 0, keyDown(boost), key1(boost), key1(fire), key1(bomb)}; }
+static PanelInput panelInput() {
+    return {S.units, S.touch != 0, keyDown(boost), padHint(boost), padHint(fire), padHint(bomb)};
+}
 
 void drawHUD(float t) {
     const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();

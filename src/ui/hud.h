@@ -43,3 +43,4 @@ std::string netStatusText(int mode, const std::vector<std::string> &ips, const s
 
 // The whole HUD for one frame at running time t (seconds, used for blinking).
 void drawHUD(float t);
+void drawToast(float width);  // the short message line, also over the menus

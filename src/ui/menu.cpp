@@ -12,6 +12,7 @@
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "ui/focus.h"
 #include "ui/join.h"
 #include "ui/toolkit.h"
 
@@ -243,6 +244,7 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
     const AircraftDef &d = AC[i];
     const float x = LEFT + CARD_STEP * i, top = m.cardTop;
     const Rectangle r = {x, top, CARD_W, m.cardHeight};
+    const bool padChosen = focusWidget(r, FOCUS_BUTTON);
     const bool hovered = CheckCollisionPointRec(GetMousePosition(), r);
     const Color fill = selected ? CARD_SELECTED_FILL : (hovered ? CARD_HOVER_FILL : CARD_FILL);
     DrawRectangleRounded(r, 0.08f, 8, fill);
@@ -263,7 +265,7 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
     drawRatings(d, x, top + 58 + m.ratingsOffset);
     text(d.weapons, x + 14, top + 58 + m.armamentOffset, 14, ARMAMENT_COLOUR);
 
-    if (hovered && !selected && IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) chooseBuiltIn(i);
+    if (!selected && (padChosen || (hovered && IsMouseButtonReleased(MOUSE_BUTTON_LEFT)))) chooseBuiltIn(i);
 }
 
 static void chooseUserPlane(int index) {

@@ -257,11 +257,15 @@ TEST_F(PadInput, CaptureNamesTheControlJustUsed) {
 
 TEST_F(PadInput, HintsNameThePadAfterPadInputOnly) {
     plug(true);
-    EXPECT_EQ(key1(fire), "Пробел") << "plugging in alone changes no hint";
+    EXPECT_EQ(padHint(fire), "Пробел") << "plugging in alone changes no hint";
+    SetVirtualGamepadButton(device, GAMEPAD_BUTTON_LEFT_FACE_DOWN, true);  // bound to no action
+    frame();
+    EXPECT_TRUE(padHints()) << "any pad control counts as pad input";
     SetVirtualGamepadButton(device, GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
     frame();
-    EXPECT_EQ(key1(fire), "A");
-    EXPECT_EQ(key1(help), "H") << "an action without a pad control keeps its key";
+    EXPECT_EQ(padHint(fire), "A");
+    EXPECT_EQ(key1(fire), "Пробел") << "the keyboard's names stay for the menus";
+    EXPECT_EQ(padHint(help), "H") << "an action without a pad control keeps its key";
     const std::string help = helpLines(false)[0] + helpLines(false)[3];
     EXPECT_NE(help.find("Левый стик ↑↓ тангаж"), std::string::npos) << help;
     EXPECT_NE(help.find("Правый стик ←→ руль"), std::string::npos) << help;
@@ -271,7 +275,7 @@ TEST_F(PadInput, HintsNameThePadAfterPadInputOnly) {
     e.key.keysym.scancode = SDL_SCANCODE_SPACE;
     SDL_PushEvent(&e);
     frame();
-    EXPECT_EQ(key1(fire), "Пробел") << "a key press brings the key hints back";
+    EXPECT_EQ(padHint(fire), "Пробел") << "a key press brings the key hints back";
 }
 
 struct NameCase {
