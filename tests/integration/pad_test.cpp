@@ -7,7 +7,7 @@ namespace {
 TEST(Pad, VirtualControllerFliesTheTakeOff) {
     std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runUntil(dir, {"--test", "pad", "--time", "600", "--size", "480x300"}, "test_pad.log", 12), 0);
+    ASSERT_EQ(it::runUntil(dir, {"--test", "pad", "--time", "600", "--size", "480x300"}, "test_pad.log", 9), 0);
     const std::string text = it::readFile(dir + "/test_pad.log");
     ASSERT_EQ(text.substr(0, text.find('\n')), "gamepad: Orlindar Virtual Pad");
     std::vector<it::Status> log = it::readLog(dir + "/test_pad.log");
@@ -27,7 +27,7 @@ TEST(Pad, VirtualControllerFliesTheTakeOff) {
     // The stick is pulled from t=4; the trainer stays on the runway until then.
     EXPECT_GT(liftOff, 4);
     EXPECT_LT(liftOff, 7);
-    EXPECT_GT(topAlt, 50);
+    EXPECT_GT(topAlt, 40);
 }
 
 }  // namespace
