@@ -154,7 +154,8 @@ static void stepDrone(float dt, float t) {
     const AircraftDef &d = D();
     bool sport = keyDown(boost);
     float forward = input(pitchdown, pitchup), side = input(rollright, rollleft);
-    float yaw = input(yawright, yawleft), vertical = input(thrup, thrdown);
+    float yaw = input(yawright, yawleft);
+    float vertical = std::clamp(input(thrup, thrdown) + (uiBlocked ? 0.0f : padLeverCollective()), -1.0f, 1.0f);
     P.aoa = 0;
     P.stallWarn = P.afterburner = false;
     P.gearDown = true;

@@ -76,6 +76,7 @@ static void readLever(const PadBind &b) {
     const float pos = std::clamp((b.dir * readAxis(pad.gamepad, b.index) + 1) / 2, 0.0f, 1.0f);
     if (pad.leverSeen >= 0 && std::fabs(pos - pad.leverSeen) > LEVER_STEP) pad.lever = pos;
     if (pad.leverSeen < 0 || pad.lever >= 0) pad.leverSeen = pos;
+    if (pad.lever >= 0) pad.leverMoved = true;
 }
 
 static bool keyboardOrMouseUsed() {
@@ -124,6 +125,8 @@ void updatePadInput() {
     if (active) pad.lastInput = true;
     else if (keyboardOrMouseUsed()) pad.lastInput = false;
 }
+
+float padLeverCollective() { return pad.leverMoved ? 2 * pad.leverSeen - 1 : 0.0f; }
 
 bool padPausePressed() { return pad.mapped && IsGamepadButtonPressed(pad.gamepad, PAD_PAUSE_BUTTON); }
 

@@ -79,6 +79,7 @@ struct PadState {
     bool press[ACTION_COUNT] = {};    // crossed half way (a button: went down) this frame
     float lever = -1;                 // absolute throttle 0..1 while its lever moved this frame, else -1
     float leverSeen = -1;             // the lever's last position, -1 before the first frame
+    bool leverMoved = false;          // the lever has moved since the pad connected
     bool lastInput = false;           // the pad gave the last input (cleared by a key or the mouse)
     float axis[PAD_AXES] = {};        // raw axis readings this frame, raylib's ranges
     float axisBefore[PAD_AXES] = {};  // the same a frame earlier
@@ -96,6 +97,9 @@ void updatePadInput();
 // 0..1 the control drives its action on a standard controller (mapped) or a plain joystick.
 float padControlValue(int gamepad, bool mapped, PadBind b, float deadZone);
 bool padPausePressed();
+// The drone's collective from the throttle lever, -1 (down) .. 1 (up) with hover at mid travel;
+// 0 while no lever is bound or it has not moved since the pad connected.
+float padLeverCollective();
 
 std::string padBindName(PadBind b, bool mapped);  // "A", "Левый стик ↑", "Ось 2−", "—"
 // Two directions of one stick axis as one name ("Левый стик ↑↓"), else "first/second".

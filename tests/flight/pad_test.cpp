@@ -218,6 +218,17 @@ TEST_F(PadInput, ThrottleLeverSetsThrottleWhenItMoves) {
     frame();
     EXPECT_EQ(pad.lever, -1.0f) << "sensor noise is no move";
     EXPECT_EQ(axisVal(thrup, thrdown), 0.0f) << "the lever is no rate";
+    EXPECT_NEAR(padLeverCollective(), 2 * 0.25f - 1, 0.01f) << "the drone climbs or sinks by the lever's place";
+}
+
+TEST_F(PadInput, AnUntouchedLeverLeavesTheDroneHovering) {
+    device = AttachVirtualGamepad("Test Stick", false, 4, 4);
+    ASSERT_GE(device, 0);
+    SetVirtualGamepadAxis(device, 2, 0.8f);  // where the lever happens to rest when it is plugged in
+    frame();
+    frame();
+    ASSERT_EQ(pad.gamepad, 0);
+    EXPECT_EQ(padLeverCollective(), 0.0f) << "a lever that rests is not yet in use";
 }
 
 TEST_F(PadInput, PlugAndUnplugAreAnnounced) {
