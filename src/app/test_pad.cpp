@@ -42,11 +42,8 @@ static void gearButton(float T) {
 }
 
 void padMenuScript(float T) {
-    static constexpr int STEPS_DOWN = 3;
-    const int step = (int)T;  // step n is pressed from n s to n + 0.2 s
-    const bool pressing = step >= 1 && T - (float)step < 0.2f;
-    hold(GAMEPAD_BUTTON_LEFT_FACE_DOWN, pressing && step <= STEPS_DOWN);
-    hold(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, pressing && step == STEPS_DOWN + 1);
+    hold(GAMEPAD_BUTTON_LEFT_FACE_DOWN, T > 1 && T < 1.2f);
+    hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, T > 2 && T < 2.2f);
 }
 
 void padScript(float T) {

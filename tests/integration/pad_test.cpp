@@ -1,6 +1,9 @@
-// The take-off of "sp" flown through a virtual controller: the log names the pad first, then the
-// status lines show the trainer rolling, lifting off and climbing on stick and trigger alone.
+// The real game driven by a virtual controller: the take-off of "sp" on stick and trigger alone,
+// read from its log, and the main menu's name field opened with the D-pad and A, read from a
+// screenshot of the on-screen keyboard the pad brings up with touch controls off.
 #include "integration/harness.h"
+#include "support/png.h"
+#include "ui/osk.h"
 
 namespace {
 
@@ -28,6 +31,29 @@ TEST(Pad, VirtualControllerFliesTheTakeOff) {
     EXPECT_GT(liftOff, 4);
     EXPECT_LT(liftOff, 7);
     EXPECT_GT(topAlt, 40);
+}
+
+TEST(Pad, DpadAndAOpenTheNameFieldsKeyboard) {
+    constexpr int W = 1280, H = 760;
+    const std::string dir = it::scratchDir();
+    it::writeLowQualitySettings(dir);
+    ASSERT_EQ(it::runGame(
+                  dir, {"--test", "padmenu", "--touch", "0", "--time", "3.5", "--shot", "s.png", "--size", "1280x760"}),
+              0);
+    const std::string text = it::readFile(dir + "/test_padmenu.log");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "gamepad: Orlindar Virtual Pad");
+    testsupport::PngImage img;
+    ASSERT_TRUE(testsupport::readPng(dir + "/s.png", img));
+    ASSERT_EQ(img.width, W);
+    const Rectangle strip = oskStrip(W, H);
+    const Color at = img.at(6, int(strip.y) + 5), stripColour{8, 14, 24, 255};
+    EXPECT_LE(std::abs(at.r - stripColour.r) + std::abs(at.g - stripColour.g) + std::abs(at.b - stripColour.b), 24)
+        << "the keyboard's strip: " << (int)at.r << "," << (int)at.g << "," << (int)at.b;
+    // The pad's cursor: a light-blue ring just outside the first key.
+    const Rectangle first = oskKeys(W, H, OSK_RU, false, false)[0].rect;
+    const Color ring = img.at(int(first.x) - 3, int(first.y + first.height / 2));
+    EXPECT_GT(ring.b, 200);
+    EXPECT_GT(ring.b - ring.r, 80);
 }
 
 }  // namespace
