@@ -251,9 +251,10 @@ std::string nameOf(int id) {
 //------------------------------------------------------------------------------------------
 // Test mode set-ups
 //------------------------------------------------------------------------------------------
-void testHost() {
-    startHost();
+bool testHost() {
+    if (!startHost()) return false;
     startGame();
+    return true;
 }
 
 void testJoin(const std::string &arg) {

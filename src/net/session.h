@@ -58,6 +58,7 @@ int newRemoteBombs(uint8_t before, uint8_t now);
 int countedOthers();  // other players whose first state has arrived
 std::string nameOf(int id);
 
-// The test mode's "host" and "join" set-ups (join: "host[:port]", empty for 127.0.0.1).
-void testHost();
+// The test mode's "host" and "join" set-ups (join: "host[:port]", empty for 127.0.0.1); "host"
+// is false when the server socket cannot be opened.
+bool testHost();
 void testJoin(const std::string &arg);
