@@ -43,13 +43,15 @@ std::string serverLabel(const FoundServer &f) {
            "/" + std::to_string(f.capacity);
 }
 
-static void discover(double now) {
+void discover(double now, const DatagramSend &send) {
     if (now - lastDiscover <= DISCOVER_INTERVAL) return;
     lastDiscover = now;
-    Datagram d = msgDiscover();
-    sock.sendTo(net::broadcastAddr(GAME_PORT), d.data(), (int)d.size());
-    sock.sendTo(net::loopbackAddr(GAME_PORT), d.data(), (int)d.size());
+    const Datagram d = msgDiscover();
+    send(net::broadcastAddr(GAME_PORT), d);
+    send(net::loopbackAddr(GAME_PORT), d);
 }
+
+static void sendOnSocket(const net::Addr &to, const Datagram &d) { sock.sendTo(to, d.data(), (int)d.size()); }
 
 static void readAnswers(double now) {
     unsigned char buf[ANSWER_BYTES];
@@ -110,7 +112,7 @@ void drawJoin() {
     panel({L, T, pw, 500}, 0.92f);
     textC("Подключение к игре", W / 2, T + 16, 30, WHITE, fontBold);
     textC("Игры в вашей Wi‑Fi сети ищутся автоматически", W / 2, T + 56, 16, C_DIM);
-    discover(now);
+    discover(now, sendOnSocket);
     readAnswers(now);
     forgetSilentServers(now);
     if (serverList(L, T, pw, now)) return;

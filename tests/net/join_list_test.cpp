@@ -114,6 +114,21 @@ TEST_F(JoinConnect, UnreadableAddressStaysOnTheScreen) {
     EXPECT_STREQ(S.lastip, "127.0.0.1");
 }
 
+TEST_F(JoinConnect, AddressesThatDoNotParseNeverConnect) {
+    // None of these reaches a name lookup: each fails on a port that reads as 0 or an empty host.
+    for (const char *typed : {"", ":27015", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:abc", "127.0.0.1:65536"}) {
+        SCOPED_TRACE(typed);
+        menuError.clear();
+        ipInput = typed;
+        connectTyped();
+        EXPECT_EQ(menuError, "Неверный адрес");
+        EXPECT_EQ(screen, 1);
+        EXPECT_EQ(netMode, 0);
+        EXPECT_FALSE(sock.isOpen());
+        EXPECT_STREQ(S.lastip, "");
+    }
+}
+
 TEST_F(JoinConnect, ListedServerStoresOnlyItsDottedAddress) {
     FoundServer f;
     f.addr = net::loopbackAddr(27015);
@@ -122,6 +137,34 @@ TEST_F(JoinConnect, ListedServerStoresOnlyItsDottedAddress) {
     EXPECT_STREQ(S.lastip, "127.0.0.1");
     EXPECT_TRUE(hostAddr == f.addr);
     EXPECT_EQ(screen, 2);
+}
+
+// Every request the join screen would send, recorded instead of sent: nothing leaves the machine.
+TEST(Discovery, OnceASecondToTheWholeNetworkAndThisMachine) {
+    struct Sent {
+        double at;
+        std::string to;
+        int type;
+    };
+    std::vector<Sent> sent;
+    double now = 0;
+    const DatagramSend record = [&](const net::Addr &to, const Datagram &d) {
+        sent.push_back({now, net::toString(to, true), datagramType(d.data(), (int)d.size())});
+    };
+    lastDiscover = 0;  // as the menu opens the screen
+    for (double t : {0.0, 0.5, 1.0, 1.01, 1.5, 2.0, 2.02, 2.5, 7.0}) {
+        now = t;
+        discover(t, record);
+    }
+    const std::vector<double> times = {1.01, 1.01, 2.02, 2.02, 7.0, 7.0};
+    ASSERT_EQ(sent.size(), times.size());
+    for (size_t i = 0; i < sent.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sent[i].at, times[i]);
+        EXPECT_EQ(sent[i].to, i % 2 == 0 ? "255.255.255.255:27015" : "127.0.0.1:27015");
+        EXPECT_EQ(sent[i].type, MSG_DISCOVER);
+    }
+    EXPECT_EQ(lastDiscover, 7.0);
 }
 
 TEST(Discovery, RequestIsTheHeaderAndThreeZeroBytes) {
