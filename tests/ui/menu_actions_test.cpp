@@ -30,19 +30,7 @@ namespace {
 using testsupport::pushButton;
 using testsupport::pushMotion;
 using testsupport::pushText;
-using testsupport::windowId;
-
-void tapKey(SDL_Keycode sym, SDL_Scancode code) {
-    for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = windowId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = code;
-        SDL_PushEvent(&e);
-    }
-}
+using testsupport::tapKey;
 
 // One menu frame; events pushed before it are seen by the frame after it.
 void frame() {
