@@ -9,6 +9,7 @@
 #include "app/main.h"
 #include "app/testmode.h"
 #include "data/settings.h"
+#include "flight/camera.h"
 #include "net/net.h"
 #include "net/protocol.h"
 #include "net/session.h"
@@ -72,6 +73,33 @@ TEST_F(TestMode, HostWithItsPortTakenStaysOnTheMenuAndSaysSo) {
     closeTestLog();
     EXPECT_NE(readFile("test_host.log").find("host: Не удалось создать сервер: порт 27015 занят?\n"),
               std::string::npos);
+}
+
+TEST_F(TestMode, CameraPoseFromTheCommandLineInViewAndLateInTheBombRun) {
+    struct Case {
+        const char *scenario, *arg;
+        float t;
+        bool overridden;
+    };
+    const Case cases[] = {
+        {"view", "1,2,3,4,5,6", 0, true}, {"bomb", "1,2,3,4,5,6", 6.4f, false}, {"bomb", "1,2,3,4,5,6", 6.6f, true},
+        {"bomb", "", 9, false},           {"sp", "1,2,3,4,5,6", 9, false},      {"view", "1,2,3,4,5", 9, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scenario << " [" << c.arg << "] t=" << c.t);
+        AT.scenario = c.scenario;
+        AT.arg = c.arg;
+        cam.position = {-7, -7, -7};
+        cam.target = {-8, -8, -8};
+        cam.up = {0, 0, 1};
+        cam.fovy = 75;
+        overrideTestCamera(c.t);
+        const bool moved = cam.position.x == 1 && cam.position.y == 2 && cam.position.z == 3 && cam.target.x == 4 &&
+                           cam.target.y == 5 && cam.target.z == 6;
+        EXPECT_EQ(moved, c.overridden);
+        EXPECT_EQ(cam.fovy, c.overridden ? 60 : 75);
+        EXPECT_EQ(cam.up.y, c.overridden ? 1 : 0);
+    }
 }
 
 }  // namespace
