@@ -254,6 +254,47 @@ TEST_F(FlightDriver, RestartFollowsTheGameAndTheSituation) {
     myId = 0;
 }
 
+// Salvos a frame: one per 1/fireRate of the frame, at most four; the timer winds down to 0
+// while the trigger is off and is never spent while blocked or crashed.
+TEST_F(FlightDriver, GunCadenceFollowsTheFireRateUpToFourSalvosAFrame) {
+    struct Case {
+        const char *name;
+        int type;
+        bool held, blocked, crashed;
+        float timerBefore, dt;
+        int salvos;
+        float timerAfter;
+    };
+    const float F = 1.0f / 14, J = 1.0f / 22;  // fighter, jet salvo intervals
+    const Case cases[] = {
+        {"fighter, first frame", 1, true, false, false, 0, 0.05f, 1, F - 0.05f},
+        {"jet, two due", 2, true, false, false, 0, 0.05f, 2, 2 * J - 0.05f},
+        {"not yet due", 1, true, false, false, 0.06f, 0.05f, 0, 0.01f},
+        {"four at most", 2, true, false, false, -1, 0.05f, 4, -1.05f + 4 * J},
+        {"trigger off winds down", 1, false, false, false, 0.03f, 0.05f, 0, 0},
+        {"blocked", 1, true, true, false, 0.03f, 0.02f, 0, 0.01f},
+        {"crashed", 2, true, false, true, 0.03f, 0.02f, 0, 0.01f},
+        {"trainer has no guns", 0, true, false, false, 0, 0.05f, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        flightstate::freshFlight(c.type);
+        airborne();
+        P.vel = {0, 0, -80};
+        resetFlightDriver();
+        fireTimer = c.timerBefore;
+        autoKeys[KEY_SPACE] = c.held;
+        uiBlocked = c.blocked;
+        P.crashed = c.crashed;
+        float t = 0;
+        simulateFlight(c.dt, t, 0);
+        EXPECT_EQ((int)bullets.size(), c.salvos * AC[c.type].guns);
+        EXPECT_NEAR(fireTimer, c.timerAfter, 1e-5f);
+        EXPECT_EQ(P.firing, c.held && !c.blocked && !c.crashed && AC[c.type].guns > 0);
+        EXPECT_EQ(flashT > 0, c.salvos > 0);
+    }
+}
+
 // A loopback peer standing in for the host of a network game.
 struct Peer {
     net::Udp u;
