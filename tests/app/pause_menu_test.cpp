@@ -2,7 +2,6 @@
 // solo game and in a network game.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "net/net.h"
 #include "net/session.h"
 #include "support/pushed_input.h"
+#include "support/suite_window.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -49,14 +49,12 @@ void clickRow(int row) {
 class PauseMenu : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SetTraceLogLevel(LOG_WARNING);
-        SetConfigFlags(FLAG_WINDOW_HIDDEN);
-        InitWindow(W, H, "pause menu");
+        window.open(W, H, "pause menu");
         loadFonts();
         net::init();
     }
-    static void TearDownTestSuite() { CloseWindow(); }
+    static void TearDownTestSuite() { window.close(); }
+    static inline testsupport::SuiteWindow window;
     void SetUp() override {
         ASSERT_TRUE(IsWindowReady());
         netClose();

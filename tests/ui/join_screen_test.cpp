@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "net/protocol.h"
 #include "net/session.h"
 #include "support/pushed_input.h"
+#include "support/suite_window.h"
 #include "ui/join.h"
 #include "ui/toolkit.h"
 
@@ -49,26 +49,12 @@ void click(Vector2 at) {
 class JoinScreen : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ownWindow = !IsWindowReady();
-        if (ownWindow) {
-            if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            SetTraceLogLevel(LOG_WARNING);
-            SetConfigFlags(FLAG_WINDOW_HIDDEN);
-            InitWindow(1280, 760, "join test");
-        } else {
-            oldW = GetScreenWidth();
-            oldH = GetScreenHeight();
-            SetWindowSize(1280, 760);
-        }
+        window.open(1280, 760, "join test");
         loadFonts();
         net::init();
     }
-    static void TearDownTestSuite() {
-        if (ownWindow) CloseWindow();
-        else SetWindowSize(oldW, oldH);
-    }
-    static inline bool ownWindow = false;
-    static inline int oldW = 0, oldH = 0;
+    static void TearDownTestSuite() { window.close(); }
+    static inline testsupport::SuiteWindow window;
 
     std::string oldDir;
     Settings saved;
