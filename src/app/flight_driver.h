@@ -1,6 +1,5 @@
-// The in-flight part of the driver: the keys that act in flight with their messages, the pause,
-// the simulation of a flight frame with its gun cadence and vapour trails, the in-flight menu and
-// the connecting overlay. Input arrives as a record, so the rules run without a keyboard.
+// The in-flight part of the driver: flight keys and their messages, the pause, a flight frame with
+// its guns and vapour trails, the in-flight menu and the connecting overlay; input comes as a record.
 #pragma once
 
 #include "flight/controls.h"
