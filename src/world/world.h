@@ -14,6 +14,8 @@
 inline constexpr int CHUNKS_PER_SIDE = 8;
 inline constexpr int CHUNK_CELLS = 60;       // height-cache cells per chunk side
 inline constexpr float CHUNK_RADIUS = 1125;  // m, culling radius of a chunk
+// The river's water ends where the ground at its centre line rises this far above the valley floor, m.
+inline constexpr float RIVER_END_RISE = 4;
 
 struct Chunk {
     Mesh terrain;          // ground, 61 x 61 vertices, 7200 indexed triangles
