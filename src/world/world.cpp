@@ -145,6 +145,8 @@ void buildSkirt() {
     skirtMesh = b.build();
 }
 
+float riverWaterEnd(int dir) { return riverNodeZ(riverEndNode(dir)); }
+
 void buildRiver() {
     MeshBuilder b;
     const Color white = {255, 255, 255, 255};

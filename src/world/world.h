@@ -56,3 +56,6 @@ void buildTerrainChunks();
 void buildSkirt();
 void buildRiver();
 void buildSharedMeshes();
+
+// z of the water's end towards -z (dir -1) or +z (dir 1), m; from the height field alone.
+float riverWaterEnd(int dir);
