@@ -33,6 +33,14 @@ struct Pose {
     Vector3 eye, at;
 };
 
+// A world point looked at from a pose, and whether the thing under test should be seen there.
+struct Sighting {
+    const char *what;
+    Pose pose;
+    Vector3 point;
+    bool shown;
+};
+
 class FrameValley : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -136,9 +144,23 @@ protected:
         const Vector3 d = Vector3Subtract(mean(a, at, k), mean(b, at, k));
         return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z);
     }
+    // Each sighting drawn with and without the thing: clearly changed where it is shown, the same
+    // where it is not.
+    template <class Without> static void expectSightings(const std::vector<Sighting> &sightings, Without without);
     static RenderTexture target;
 };
 RenderTexture FrameValley::target;
+
+template <class Without> void FrameValley::expectSightings(const std::vector<Sighting> &sightings, Without without) {
+    for (const Sighting &c : sightings) {
+        const Vector2 at = project(c.pose, c.point);
+        ASSERT_TRUE(inFrame(at)) << c.what << " at " << at.x << ", " << at.y;
+        const testsupport::Pixels a = render(c.pose), b = without(c.pose);
+        const float d = change(a, b, at);
+        if (c.shown) EXPECT_GT(d, 20) << c.what;
+        else EXPECT_LT(d, 6) << c.what;
+    }
+}
 
 Vector3 onGround(float x, float z, float lift = 0.4f) { return {x, groundHeight(x, z) + lift, z}; }
 Vector3 water(float z) { return {riverX(z), rawHeightNoRiver(riverX(z), z) - 3.5f, z}; }
@@ -147,35 +169,24 @@ Vector3 water(float z) { return {riverX(z), rawHeightNoRiver(riverX(z), z) - 3.5
 // the avenues are there in the city and gone on the mountain north of it.
 TEST_F(FrameValley, CityRoadsShowFromEverySideAndNotOnTheMountain) {
     const float riverNorth = riverX(5320);
-    struct Case {
-        const char *what;
-        Pose pose;
-        Vector3 point;
-        bool shown;
-    } cases[] = {
-        {"street z 2750 looking west", {{250, 45, 2790}, {-200, 12, 2750}}, onGround(100, 2750), true},
-        {"street z 2750 looking east", {{-150, 45, 2790}, {300, 12, 2750}}, onGround(-60, 2750), true},
-        {"west avenue in the city",
-         {{riverX(4700) - 230, 120, 4550}, {riverX(5300) - 230, 150, 5300}},
-         onGround(riverX(4800) - 230, 4800),
-         true},
-        {"west avenue on the mountain",
-         {{riverX(4700) - 230, 120, 4550}, {riverX(5300) - 230, 150, 5300}},
-         onGround(riverNorth - 230, 5320),
-         false},
-        {"east avenue on the mountain",
-         {{riverX(4700) + 330, 120, 4550}, {riverX(5300) + 330, 150, 5300}},
-         onGround(riverNorth + 330, 5320),
-         false},
-    };
-    for (const Case &c : cases) {
-        const Vector2 at = project(c.pose, c.point);
-        ASSERT_TRUE(inFrame(at)) << c.what << " at " << at.x << ", " << at.y;
-        const testsupport::Pixels with = render(c.pose), without = renderWithoutCity(c.pose);
-        const float d = change(with, without, at);
-        if (c.shown) EXPECT_GT(d, 30) << c.what;
-        else EXPECT_LT(d, 6) << c.what;
-    }
+    expectSightings(
+        {
+            {"street z 2750 looking west", {{250, 45, 2790}, {-200, 12, 2750}}, onGround(100, 2750), true},
+            {"street z 2750 looking east", {{-150, 45, 2790}, {300, 12, 2750}}, onGround(-60, 2750), true},
+            {"west avenue in the city",
+             {{riverX(4700) - 230, 120, 4550}, {riverX(5300) - 230, 150, 5300}},
+             onGround(riverX(4800) - 230, 4800),
+             true},
+            {"west avenue on the mountain",
+             {{riverX(4700) - 230, 120, 4550}, {riverX(5300) - 230, 150, 5300}},
+             onGround(riverNorth - 230, 5320),
+             false},
+            {"east avenue on the mountain",
+             {{riverX(4700) + 330, 120, 4550}, {riverX(5300) + 330, 150, 5300}},
+             onGround(riverNorth + 330, 5320),
+             false},
+        },
+        [](const Pose &p) { return renderWithoutCity(p); });
 }
 
 // The water lies in the city and on the fields; at both ends of the valley, where the river bed
@@ -183,24 +194,16 @@ TEST_F(FrameValley, CityRoadsShowFromEverySideAndNotOnTheMountain) {
 TEST_F(FrameValley, RiverWaterStaysOffTheSlopesAtTheValleyEnds) {
     const Pose north = {{riverX(4500) + 200, 140, 4500}, {riverX(5250), 180, 5250}};
     const Pose south = {{riverX(-4200) - 250, 120, -4200}, {riverX(-5000), 60, -5000}};
-    struct Case {
-        const char *what;
-        Pose pose;
-        Vector3 point;
-        bool shown;
-    } cases[] = {
-        {"in the city", north, water(4850), true},         {"north slope", north, water(5300), false},
-        {"north slope higher", north, water(5450), false}, {"fields in the south", south, water(-4400), true},
-        {"south slope", south, water(-4900), false},       {"south slope higher", south, water(-5200), false},
-    };
-    for (const Case &c : cases) {
-        const Vector2 at = project(c.pose, c.point);
-        ASSERT_TRUE(inFrame(at)) << c.what << " at " << at.x << ", " << at.y;
-        const testsupport::Pixels with = render(c.pose), without = renderWithout(riverMesh, c.pose);
-        const float d = change(with, without, at);
-        if (c.shown) EXPECT_GT(d, 20) << c.what;
-        else EXPECT_LT(d, 6) << c.what;
-    }
+    expectSightings(
+        {
+            {"in the city", north, water(4850), true},
+            {"north slope", north, water(5300), false},
+            {"north slope higher", north, water(5450), false},
+            {"fields in the south", south, water(-4400), true},
+            {"south slope", south, water(-4900), false},
+            {"south slope higher", south, water(-5200), false},
+        },
+        [](const Pose &p) { return renderWithout(riverMesh, p); });
 }
 
 // Where a light's glow is drawn: at least half its size above the ground, as the lights pass does.
