@@ -310,19 +310,23 @@ TEST_F(CityBuilt, StreetLightsStandWhereTheStreetsPutThem) {
 // give or take half the widest road (a street along a border overhangs it by its half width).
 TEST_F(CityBuilt, EveryPieceOfRoadLiesInTheChunkThatDrawsIt) {
     const Color road = {70, 72, 76, 255};
+    const float side = CHUNK_CELLS * HEIGHT_GRID_STEP, reach = side / 2 + 12;
     int triangles = 0, chunksWithRoads = 0;
     for (size_t i = 0; i < terrainChunks.size(); i++) {
         const Mesh &m = terrainChunks[i].cityPlain;
-        ASSERT_EQ(m.indices, nullptr);
+        const Vector2 centre = {-WORLD_HALF + side * (0.5f + float(i % CHUNKS_PER_SIDE)),
+                                -WORLD_HALF + side * (0.5f + float(i / CHUNKS_PER_SIDE))};
+        const int count = m.indices ? m.triangleCount : m.vertexCount / 3;
         int here = 0;
-        for (int t = 0; t < m.vertexCount / 3; t++) {
-            const unsigned char *c = m.colors + 12 * t;
-            if (c[0] != road.r || c[1] != road.g || c[2] != road.b || m.normals[9 * t + 1] != 1) continue;
-            const Vector2 centre = {-5250 + 1500.0f * float(i % 8), -5250 + 1500.0f * float(i / 8)};
-            for (int k = 0; k < 3; k++) {
-                const float x = m.vertices[9 * t + 3 * k], z = m.vertices[9 * t + 3 * k + 2];
-                ASSERT_LT(std::fabs(x - centre.x), 750 + 12) << "road at " << x << ", " << z << " in chunk " << i;
-                ASSERT_LT(std::fabs(z - centre.y), 750 + 12) << "road at " << x << ", " << z << " in chunk " << i;
+        for (int t = 0; t < count; t++) {
+            int v[3];
+            for (int k = 0; k < 3; k++) v[k] = m.indices ? m.indices[3 * t + k] : 3 * t + k;
+            const unsigned char *c = m.colors + 4 * v[0];
+            if (c[0] != road.r || c[1] != road.g || c[2] != road.b || m.normals[3 * v[0] + 1] != 1) continue;
+            for (const int k : v) {
+                const float x = m.vertices[3 * k], z = m.vertices[3 * k + 2];
+                ASSERT_LT(std::fabs(x - centre.x), reach) << "road at " << x << ", " << z << " in chunk " << i;
+                ASSERT_LT(std::fabs(z - centre.y), reach) << "road at " << x << ", " << z << " in chunk " << i;
             }
             here++;
         }
