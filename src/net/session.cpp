@@ -1,6 +1,7 @@
 // Starting and leaving games, hosting, joining and remote players.
 #include "net/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -163,10 +164,15 @@ void updateRemoteFromState(const NetState &s, double now) {
         r.snap = false;
         r.wasCrashed = (s.flags & SF_CRASHED) != 0;
         r.lastBombsDropped = s.bombsDropped;
+        r.lastBombs = s.bombs;
     }
 }
 
-int newRemoteBombs(uint8_t before, uint8_t now) { return std::min((uint8_t)(now - before), (uint8_t)MAX_REMOTE_BOMBS); }
+int newRemoteBombs(uint8_t droppedBefore, uint8_t droppedNow, uint8_t leftBefore, uint8_t leftNow) {
+    const int counted = (int8_t)(uint8_t)(droppedNow - droppedBefore);
+    const int released = leftBefore - leftNow;
+    return std::clamp(std::min(counted, released), 0, MAX_REMOTE_BOMBS);
+}
 
 static void glide(RemotePlayer &r, float dt, double now) {
     float a = std::min((float)(now - r.lastRecv), MAX_EXTRAPOLATION);
@@ -191,7 +197,7 @@ static void explodeOnCrash(RemotePlayer &r) {
 
 // Bombs the player released since its last state fall here too, from its hardpoints.
 static void dropRemoteBombs(RemotePlayer &r) {
-    int n = newRemoteBombs(r.lastBombsDropped, r.st.bombsDropped);
+    int n = newRemoteBombs(r.lastBombsDropped, r.st.bombsDropped, r.lastBombs, r.st.bombs);
     int type = remoteType(r.st);
     for (int j = 0; j < n; j++) {
         Bomb b;
@@ -203,6 +209,7 @@ static void dropRemoteBombs(RemotePlayer &r) {
         bombsAir.push_back(b);
     }
     r.lastBombsDropped = r.st.bombsDropped;
+    r.lastBombs = r.st.bombs;
 }
 
 static void fireGuns(RemotePlayer &r, float dt) {
