@@ -149,8 +149,9 @@ std::string connectingAddress() { return net::toString(hostAddr, false); }
 // A received text field ends with a zero byte and holds no half character.
 static void terminateField(char *field, int n) { copyName(field, fieldText((const uint8_t *)field, n), n); }
 
-void updateRemoteFromState(const NetState &s, double now) {
-    if (s.id >= MAX_PLAYERS || s.id == myId) return;
+void updateRemoteFromState(const NetState &received, double now) {
+    NetState s = received;
+    if (s.id >= MAX_PLAYERS || s.id == myId || !mendState(s)) return;
     RemotePlayer &r = remotes[s.id];
     bool wasActive = r.active;
     r.active = true;
@@ -180,8 +181,7 @@ static void glide(RemotePlayer &r, float dt, double now) {
     float k = 1 - std::exp(-SMOOTHING_RATE * dt);
     if (Vector3DistanceSqr(r.dispPos, target) > JUMP_DIST2) r.dispPos = target;
     else r.dispPos = r.dispPos + (target - r.dispPos) * k;
-    // A zero quaternion (a player admitted but not yet heard from) keeps the drawn orientation.
-    if (Vector4Length(r.st.rot) > 0) r.dispRot = QuaternionSlerp(r.dispRot, QuaternionNormalize(r.st.rot), k);
+    r.dispRot = QuaternionSlerp(r.dispRot, r.st.rot, k);  // st.rot is mended to unit length
 }
 
 static void explodeOnCrash(RemotePlayer &r) {

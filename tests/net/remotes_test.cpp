@@ -103,12 +103,11 @@ TEST_F(Remotes, OrientationIsNormalisedAndSlerped) {
     for (int i = 0; i < 120; i++) updateRemotesAt(DT, 0);
     EXPECT_NEAR(remotes[4].dispRot.y, q.y, 1e-3f);
 
-    Vector4 held = remotes[4].dispRot;
-    s.rot = {0, 0, 0, 0};  // no orientation yet: the drawn one stays as it is
+    s.rot = {0, 0, 0, 0};  // degenerate: taken as level, never as a zero rotation
     updateRemoteFromState(s, 0);
-    for (int i = 0; i < 30; i++) updateRemotesAt(DT, 0);
-    EXPECT_EQ(remotes[4].dispRot.y, held.y);
-    EXPECT_EQ(remotes[4].dispRot.w, held.w);
+    for (int i = 0; i < 120; i++) updateRemotesAt(DT, 0);
+    EXPECT_NEAR(remotes[4].dispRot.y, 0, 1e-3f);
+    EXPECT_NEAR(remotes[4].dispRot.w, 1, 1e-3f);
 }
 
 TEST_F(Remotes, CrashExplodesOnceWhenSeen) {
