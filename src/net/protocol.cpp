@@ -283,7 +283,7 @@ static void sendPeriodic(double now) {
     }
     std::vector<NetState> states = {makeState()};
     for (int i = 1; i < MAX_PLAYERS; i++)
-        if (remotes[i].active) states.push_back(remotes[i].st);
+        if (heardFrom(remotes[i])) states.push_back(remotes[i].st);
     sendToClients(msgSnapshot(states));
 }
 

@@ -59,6 +59,8 @@ void updateRemotesAt(float dt, double now);  // updateRemotes at a given clock t
 // that rise (a restart or rearming) drop nothing.
 int newRemoteBombs(uint8_t droppedBefore, uint8_t droppedNow, uint8_t leftBefore, uint8_t leftNow);
 int countedOthers();  // other players whose first state has arrived
+// The slot's first state has arrived: only then is it a target, drawn, counted and relayed.
+inline bool heardFrom(const RemotePlayer &r) { return r.active && !r.snap; }
 std::string nameOf(int id);
 
 // The test mode's "host" and "join" set-ups (join: "host[:port]", empty for 127.0.0.1).
