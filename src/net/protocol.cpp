@@ -276,7 +276,10 @@ void sendKill(int killer) {
 
 static void sendPeriodic(double now) {
     if (now - lastSend < SEND_INTERVAL) return;
-    lastSend = now;
+    // Keeping the phase holds 20 a second whatever the frame times; more than an interval behind
+    // (slow frames, a stall) the cadence starts afresh rather than sending a burst.
+    lastSend += SEND_INTERVAL;
+    if (now - lastSend >= SEND_INTERVAL) lastSend = now;
     if (netMode == 2) {
         sendTo(hostAddr, msgState(makeState()));
         return;
