@@ -323,7 +323,8 @@ static void admit(const net::Addr &from, const uint8_t *d, double now) {
         r.st.type = d[25];
         r.st.flags = SF_GEAR_DOWN | SF_ON_GROUND;
         r.st.rot = {0, 0, 0, 1};
-        copyName(r.st.name, fieldText(d + 5, NAME_FIELD - 1), NAME_FIELD);
+        std::string name = fieldText(d + 5, NAME_FIELD - 1);
+        copyName(r.st.name, name.empty() ? "Пилот " + std::to_string(id) : name, NAME_FIELD);
         netFeed(nameOf(id) + " подключился");
     }
     sendTo(from, msgAccept(id));

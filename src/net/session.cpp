@@ -155,6 +155,7 @@ void updateRemoteFromState(const NetState &received, double now) {
     RemotePlayer &r = remotes[s.id];
     bool wasActive = r.active;
     r.active = true;
+    if (s.name[0] == '\0') std::memcpy(s.name, r.st.name, NAME_FIELD);  // a nameless record keeps the name
     r.st = s;
     terminateField(r.st.name, NAME_FIELD);
     terminateField(r.st.model, MODEL_FIELD);

@@ -74,6 +74,22 @@ TEST_F(Host, JoinTakesTheLowestFreeSlotAndAnnouncesIt) {
     EXPECT_EQ(joinPeer(c, "Вика"), 1) << "ids are slot numbers and are reused";
 }
 
+TEST_F(Host, NamelessPilotJoinsUnderItsNumber) {
+    net::Udp &a = newPeer(), &b = newPeer();
+    ASSERT_EQ(joinPeer(a, "Аня"), 1);
+    ASSERT_EQ(joinPeer(b, ""), 2);
+    EXPECT_EQ(nt::feedCount("Пилот 2 подключился"), 1);
+    EXPECT_EQ(nt::feedCount(" подключился"), 0);
+    EXPECT_STREQ(remotes[2].st.name, "Пилот 2");
+    NetState s = stateAt({1, 2, 3});
+    s.name[0] = '\0';
+    deliver(b, msgState(s), 0.1);
+    EXPECT_STREQ(remotes[2].st.name, "Пилот 2") << "a nameless state keeps the name";
+    copyName(s.name, "Боря", NAME_FIELD);
+    deliver(b, msgState(s), 0.2);
+    EXPECT_EQ(nameOf(2), "Боря");
+}
+
 TEST_F(Host, RepeatedJoinGetsTheSameIdAndNoSecondLine) {
     net::Udp &a = newPeer();
     EXPECT_EQ(joinPeer(a, "Аня"), 1);
