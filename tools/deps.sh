@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libstb-dev libtinygltf-dev
       nlohmann-json3-dev fonts-dejavu-core)
 if [ "${1:-run}" = "test" ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool sox)
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool sox iproute2)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

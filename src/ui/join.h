@@ -27,7 +27,11 @@ extern std::vector<FoundServer> found;  // servers heard recently, in order of f
 extern double lastDiscover;             // last discovery request, s
 extern std::string ipInput;             // the address field
 
+// This machine's interfaces, as of the last discovery request.
+extern std::vector<net::Interface> ownInterfaces;
+
 // One received datagram: a server-info answer updates or extends `found`; others are ignored.
+// A host on this machine answers from loopback and from its interfaces' addresses: one entry.
 void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, double now);
 // Drops the servers silent for more than SERVER_FORGET seconds, keeping the order of the rest.
 void forgetSilentServers(double now);
