@@ -184,7 +184,9 @@ static bool resolve(const std::string &host, uint32_t &ip) {
 bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out) {
     size_t colon = text.rfind(':');
     std::string host = colon == std::string::npos ? text : text.substr(0, colon);
-    uint16_t port = colon == std::string::npos ? defaultPort : (uint16_t)std::atoi(text.c_str() + colon + 1);
+    // Taken modulo 65536 like the 16-bit field it fills; strtoull stays defined for any digit string.
+    uint16_t port =
+        colon == std::string::npos ? defaultPort : (uint16_t)std::strtoull(text.c_str() + colon + 1, nullptr, 10);
     if (port == 0 || host.empty()) return false;
     in_addr in{};
     uint32_t ip = 0;
