@@ -37,91 +37,73 @@ bool finite(const NetState &s) {
     return true;
 }
 
+// A spoilt record: `spoil` breaks a good state, `want` turns the good state into the mended one.
 struct Mend {
     const char *what;
     void (*spoil)(NetState &);
-    bool kept;
-    Vector3 pos{};
-    Vector4 rot{};
-    Vector3 vel{};
-    float throttle = 0;
+    bool kept;  // false: the record cannot be mended and is dropped
+    void (*want)(NetState &);
 };
 
+void same(NetState &) {}
+
 const Mend MENDS[] = {
-    {"valid", [](NetState &) {}, true, {100, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 0.5f},
-    {"x NaN", [](NetState &s) { s.pos.x = NaN; }, false},
-    {"y +Inf", [](NetState &s) { s.pos.y = INF; }, false},
-    {"z -Inf", [](NetState &s) { s.pos.z = -INF; }, false},
-    {"x -1e30", [](NetState &s) { s.pos.x = -1e30f; }, true, {-20000, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 0.5f},
-    {"y and z 1e30",
-     [](NetState &s) { s.pos.y = s.pos.z = 1e30f; },
-     true,
-     {100, 20000, 20000},
-     {0, 0, 0, 1},
-     {10, 0, 0},
-     0.5f},
-    {"y below the ground",
-     [](NetState &s) { s.pos.y = -1e9f; },
-     true,
-     {100, -1000, -20},
-     {0, 0, 0, 1},
-     {10, 0, 0},
-     0.5f},
+    {"valid", same, true, same},
+    {"x NaN", [](NetState &s) { s.pos.x = NaN; }, false, same},
+    {"y +Inf", [](NetState &s) { s.pos.y = INF; }, false, same},
+    {"z -Inf", [](NetState &s) { s.pos.z = -INF; }, false, same},
+    {"x -1e30", [](NetState &s) { s.pos.x = -1e30f; }, true, [](NetState &s) { s.pos.x = -20000; }},
+    {"y and z 1e30", [](NetState &s) { s.pos.y = s.pos.z = 1e30f; }, true,
+     [](NetState &s) { s.pos.y = s.pos.z = 20000; }},
+    {"y below the ground", [](NetState &s) { s.pos.y = -1e9f; }, true, [](NetState &s) { s.pos.y = -1000; }},
     {"zero quaternion",
      [](NetState &s) {
          s.rot = {0, 0, 0, 0};
      },
-     true,
-     {100, 50, -20},
-     {0, 0, 0, 1},
-     {10, 0, 0},
-     0.5f},
-    {"NaN quaternion", [](NetState &s) { s.rot.y = NaN; }, true, {100, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 0.5f},
-    {"Inf quaternion", [](NetState &s) { s.rot.x = INF; }, true, {100, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 0.5f},
+     true, same},
+    {"NaN quaternion", [](NetState &s) { s.rot.y = NaN; }, true, same},
+    {"Inf quaternion", [](NetState &s) { s.rot.x = INF; }, true, same},
     {"huge quaternion",
      [](NetState &s) {
          s.rot = {3e38f, 0, 0, 3e38f};
      },
      true,
-     {100, 50, -20},
-     {0.70710678f, 0, 0, 0.70710678f},
-     {10, 0, 0},
-     0.5f},
+     [](NetState &s) {
+         s.rot = {0.70710678f, 0, 0, 0.70710678f};
+     }},
     {"quaternion of length 2",
      [](NetState &s) {
          s.rot = {0, 2, 0, 0};
      },
      true,
-     {100, 50, -20},
-     {0, 1, 0, 0},
-     {10, 0, 0},
-     0.5f},
+     [](NetState &s) {
+         s.rot = {0, 1, 0, 0};
+     }},
     {"velocity",
      [](NetState &s) {
          s.vel = {NaN, -INF, 1e20f};
      },
      true,
-     {100, 50, -20},
-     {0, 0, 0, 1},
-     {0, 0, 1000},
-     0.5f},
-    {"throttle NaN", [](NetState &s) { s.throttle = NaN; }, true, {100, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 0},
-    {"throttle 7", [](NetState &s) { s.throttle = 7; }, true, {100, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 1},
-    {"throttle -Inf", [](NetState &s) { s.throttle = -INF; }, true, {100, 50, -20}, {0, 0, 0, 1}, {10, 0, 0}, 0},
+     [](NetState &s) {
+         s.vel = {0, 0, 1000};
+     }},
+    {"throttle NaN", [](NetState &s) { s.throttle = NaN; }, true, [](NetState &s) { s.throttle = 0; }},
+    {"throttle 7", [](NetState &s) { s.throttle = 7; }, true, [](NetState &s) { s.throttle = 1; }},
+    {"throttle -Inf", [](NetState &s) { s.throttle = -INF; }, true, [](NetState &s) { s.throttle = 0; }},
 };
 
-void expectState(const NetState &s, const Mend &m) {
-    EXPECT_EQ(s.pos.x, m.pos.x);
-    EXPECT_EQ(s.pos.y, m.pos.y);
-    EXPECT_EQ(s.pos.z, m.pos.z);
-    EXPECT_NEAR(s.rot.x, m.rot.x, 1e-6f);
-    EXPECT_NEAR(s.rot.y, m.rot.y, 1e-6f);
-    EXPECT_NEAR(s.rot.z, m.rot.z, 1e-6f);
-    EXPECT_NEAR(s.rot.w, m.rot.w, 1e-6f);
-    EXPECT_EQ(s.vel.x, m.vel.x);
-    EXPECT_EQ(s.vel.y, m.vel.y);
-    EXPECT_EQ(s.vel.z, m.vel.z);
-    EXPECT_EQ(s.throttle, m.throttle);
+void expectState(const NetState &s, const NetState &w) {
+    EXPECT_EQ(s.pos.x, w.pos.x);
+    EXPECT_EQ(s.pos.y, w.pos.y);
+    EXPECT_EQ(s.pos.z, w.pos.z);
+    EXPECT_NEAR(s.rot.x, w.rot.x, 1e-6f);
+    EXPECT_NEAR(s.rot.y, w.rot.y, 1e-6f);
+    EXPECT_NEAR(s.rot.z, w.rot.z, 1e-6f);
+    EXPECT_NEAR(s.rot.w, w.rot.w, 1e-6f);
+    EXPECT_EQ(s.vel.x, w.vel.x);
+    EXPECT_EQ(s.vel.y, w.vel.y);
+    EXPECT_EQ(s.vel.z, w.vel.z);
+    EXPECT_EQ(s.throttle, w.throttle);
 }
 
 struct Hostile : nt::Session {
@@ -171,12 +153,11 @@ TEST_F(Hostile, HostMendsOrDropsEveryReceivedState) {
             EXPECT_EQ(relayed.pos.x, 100);
             continue;
         }
-        Mend shifted = m;
-        if (shifted.pos.x == 100) shifted.pos.x = 300;
-        if (shifted.pos.y == 50) shifted.pos.y = 60;
-        if (shifted.pos.z == -20) shifted.pos.z = 40;
-        expectState(remotes[1].st, shifted);
-        expectState(relayed, shifted);
+        NetState want = good();
+        want.pos = {300, 60, 40};
+        m.want(want);
+        expectState(remotes[1].st, want);
+        expectState(relayed, want);
     }
 }
 
@@ -198,7 +179,9 @@ TEST_F(Hostile, ClientMendsSnapshotRecords) {
         Datagram d = msgSnapshot({host, s});
         clientReceive(hostAddr, d.data(), (int)d.size(), 0.05);
         ASSERT_TRUE(remotes[1].active);
-        if (m.kept) expectState(remotes[1].st, m);
+        NetState want = good();
+        m.want(want);
+        if (m.kept) expectState(remotes[1].st, want);
         else EXPECT_EQ(remotes[1].st.pos.x, 100) << "the record before it stays";
         for (int k = 0; k < 30; k++) updateRemotesAt(1.0f / 60, k / 60.0);
         const RemotePlayer &r = remotes[1];

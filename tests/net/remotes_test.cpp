@@ -30,6 +30,13 @@ struct Remotes : nt::Session {
         s.rot = {0, 0, 0, 1};
         return s;
     }
+    // s with these bomb counters arrives at `now` and one frame runs.
+    static void arrive(NetState &s, int dropped, int left, double now) {
+        s.bombsDropped = (uint8_t)dropped;
+        s.bombs = (uint8_t)left;
+        updateRemoteFromState(s, now);
+        updateRemotesAt(DT, now);
+    }
 };
 
 TEST_F(Remotes, FirstStateIsDrawnWhereItIs) {
@@ -167,15 +174,9 @@ TEST(RemoteBombs, OnlyReleasesDrop) {
 TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
     bombsAir.clear();
     NetState s = at({0, 300, 0}, {50, 4, -10});
-    s.bombsDropped = 17;  // bombs dropped before this player was seen are not re-created
-    s.bombs = 14;
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
+    arrive(s, 17, 14, 0);  // bombs dropped before this player was seen are not re-created
     EXPECT_TRUE(bombsAir.empty());
-    s.bombsDropped = 19;
-    s.bombs = 12;
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
+    arrive(s, 19, 12, 0);
     ASSERT_EQ(bombsAir.size(), 2u);
     for (const Bomb &b : bombsAir) {
         EXPECT_FALSE(b.own);
@@ -187,10 +188,7 @@ TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
     }
     updateRemotesAt(DT, 0);
     EXPECT_EQ(bombsAir.size(), 2u);
-    s.bombsDropped = 29;
-    s.bombs = 2;
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
+    arrive(s, 29, 2, 0);
     EXPECT_EQ(bombsAir.size(), 8u) << "a jump of 10 gives 6";
     bombsAir.clear();
 }
@@ -199,25 +197,13 @@ TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
 TEST_F(Remotes, RestartDropsNoBombs) {
     bombsAir.clear();
     NetState s = at({0, 300, 0});
-    s.bombs = 4;
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
-    for (int k = 1; k <= 3; k++) {
-        s.bombsDropped = (uint8_t)k;
-        s.bombs = (uint8_t)(4 - k);
-        updateRemoteFromState(s, 0.05 * k);
-        updateRemotesAt(DT, 0.05 * k);
-    }
+    arrive(s, 0, 4, 0);
+    for (int k = 1; k <= 3; k++) arrive(s, k, 4 - k, 0.05 * k);
     ASSERT_EQ(bombsAir.size(), 3u);
     s = at({11, 2, 0});
-    s.bombs = 4;  // resetPlayer: full load, counter back to zero
-    updateRemoteFromState(s, 0.2);
-    updateRemotesAt(DT, 0.2);
+    arrive(s, 0, 4, 0.2);  // resetPlayer: full load, counter back to zero
     EXPECT_EQ(bombsAir.size(), 3u);
-    s.bombsDropped = 1;
-    s.bombs = 3;
-    updateRemoteFromState(s, 0.25);
-    updateRemotesAt(DT, 0.25);
+    arrive(s, 1, 3, 0.25);
     EXPECT_EQ(bombsAir.size(), 4u) << "the counter counts on from the restart";
     bombsAir.clear();
 }
