@@ -34,6 +34,23 @@ TEST_F(JoinList, AnswersAreListedOnceAndRefreshed) {
     EXPECT_EQ(found[0].players, 4);
 }
 
+// A host on this machine answers the loopback request from 127.0.0.1 and a broadcast from its
+// LAN address: one server. Another machine on the LAN is another server.
+TEST_F(JoinList, HostOnThisMachineIsListedOnce) {
+    net::Addr lan, other;
+    ASSERT_TRUE(net::parseAddr("192.168.1.5", 27015, lan));
+    ASSERT_TRUE(net::parseAddr("192.168.1.6", 27015, other));
+    ownInterfaces = {{lan.ip, 0}};
+    Datagram d = msgServerInfo("Аня", 1);
+    noteServerAnswer(net::loopbackAddr(27015), d.data(), (int)d.size(), 1.0);
+    noteServerAnswer(lan, d.data(), (int)d.size(), 1.1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].lastSeen, 1.1);
+    noteServerAnswer(other, d.data(), (int)d.size(), 1.2);
+    EXPECT_EQ(found.size(), 2u);
+    ownInterfaces.clear();
+}
+
 TEST_F(JoinList, OtherDatagramsAreNotAnswers) {
     answer(27015, "Аня", 1, 0, 26);
     Datagram j = msgJoin("x", 0);
