@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     double now = 1;
     while (!in.done()) {
         const net::Addr from = senders[in.byte() % 4];
-        now += 0.01 * (1 + in.byte());  // up to 2.56 s: silent slots time out too
+        now += 0.01 * (1 + in.byte());              // up to 2.56 s: silent slots time out too
         const std::vector<uint8_t> d = in.chunk();  // exactly its length: reading past it is caught
         hostReceive(from, d.data(), (int)d.size(), now);
         fz::frame(now);
