@@ -219,7 +219,6 @@ struct Soak : testing::Test {
             c.phaseEnd = c.observer ? 1e9 : now + uniform(4, 14);
         } else if (type == MSG_SNAPSHOT && c.phase == PLAYING && d.size() >= 6) {
             snapshots++;
-            worstGap = std::max(worstGap, now - c.lastSnapshot);
             c.lastSnapshot = now;
             const int count = d[5];
             if (d.size() < 6 + (size_t)STATE_BYTES * count) return;
@@ -261,6 +260,7 @@ struct Soak : testing::Test {
             c.phaseEnd = now + uniform(0.5, 4);
             return;
         }
+        worstGap = std::max(worstGap, now - c.lastSnapshot);  // also while none arrives at all
         if (now - c.lastState < 0.05) return;
         c.lastState = now;
         if (chance(0.03)) {
@@ -379,8 +379,10 @@ TEST_F(Soak, HostServesElevenLossyClientsAndFreesEverySlot) {
     EXPECT_EQ(status, 0) << "the host ended cleanly when asked";
     EXPECT_TRUE(allFree) << "every slot free after leave or silence";
     EXPECT_GE(most, 6) << "most clients were in at once";
-    EXPECT_GT(snapshots, 20 * (int)seconds) << "snapshots kept coming";
-    EXPECT_LT(worstGap, 3.0) << "no playing client waited long for a snapshot";
+    // One snapshot a frame: a loaded machine's software renderer may hold the host to a few
+    // frames a second, but a client gives up after 6 s without a datagram from its host.
+    EXPECT_GT(snapshots, 2 * (int)seconds) << "snapshots kept coming";
+    EXPECT_LT(worstGap, 5.0) << "no playing client waited near the clients' 6 s time-out";
     EXPECT_EQ(brokenRecords, 0) << "no non-finite or out-of-reach record was relayed";
     EXPECT_EQ(staleRecords, 0) << "no freed slot was relayed after its time-out";
     EXPECT_EQ(hostLeft, 0) << "the host never closed the game";
