@@ -32,3 +32,6 @@ cmake --build build-asan -j"$jobs"
 headless='core|audio|net'
 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L "$headless"
 ASAN_OPTIONS=detect_leaks=0 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -LE "$headless"
+
+# Every fuzz target for 20 s from its seeds (clang, ASan, UBSan): a regression check, not a hunt.
+bash tools/fuzz.sh 20

@@ -12,6 +12,7 @@
 std::vector<FoundServer> found;
 double lastDiscover = 0;
 std::string ipInput;
+std::vector<net::Interface> ownInterfaces;
 
 static constexpr int ANSWER_BYTES = 512;
 static constexpr Color ERROR_INK = {255, 120, 100, 255};
@@ -21,7 +22,9 @@ void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, doub
     if (!readServerInfo(d, n, f.name, f.players, f.capacity)) return;
     std::string text = net::toString(from, false);
     for (FoundServer &o : found) {
-        if (o.addr == from || net::toString(o.addr, false) == text) {
+        const bool thisMachine =
+            net::isOwnAddress(o.addr.ip, ownInterfaces) && net::isOwnAddress(from.ip, ownInterfaces);
+        if (o.addr == from || net::toString(o.addr, false) == text || thisMachine) {
             o.players = f.players;
             o.lastSeen = now;
             return;
@@ -47,8 +50,8 @@ void discover(double now, const DatagramSend &send) {
     if (now - lastDiscover <= DISCOVER_INTERVAL) return;
     lastDiscover = now;
     const Datagram d = msgDiscover();
-    send(net::broadcastAddr(GAME_PORT), d);
-    send(net::loopbackAddr(GAME_PORT), d);
+    ownInterfaces = net::interfaces();
+    for (const net::Addr &to : net::discoveryTargets(ownInterfaces, GAME_PORT)) send(to, d);
 }
 
 static void sendOnSocket(const net::Addr &to, const Datagram &d) { sock.sendTo(to, d.data(), (int)d.size()); }

@@ -33,9 +33,14 @@ extern std::string ipInput;             // the address field
 using DatagramSend = std::function<void(const net::Addr &to, const Datagram &d)>;
 
 // The discovery request, once more than DISCOVER_INTERVAL has passed since lastDiscover: to
-// every machine of the local network and to this one, both on the game port.
+// every broadcast address of the local networks and to this machine, on the game port.
 void discover(double now, const DatagramSend &send);
+
+// This machine's interfaces, as of the last discovery request.
+extern std::vector<net::Interface> ownInterfaces;
+
 // One received datagram: a server-info answer updates or extends `found`; others are ignored.
+// A host on this machine answers from loopback and from its interfaces' addresses: one entry.
 void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, double now);
 // Drops the servers silent for more than SERVER_FORGET seconds, keeping the order of the rest.
 void forgetSilentServers(double now);
