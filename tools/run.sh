@@ -3,8 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORL_TESTS=OFF -DORL_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target orlindar
+source tools/configure.sh
+configure_play
+cmake --build build-run -j"$(nproc)" --target orlindar
 mkdir -p run
 cd run
-exec ../build/orlindar "$@"
+exec ../build-run/orlindar "$@"

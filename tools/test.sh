@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 jobs=$(nproc)
+source tools/configure.sh
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
@@ -13,16 +14,24 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # leaves, and a test connecting during the reset has its connection dropped (SIGPIPE).
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs"
-"${xvfb[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
+# The play command's folder and the test folders are configured afresh in a clone: a check of
+# these commands themselves, a few seconds.
+bash tools/check_commands.sh
 
-# -O1 with line tables only: the sanitizers' reports keep file and line, the build takes far less.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DORL_SANITIZE=ON -DORL_BENCH=OFF -DORL_INTEGRATION=OFF >/dev/null
+configure_test
+cmake --build build -j"$jobs"
+# Every ctest call fails when it finds nothing to run; the Release pass must hold the game's own runs.
+runs=$(ctest --test-dir build -N -L integration | sed -n 's/^Total Tests: //p')
+[ "${runs:-0}" -gt 0 ] || { echo "test.sh: build/ holds no integration tests" >&2; exit 1; }
+"${xvfb[@]}" ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
+
+configure_asan
 cmake --build build-asan -j"$jobs"
 # Leak checking where no GL driver is loaded; the driver is unloaded before exit, so its own
 # allocations show up as leaks of an unknown module that no suppression can name.
 headless='core|audio|net'
-"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j"$jobs" -L "$headless"
-ASAN_OPTIONS=detect_leaks=0 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "$headless"
+"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L "$headless"
+ASAN_OPTIONS=detect_leaks=0 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -LE "$headless"
+
+# Every fuzz target for 20 s from its seeds (clang, ASan, UBSan): a regression check, not a hunt.
+bash tools/fuzz.sh 20

@@ -1,5 +1,5 @@
-// The program driver: start-up, the frame loop in its fixed order, the flight keys, the
-// in-flight menu, the connecting overlay and shutdown.
+// The program driver: start-up, the frame loop in its fixed order, the screens drawn over the
+// scene and shutdown. The keys and simulation of a flight frame are app/flight_driver.
 #include "app/main.h"
 
 #include <algorithm>
@@ -9,9 +9,9 @@
 #include "raymath.h"
 #include "rlgl.h"
 
+#include "app/flight_driver.h"
 #include "app/testmode.h"
 #include "audio/sound.h"
-#include "combat/bombs.h"
 #include "combat/guns.h"
 #include "combat/particles.h"
 #include "core/math.h"
@@ -23,7 +23,6 @@
 #include "flight/dynamics.h"
 #include "flight/pad.h"
 #include "net/net.h"
-#include "net/protocol.h"
 #include "net/session.h"
 #include "render/avatars.h"
 #include "render/frame.h"
@@ -37,7 +36,6 @@
 #include "ui/toolkit.h"
 #include "ui/touch.h"
 #include "world/environment.h"
-#include "world/people.h"
 #include "world/terrain.h"
 #include "world/textures.h"
 #include "world/world.h"
@@ -46,16 +44,11 @@
 // Globals
 //----------------------------------------------------------------------------------
 int screen = 0;
-bool paused = false;
 bool settingsOpen = false;
 bool keysOpen = false;
 bool quitRequested = false;
 bool uiBlocked = true;
-bool showScores = false;
-bool lookDragging = false;
 bool avatarsDirty = true;
-float fireTimer = 0;
-float flashT = 0;
 float hitMarker = 0;
 float damageFlash = 0;
 float shakeT = 0;
@@ -114,149 +107,6 @@ static void inputGate() {
     updateMenuFocus();
     if (S.touch >= 1 && screen == 3 && !uiBlocked) updateTouchInput();
     else dropTouchInput();
-}
-
-static bool singlePlayer() { return netMode == 0; }
-
-static void actionCoords() { toast(TextFormat("Координаты: x=%.0f  z=%.0f  высота=%.0f", P.pos.x, P.pos.z, P.pos.y)); }
-
-static void actionGear() {
-    if (P.crashed) return;
-    if (D().drone) toast("У дрона неубирающиеся полозья");
-    else if (P.type >= 4) toast("У своей модели нет убирающегося шасси");
-    else if (P.onGround) toast("Нельзя убрать шасси на земле");
-    else {
-        toast(P.gearDown ? "Шасси убрано" : "Шасси выпущено");
-        P.gearDown = !P.gearDown;
-    }
-}
-
-static void actionCamera() {
-    static const char *const CAMERA_NAMES[3] = {"Камера: сзади", "Камера: кабина", "Камера: издали"};
-    camPitch = camYaw = 0;
-    camMode = (camMode + 1) % 3;
-    toast(CAMERA_NAMES[camMode]);
-}
-
-static void actionRestart() {
-    if (!(P.crashed || singlePlayer() || P.onGround)) return;
-    resetPlayer(singlePlayer() || (!msgTitle.empty() && P.courseDone));
-}
-
-static void actionHelp() {
-    S.help = !S.help;
-    saveSettings();
-}
-
-static void actionBomb() {
-    if (P.crashed) return;
-    if (P.bombs > 0) dropBomb();
-    else if (bombCapacity(P.type) == 0) toast("У этого аппарата нет бомб");
-    else toast("Бомбы кончились — сядьте на полосу");
-}
-
-static void actionMute() {
-    S.volume = S.volume == 0 ? 70 : 0;
-    saveSettings();
-    toast(S.volume ? "Звук включён" : "Звук выключен");
-}
-
-struct GlobalAction {
-    Action action;
-    void (*run)();
-};
-
-static const GlobalAction GLOBAL_ACTIONS[] = {
-    {coords, actionCoords}, {gear, actionGear}, {camera, actionCamera}, {restart, actionRestart},
-    {help, actionHelp},     {bomb, actionBomb}, {mute, actionMute},
-};
-
-static void mouseLook() {
-    if (S.touch == 0) {
-        lookDragging = IsMouseButtonDown(MOUSE_BUTTON_RIGHT) || IsMouseButtonDown(MOUSE_BUTTON_LEFT);
-        if (lookDragging) {
-            Vector2 d = GetMouseDelta();
-            camYaw -= 0.006f * d.x;
-            camPitch = Clamp(camPitch - 0.004f * d.y, -1.2f, 1.2f);
-        }
-    } else {
-        lookDragging = camTouchId >= 0;
-    }
-}
-
-static void flightKeys() {
-    if (screen != 3) {
-        lookDragging = false;
-        return;
-    }
-    const bool padBack = padPausePressed() || (paused && focusBackPressed());
-    if ((IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || padBack) && !keysOpen) {
-        if (settingsOpen) settingsOpen = false;
-        else paused = !paused;
-    }
-    if (uiBlocked) {
-        lookDragging = false;
-        return;
-    }
-    for (const GlobalAction &g : GLOBAL_ACTIONS)
-        if (keyPressed(g.action)) g.run();
-    float wheel = GetMouseWheelMove();
-    if (wheel != 0 && !P.crashed) P.throttle = Clamp(P.throttle + 0.06f * wheel, 0, 1);
-    showScores = keyDown(scores);
-    mouseLook();
-}
-
-// Gun cadence: at most four salvos a frame, one gun sound each.
-static void guns(float dt) {
-    const AircraftDef &d = D();
-    if (d.guns < 1) return;
-    if (!uiBlocked && keyDown(fire) && !P.crashed) {
-        P.firing = true;
-        fireTimer -= dt;
-        for (int n = 0; fireTimer <= 0 && n < 4; n++) {
-            fireTimer += 1.0f / d.fireRate;
-            spawnShot(P.pos, P.rot, P.vel, d, true);
-            flashT = 0.05f;
-            playGunShot(d.cannon);
-        }
-    } else {
-        P.firing = false;
-        fireTimer = std::max(fireTimer - dt, 0.0f);
-    }
-}
-
-static void vapourTrails() {
-    if (P.onGround || P.crashed) return;
-    const AircraftDef &d = D();
-    float v = Clamp((P.gLoad - 3.2f) / 3, 0, 1) + (P.afterburner ? 0.15f : 0.0f) * Clamp(len(P.vel) / 250 - 0.6f, 0, 1);
-    if (v <= 0.02f) return;
-    for (float side : {-1.0f, 1.0f}) {
-        if (particles.size() >= MAX_PARTICLES) return;
-        Particle p = {};
-        p.pos = Vector3Add(P.pos, Vector3RotateByQuaternion({side * d.tipX, d.tipY, d.tipZ}, P.rot));
-        p.life = p.maxLife = 1.6f;
-        p.size = 1.3f;
-        p.color = {255, 255, 255, (unsigned char)(255 * Clamp(0.55f * v, 0, 1))};
-        p.additive = true;
-        particles.push_back(p);
-    }
-}
-
-static void simulateFlight(float dt, float &t, double now) {
-    if (paused && singlePlayer()) {
-        netUpdate(now);
-        return;
-    }
-    netUpdate(now);
-    t += dt;
-    for (int i = 0; i < 4 && !P.crashed; i++) step(dt / 4, t);
-    guns(dt);
-    if (P.crashed) P.firing = false;
-    updateBullets(dt);
-    updateBombs(dt);
-    updatePeople(dt);
-    updateRemotes(dt);
-    vapourTrails();
 }
 
 static void updateParticles(float dt) {
@@ -321,43 +171,6 @@ static void refreshAvatars() {
 //----------------------------------------------------------------------------------
 // Overlays drawn by the driver itself
 //----------------------------------------------------------------------------------
-static void drawPauseMenu() {
-    float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
-    DrawRectangle(0, 0, (int)w, (int)h, {0, 0, 0, 120});
-    Rectangle r = {w / 2 - 170, h / 2 - 170, 340, 340};
-    panel(r, 0.9f);
-    float cx = w / 2, top = r.y;
-    textC(singlePlayer() ? "Пауза" : "Меню (игра идёт)", cx, top + 18, 28, WHITE, fontBold);
-    if (button({cx - 140, top + 70, 280, 46}, "Продолжить", true, false)) paused = false;
-    if (button({cx - 140, top + 128, 280, 42}, "Настройки", false, false)) settingsOpen = true;
-    if (button({cx - 140, top + 180, 280, 42}, "Начать заново", false, false)) {
-        paused = false;
-        resetPlayer(singlePlayer());
-    }
-    if (button({cx - 140, top + 232, 280, 42}, singlePlayer() ? "В ангар" : "Выйти из сети", false, false)) {
-        netClose();
-        paused = false;
-        screen = 0;
-        settingsOpen = false;
-        resetPlayer(true);
-        msgTitle.clear();
-    }
-    textC("Esc — закрыть", cx, top + 296, 15, GREY_TEXT, fontUI);
-}
-
-static void leaveConnecting() {
-    netClose();
-    screen = 0;
-}
-
-static void drawConnecting(double now) {
-    float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
-    DrawRectangle(0, 0, (int)w, (int)h, {3, 10, 22, 200});
-    std::string line = "Подключение к " + connectingAddress() + std::string((int)(2 * now) % 4, '.');
-    textShadowC(line, w / 2, h / 2 - 30, 30, WHITE, fontBold);
-    if (button({w / 2 - 90, h / 2 + 30, 180, 42}, "Отмена", false, false)) leaveConnecting();
-}
-
 static void drawScreenLayer(float t, double now) {
     switch (screen) {
         case 3:
@@ -405,16 +218,13 @@ static void frame(float &t) {
     bool takeShot = false;
     if (g_testMode) runTestScript(now, t, takeShot);
     inputGate();
-    flightKeys();
+    flightKeys(readFlightInput());
     if (screen == 3) simulateFlight(dt, t, now);
     else {
-        if (screen == 2) {
-            if (IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || focusBackPressed()) leaveConnecting();
-            else connectingStep(now);
-        }
+        if (screen == 2) connectingFrame(IsKeyPressed(KEY_ESCAPE) || IsKeyPressed(KEY_BACK) || focusBackPressed(), now);
         t += dt;
     }
-    bool frozen = paused && singlePlayer();
+    bool frozen = paused && netMode == 0;
     if (!frozen) {
         updateParticles(dt);
         bobBalloons(t);

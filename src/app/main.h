@@ -1,25 +1,21 @@
-// The program driver: start-up, the frame loop with its fixed order of work, the screens and
-// the keys that act in flight. Everything it calls is owned by the module that declares it.
+// The program driver: start-up, the frame loop with its fixed order of work and the screens;
+// flight itself is app/flight_driver. Everything it calls is owned by the module that declares it.
 #pragma once
 
 #include <string>
 
+#include "app/flight_driver.h"
 #include "raylib.h"
 
 //
 // main.cpp
 //
 extern int screen;          // 0 main menu and hangar, 1 join, 2 connecting, 3 flight
-extern bool paused;         // flight paused, in-flight menu shown
 extern bool settingsOpen;   // settings screen drawn over everything
 extern bool keysOpen;       // key-binding page of the settings screen open
 extern bool quitRequested;  // leave the loop after this frame
 extern bool uiBlocked;      // game actions ignored this frame
-extern bool showScores;     // player table shown while `scores` is held
-extern bool lookDragging;   // camera dragged by mouse or touch this frame
 extern bool avatarsDirty;   // hangar pictures must be rebuilt before drawing
-extern float fireTimer;     // s until the next gun salvo
-extern float flashT;        // s left of the muzzle flash
 extern float hitMarker;     // s left of the hit marker
 extern float damageFlash;   // s left of the damage flash
 extern float shakeT;        // camera shake amount, decays 1.5/s

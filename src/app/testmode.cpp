@@ -95,7 +95,7 @@ void applyTestOverrides() {
     S.fullscreen = false;
     S.plane = AT.plane < 4 ? std::clamp(AT.plane, 0, 3) : 0;
     if (AT.tod >= 0) S.tod = std::min(AT.tod, 3);
-    if (AT.touch >= 0) S.touch = std::clamp(AT.touch, 0, 2);
+    S.touch = std::clamp(AT.touch, 0, 2);  // off without --touch, whatever settings.ini says
     AT.startCam = std::clamp(AT.startCam, 0, 2);
     AT.log = fopen(("test_" + AT.scenario).append(".log").c_str(), "w");
 }
@@ -114,10 +114,21 @@ static bool isFlightScenario(const std::string &s) {
            startsWith(s, "obst");
 }
 
+// Like the menu's own button, a host whose port is taken stays on the menu and says why; the log
+// gets the same line, so a run that could not host is never read as a solo flight.
+static void hostScenario() {
+    static const char *const PORT_TAKEN = "Не удалось создать сервер: порт 27015 занят?";
+    if (testHost()) return;
+    menuError = PORT_TAKEN;
+    if (!AT.log) return;
+    fprintf(AT.log, "host: %s\n", PORT_TAKEN);
+    fflush(AT.log);
+}
+
 void setupScenario() {
     const std::string &s = AT.scenario;
     if (isFlightScenario(s)) startGame();
-    else if (s == "host") testHost();
+    else if (s == "host") hostScenario();
     else if (s == "join") testJoin(AT.arg);
     if (startsWith(s, "obst")) placeObstacleApproach(s.size() > 4 ? s[4] : '\0');
     else if (s == "hall") placeHall();

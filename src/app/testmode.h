@@ -16,7 +16,7 @@ struct TestArgs {
     int tod = -1;          // --tod, -1 keeps the setting
     int width = 0;         // --size, 0 keeps the default
     int height = 0;
-    int touch = -1;        // --touch, -1 keeps the setting
+    int touch = -1;        // --touch, -1 (not given) turns touch controls off
     bool enabled = false;  // --test given
     bool shotTaken = false;
     FILE *log = nullptr;  // "test_" + scenario + ".log"

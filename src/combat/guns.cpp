@@ -76,7 +76,7 @@ static bool hitPlayer(Vector3 a, Vector3 b, int damage) {
     if (netMode == 0) return false;
     for (int j = 0; j < MAX_PLAYERS; j++) {
         const RemotePlayer &r = remotes[j];
-        if (!r.active || j == myId || (r.st.flags & SF_CRASHED)) continue;
+        if (!heardFrom(r) || j == myId || (r.st.flags & SF_CRASHED)) continue;
         const float R = DEFS[std::clamp(remoteType(r.st), 0, (int)DEFS.size() - 1)].hitR;
         if (segDist2(r.dispPos, a, b) >= R * R) continue;
         hitMarker = 0.25f;

@@ -45,6 +45,9 @@ const AircraftDef &D();
 
 namespace vnoise_detail {
 inline int floorInt(float v) {  // std::floor is a library call without SSE4.1
+    // Held to ±2^30 first (NaN to the low end), so no coordinate reaches an undefined cast.
+    v = v > -1073741824.0f ? v : -1073741824.0f;
+    v = v < 1073741824.0f ? v : 1073741824.0f;
     int i = (int)v;
     return v < (float)i ? i - 1 : i;
 }

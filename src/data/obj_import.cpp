@@ -3,6 +3,7 @@
 #include "data/obj_import.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,8 @@ bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefi
 // The argument after a keyword of length n, trimmed.
 std::string argument(const std::string &line, size_t n) { return trimmed(line.substr(std::min(n, line.size()))); }
 
-unsigned char channel(float x) { return (unsigned char)(std::clamp(x, 0.0f, 1.0f) * 255); }
+// NaN is no colour: it reads as 0 rather than reaching the cast.
+unsigned char channel(float x) { return (unsigned char)(std::clamp(std::isnan(x) ? 0.0f : x, 0.0f, 1.0f) * 255); }
 
 // OBJ indices count from 1, negative ones from the end; -1 for anything outside 0..count-1.
 long resolveIndex(long idx, size_t count) {

@@ -60,8 +60,6 @@ const AircraftDef AC[4] = {
 };
 // clang-format on
 
-const int AC_BOMBS[4] = {0, 4, 6, 2};
-
 std::vector<AircraftDef> DEFS(AC, AC + 4);
 
 // Physics base type of each user plane, in DEFS order after the built-in rows.

@@ -52,8 +52,8 @@ struct AircraftDef {
 
 // The four built-in rows: 0 trainer, 1 propeller fighter, 2 jet fighter, 3 drone.
 extern const AircraftDef AC[4];
-// Bombs carried by each built-in row (the hardpoints of its model).
-extern const int AC_BOMBS[4];
+// Bombs carried by each built-in row; each procedural model has exactly this many hardpoints.
+inline constexpr int AC_BOMBS[4] = {0, 4, 6, 2};
 
 //
 // aircraft.cpp

@@ -1,6 +1,7 @@
 // The UDP transport.
 #include "net/net.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,8 @@ using Fd = SOCKET;
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -181,7 +184,9 @@ static bool resolve(const std::string &host, uint32_t &ip) {
 bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out) {
     size_t colon = text.rfind(':');
     std::string host = colon == std::string::npos ? text : text.substr(0, colon);
-    uint16_t port = colon == std::string::npos ? defaultPort : (uint16_t)std::atoi(text.c_str() + colon + 1);
+    // Taken modulo 65536 like the 16-bit field it fills; strtoull stays defined for any digit string.
+    uint16_t port =
+        colon == std::string::npos ? defaultPort : (uint16_t)std::strtoull(text.c_str() + colon + 1, nullptr, 10);
     if (port == 0 || host.empty()) return false;
     in_addr in{};
     uint32_t ip = 0;
@@ -191,24 +196,79 @@ bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out) {
     return true;
 }
 
-std::vector<std::string> localIPv4() {
-    std::vector<std::string> out;
+static uint32_t hostOrder(uint32_t ip) { return ntohl(ip); }
+
+static bool isLoopback(uint32_t ip) { return hostOrder(ip) >> 24 == 127; }
+
+static bool isLinkLocal(uint32_t ip) { return hostOrder(ip) >> 16 == (169u << 8 | 254u); }
+
+static bool isPrivate(uint32_t ip) {
+    const uint32_t h = hostOrder(ip);
+    return h >> 24 == 10 || h >> 20 == (172u << 4 | 1u) || h >> 16 == (192u << 8 | 168u);
+}
+
+#ifdef _WIN32
+// The addresses the host name resolves to; they carry no broadcast address.
+std::vector<Interface> interfaces() {
+    std::vector<Interface> out;
     char name[256] = {};
     if (gethostname(name, sizeof name) != 0) return out;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo *res = nullptr;
     if (getaddrinfo(name, nullptr, &hints, &res) != 0) return out;
-    for (addrinfo *r = res; r; r = r->ai_next) {
-        Addr a{((const sockaddr_in *)r->ai_addr)->sin_addr.s_addr, 0};
-        std::string s = toString(a, false);
-        bool hidden = s.rfind("127.", 0) == 0 || s.rfind("169.254.", 0) == 0;
-        bool repeated = false;
-        for (const std::string &o : out) repeated = repeated || o == s;
-        if (!hidden && !repeated) out.push_back(s);
-    }
+    for (addrinfo *r = res; r; r = r->ai_next) out.push_back({((const sockaddr_in *)r->ai_addr)->sin_addr.s_addr, 0});
     freeaddrinfo(res);
     return out;
+}
+#else
+std::vector<Interface> interfaces() {
+    std::vector<Interface> out;
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (ifaddrs *i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+        Interface f;
+        f.ip = ((const sockaddr_in *)i->ifa_addr)->sin_addr.s_addr;
+        if ((i->ifa_flags & IFF_BROADCAST) && i->ifa_broadaddr && i->ifa_broadaddr->sa_family == AF_INET)
+            f.broadcast = ((const sockaddr_in *)i->ifa_broadaddr)->sin_addr.s_addr;
+        out.push_back(f);
+    }
+    freeifaddrs(list);
+    return out;
+}
+#endif
+
+std::vector<std::string> reachableAddresses(const std::vector<Interface> &list) {
+    std::vector<uint32_t> ips;
+    for (const Interface &f : list)
+        if (!isLoopback(f.ip) && !isLinkLocal(f.ip) && f.ip != 0 &&
+            std::find(ips.begin(), ips.end(), f.ip) == ips.end())
+            ips.push_back(f.ip);
+    std::stable_partition(ips.begin(), ips.end(), isPrivate);
+    std::vector<std::string> out;
+    for (uint32_t ip : ips) out.push_back(toString({ip, 0}, false));
+    return out;
+}
+
+std::vector<std::string> localIPv4() { return reachableAddresses(interfaces()); }
+
+std::vector<Addr> discoveryTargets(const std::vector<Interface> &list, uint16_t port) {
+    std::vector<Addr> out = {broadcastAddr(port)};
+    for (const Interface &f : list) {
+        const Addr a{f.broadcast, port};
+        if (f.broadcast != 0 && !isLoopback(f.ip) && std::find(out.begin(), out.end(), a) == out.end())
+            out.push_back(a);
+    }
+    out.push_back(loopbackAddr(port));
+    return out;
+}
+
+bool isOwnAddress(uint32_t ip, const std::vector<Interface> &list) {
+    if (isLoopback(ip)) return true;
+    for (const Interface &f : list)
+        if (f.ip == ip) return true;
+    return false;
 }
 
 }  // namespace net

@@ -49,7 +49,24 @@ Addr loopbackAddr(uint16_t port);   // 127.0.0.1
 std::string toString(const Addr &a, bool withPort);
 // "host" or "host:port" (dotted or a name to resolve); `out` is left unchanged on failure.
 bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out);
-// The machine's IPv4 addresses, without loopback, link-local and repeats.
-std::vector<std::string> localIPv4();
+
+// One up IPv4 interface address of this machine.
+struct Interface {
+    uint32_t ip = 0;         // network byte order
+    uint32_t broadcast = 0;  // its directed broadcast address, network byte order; 0 when it has none
+};
+
+// The up IPv4 interface addresses of this machine, loopback included. Linux reads them with
+// getifaddrs; this is the one function a platform's own interface list goes into.
+std::vector<Interface> interfaces();
+// The addresses friends can reach the host at: without loopback, link-local and repeats, the
+// private ranges (10/8, 172.16/12, 192.168/16) first.
+std::vector<std::string> reachableAddresses(const std::vector<Interface> &list);
+std::vector<std::string> localIPv4();  // reachableAddresses(interfaces())
+// Where a discover request goes: the limited broadcast, every interface's directed broadcast
+// once, and 127.0.0.1 for a host on this machine.
+std::vector<Addr> discoveryTargets(const std::vector<Interface> &list, uint16_t port);
+// The address is this machine's: loopback or one of the interface addresses.
+bool isOwnAddress(uint32_t ip, const std::vector<Interface> &list);
 
 }  // namespace net

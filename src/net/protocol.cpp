@@ -2,6 +2,7 @@
 #include "net/protocol.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "combat/guns.h"
@@ -87,6 +88,26 @@ NetState readState(const uint8_t *in) {
     s.bombs = in[100];
     s.bombsDropped = in[101];
     return s;
+}
+
+static float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+bool mendState(NetState &s) {
+    if (!std::isfinite(s.pos.x) || !std::isfinite(s.pos.y) || !std::isfinite(s.pos.z)) return false;
+    s.pos = {std::clamp(s.pos.x, -REACH_XZ, REACH_XZ), std::clamp(s.pos.y, REACH_LOW, REACH_HIGH),
+             std::clamp(s.pos.z, -REACH_XZ, REACH_XZ)};
+    const float q[4] = {s.rot.x, s.rot.y, s.rot.z, s.rot.w};
+    double len2 = 0;
+    for (float c : q) len2 += std::isfinite(c) ? (double)c * c : INFINITY;
+    if (!(len2 > 1e-12 && len2 < INFINITY)) s.rot = {0, 0, 0, 1};
+    else {
+        const double inv = 1 / std::sqrt(len2);
+        s.rot = {(float)(q[0] * inv), (float)(q[1] * inv), (float)(q[2] * inv), (float)(q[3] * inv)};
+    }
+    float *v[3] = {&s.vel.x, &s.vel.y, &s.vel.z};
+    for (float *c : v) *c = std::clamp(finiteOr(*c, 0), -REACH_SPEED, REACH_SPEED);
+    s.throttle = std::clamp(finiteOr(s.throttle, 0), 0.0f, 1.0f);
+    return true;
 }
 
 //------------------------------------------------------------------------------------------
@@ -255,14 +276,17 @@ void sendKill(int killer) {
 
 static void sendPeriodic(double now) {
     if (now - lastSend < SEND_INTERVAL) return;
-    lastSend = now;
+    // Keeping the phase holds 20 a second whatever the frame times; more than an interval behind
+    // (slow frames, a stall) the cadence starts afresh rather than sending a burst.
+    lastSend += SEND_INTERVAL;
+    if (now - lastSend >= SEND_INTERVAL) lastSend = now;
     if (netMode == 2) {
         sendTo(hostAddr, msgState(makeState()));
         return;
     }
     std::vector<NetState> states = {makeState()};
     for (int i = 1; i < MAX_PLAYERS; i++)
-        if (remotes[i].active) states.push_back(remotes[i].st);
+        if (heardFrom(remotes[i])) states.push_back(remotes[i].st);
     sendToClients(msgSnapshot(states));
 }
 
@@ -299,7 +323,8 @@ static void admit(const net::Addr &from, const uint8_t *d, double now) {
         r.st.type = d[25];
         r.st.flags = SF_GEAR_DOWN | SF_ON_GROUND;
         r.st.rot = {0, 0, 0, 1};
-        copyName(r.st.name, fieldText(d + 5, NAME_FIELD - 1), NAME_FIELD);
+        std::string name = fieldText(d + 5, NAME_FIELD - 1);
+        copyName(r.st.name, name.empty() ? "Пилот " + std::to_string(id) : name, NAME_FIELD);
         netFeed(nameOf(id) + " подключился");
     }
     sendTo(from, msgAccept(id));

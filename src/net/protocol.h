@@ -76,6 +76,16 @@ using Datagram = std::vector<uint8_t>;
 void writeState(uint8_t *out, const NetState &s);  // STATE_BYTES bytes
 NetState readState(const uint8_t *in);             // STATE_BYTES bytes
 
+// Bounds a received state is held to: the world's reach around the valley.
+inline constexpr float REACH_XZ = 20000;    // m, |x| and |z|
+inline constexpr float REACH_LOW = -1000;   // m, lowest y (the deepest any ground test looks)
+inline constexpr float REACH_HIGH = 20000;  // m, highest y
+inline constexpr float REACH_SPEED = 1000;  // m/s, each velocity component
+// Mends a received state in place: position clamped to the reach, orientation normalised (the
+// identity when degenerate), velocity and throttle clamped, non-finite ones zeroed. False when it
+// cannot be mended (a non-finite position): the record is then dropped.
+bool mendState(NetState &s);
+
 // The type of a datagram of this game, 0 when it is too short or not ours.
 int datagramType(const uint8_t *d, int n);
 

@@ -1,6 +1,7 @@
 // Starting and leaving games, hosting, joining and remote players.
 #include "net/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -148,11 +149,13 @@ std::string connectingAddress() { return net::toString(hostAddr, false); }
 // A received text field ends with a zero byte and holds no half character.
 static void terminateField(char *field, int n) { copyName(field, fieldText((const uint8_t *)field, n), n); }
 
-void updateRemoteFromState(const NetState &s, double now) {
-    if (s.id >= MAX_PLAYERS || s.id == myId) return;
+void updateRemoteFromState(const NetState &received, double now) {
+    NetState s = received;
+    if (s.id >= MAX_PLAYERS || s.id == myId || !mendState(s)) return;
     RemotePlayer &r = remotes[s.id];
     bool wasActive = r.active;
     r.active = true;
+    if (s.name[0] == '\0') std::memcpy(s.name, r.st.name, NAME_FIELD);  // a nameless record keeps the name
     r.st = s;
     terminateField(r.st.name, NAME_FIELD);
     terminateField(r.st.model, MODEL_FIELD);
@@ -163,10 +166,15 @@ void updateRemoteFromState(const NetState &s, double now) {
         r.snap = false;
         r.wasCrashed = (s.flags & SF_CRASHED) != 0;
         r.lastBombsDropped = s.bombsDropped;
+        r.lastBombs = s.bombs;
     }
 }
 
-int newRemoteBombs(uint8_t before, uint8_t now) { return std::min((uint8_t)(now - before), (uint8_t)MAX_REMOTE_BOMBS); }
+int newRemoteBombs(uint8_t droppedBefore, uint8_t droppedNow, uint8_t leftBefore, uint8_t leftNow) {
+    const int counted = (int8_t)(uint8_t)(droppedNow - droppedBefore);
+    const int released = leftBefore - leftNow;
+    return std::clamp(std::min(counted, released), 0, MAX_REMOTE_BOMBS);
+}
 
 static void glide(RemotePlayer &r, float dt, double now) {
     float a = std::min((float)(now - r.lastRecv), MAX_EXTRAPOLATION);
@@ -174,8 +182,7 @@ static void glide(RemotePlayer &r, float dt, double now) {
     float k = 1 - std::exp(-SMOOTHING_RATE * dt);
     if (Vector3DistanceSqr(r.dispPos, target) > JUMP_DIST2) r.dispPos = target;
     else r.dispPos = r.dispPos + (target - r.dispPos) * k;
-    // A zero quaternion (a player admitted but not yet heard from) keeps the drawn orientation.
-    if (Vector4Length(r.st.rot) > 0) r.dispRot = QuaternionSlerp(r.dispRot, QuaternionNormalize(r.st.rot), k);
+    r.dispRot = QuaternionSlerp(r.dispRot, r.st.rot, k);  // st.rot is mended to unit length
 }
 
 static void explodeOnCrash(RemotePlayer &r) {
@@ -191,7 +198,7 @@ static void explodeOnCrash(RemotePlayer &r) {
 
 // Bombs the player released since its last state fall here too, from its hardpoints.
 static void dropRemoteBombs(RemotePlayer &r) {
-    int n = newRemoteBombs(r.lastBombsDropped, r.st.bombsDropped);
+    int n = newRemoteBombs(r.lastBombsDropped, r.st.bombsDropped, r.lastBombs, r.st.bombs);
     int type = remoteType(r.st);
     for (int j = 0; j < n; j++) {
         Bomb b;
@@ -203,6 +210,7 @@ static void dropRemoteBombs(RemotePlayer &r) {
         bombsAir.push_back(b);
     }
     r.lastBombsDropped = r.st.bombsDropped;
+    r.lastBombs = r.st.bombs;
 }
 
 static void fireGuns(RemotePlayer &r, float dt) {
@@ -251,9 +259,10 @@ std::string nameOf(int id) {
 //------------------------------------------------------------------------------------------
 // Test mode set-ups
 //------------------------------------------------------------------------------------------
-void testHost() {
-    startHost();
+bool testHost() {
+    if (!startHost()) return false;
     startGame();
+    return true;
 }
 
 void testJoin(const std::string &arg) {

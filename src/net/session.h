@@ -24,6 +24,7 @@ struct RemotePlayer {
     float fireTimer = 0;           // gun cadence accumulator, s
     float propAngle = 0;           // propeller / rotor angle, rad
     uint8_t lastBombsDropped = 0;  // bombsDropped already turned into bombs
+    uint8_t lastBombs = 0;         // bombs left in the state lastBombsDropped came with
 };
 
 inline constexpr int CONNECTING_ID = 255;
@@ -53,11 +54,16 @@ void resetSlot(RemotePlayer &r);
 void updateRemoteFromState(const NetState &s, double now);
 void updateRemotes(float dt);
 void updateRemotesAt(float dt, double now);  // updateRemotes at a given clock time
-// Bombs to re-create from a change of the dropped counter (it wraps at 256), at most 6.
-int newRemoteBombs(uint8_t before, uint8_t now);
+// Bombs to re-create from two states' dropped counters (they wrap at 256) and bombs left, at most 6.
+// Every release takes one bomb from those left, so a counter that falls (a restart) or bombs left
+// that rise (a restart or rearming) drop nothing.
+int newRemoteBombs(uint8_t droppedBefore, uint8_t droppedNow, uint8_t leftBefore, uint8_t leftNow);
 int countedOthers();  // other players whose first state has arrived
+// The slot's first state has arrived: only then is it a target, drawn, counted and relayed.
+inline bool heardFrom(const RemotePlayer &r) { return r.active && !r.snap; }
 std::string nameOf(int id);
 
-// The test mode's "host" and "join" set-ups (join: "host[:port]", empty for 127.0.0.1).
-void testHost();
+// The test mode's "host" and "join" set-ups (join: "host[:port]", empty for 127.0.0.1); "host"
+// is false when the server socket cannot be opened.
+bool testHost();
 void testJoin(const std::string &arg);

@@ -48,6 +48,8 @@ constexpr Color RING_LATER = {102, 204, 255, 90};
 constexpr Color BEAM_COLOR = {110, 90, 25, 255};
 constexpr Color BEACON_RED = {255, 40, 30, 255};
 constexpr Color STREET_LAMP = {255, 190, 110, 255};
+constexpr float RUNWAY_GLOW = 3.2f;     // m, size of a runway light's glow
+constexpr float GLOW_CLEARANCE = 0.1f;  // m, above the runway surface (0.06 m over the ground)
 
 void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -72,7 +74,7 @@ void drawIfFilled(const Mesh &m, const Material &mat, Matrix t) {
 }
 
 void drawPlayerPlane(float time, bool cockpit, bool shadow) {
-    const float lights = shadow ? 0 : (E.night > 0.5f ? 2.2f : 1.0f);
+    const float lights = shadow ? 0 : (lightsOn() ? 2.2f : 1.0f);
     drawPlane(P.type, P.pos, P.rot, P.throttle, P.gearDown, !shadow && P.afterburner, !shadow && flashT > 0, propAngle,
               !shadow && cockpit, time, lights, P.bombs);
 }
@@ -97,7 +99,7 @@ bool remoteShown(int id, const RemotePlayer &r) {
 }
 
 void drawRemotePlanes(float time, bool shadow) {
-    const float lights = shadow ? 0 : (E.night > 0.5f ? 2.2f : 1.0f);
+    const float lights = shadow ? 0 : (lightsOn() ? 2.2f : 1.0f);
     for (int id = 0; id < (int)remotes.size(); id++) {
         const RemotePlayer &r = remotes[id];
         if (!remoteShown(id, r)) continue;
@@ -195,7 +197,7 @@ void setLitUniforms() {
     setVec3(litShader, L[7], cam.position);
     Vector3 spotPos = Vector3Add(P.pos, Vector3RotateByQuaternion({0, -0.6f, -2.5f}, P.rot));
     Vector3 spotDir = norm(Vector3RotateByQuaternion({0, -12, -80}, P.rot));
-    float spotI = (E.night > 0.5f && !P.crashed) ? (D().drone ? 0.45f : 1.6f) : 0.0f;
+    float spotI = (lightsOn() && !P.crashed) ? (D().drone ? 0.45f : 1.6f) : 0.0f;
     setVec3(litShader, L[11], spotPos);
     setVec3(litShader, L[12], spotDir);
     setFloat(litShader, L[13], spotI);
@@ -229,10 +231,8 @@ void drawObjectLayers(const std::vector<const Chunk *> &chunks) {
     }
 }
 
-float nightWindows() { return E.night > 0.5f ? 1.0f : (E.night > 0.2f ? 0.45f : 0.0f); }
-
 void drawCity(const std::vector<const Chunk *> &chunks, float time) {
-    setFloat(litShader, locNightWin, nightWindows());
+    setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
     for (const Chunk *c : chunks) drawCityChunk(*c);
     setFloat(litShader, locNightWin, 0);
@@ -246,12 +246,20 @@ void drawRunwayAndRotors(float time) {
     for (const Turbine &tb : turbines) drawLit(rotorMesh, rotorMatrix(tb, time), WHITE, 0.2f, 0);
 }
 
-void drawRings() {
-    for (int i = std::max(P.ringIdx, 0); i < (int)rings.size(); i++) {
-        const bool next = i == P.ringIdx;
-        drawLit(ringMesh, TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), next ? RING_NEXT : RING_LATER, next ? 0.8f : 0.0f,
-                next ? 0.45f : 0.7f);
-    }
+// The next ring is opaque and drawn with the opaque scene.
+void drawNextRing() {
+    if (P.ringIdx < 0 || P.ringIdx >= (int)rings.size()) return;
+    drawLit(ringMesh, TRS(rings[P.ringIdx].pos, rings[P.ringIdx].rot, {1, 1, 1}), RING_NEXT, 0.8f, 0.45f);
+}
+
+// The later rings are translucent: drawn after the opaque scene without depth writes, so nothing
+// behind them is clipped away.
+void drawLaterRings() {
+    rlDisableDepthMask();
+    for (int i = std::max(P.ringIdx + 1, 0); i < (int)rings.size(); i++)
+        drawLit(ringMesh, TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), RING_LATER, 0.0f, 0.7f);
+    rlDrawRenderBatchActive();
+    rlEnableDepthMask();
 }
 
 void drawBalloons(float time) {
@@ -331,16 +339,23 @@ void drawBillboardIf(Vector3 p, float size, Color c) {
     if (c.a > 0) DrawBillboard(cam, glowTex, p, size, c);
 }
 
+// A glow turns to face the camera, so its edge can reach half its size below its centre: a lamp
+// on the ground is drawn that high above it, so the ground cuts no part of its glow.
+Vector3 glowAboveGround(Vector3 p, float size) {
+    return {p.x, std::max(p.y, groundHeight(p.x, p.z) + size / 2 + GLOW_CLEARANCE), p.z};
+}
+
 void drawLights(float time) {
     const float night = E.night;
-    if (night > 0)
+    if (lightsOn())
         for (size_t i = 0; i < runwayLights.size() && i < runwayLightCol.size(); i++) {
             Color c = runwayLightCol[i];
-            drawBillboardIf(runwayLights[i], 3.2f, withAlpha(c, c.a / 255.0f * night));
+            drawBillboardIf(glowAboveGround(runwayLights[i], RUNWAY_GLOW), RUNWAY_GLOW,
+                            withAlpha(c, c.a / 255.0f * night));
         }
     if (std::fmod(time, 1.5f) < 0.75f)
         for (const Vector3 &m : masts) drawBillboardIf(m, 6 + 6 * night, BEACON_RED);
-    if (night > 0.2f) {
+    if (lightsOn()) {
         const float reach2 = 0.6f * E.fogFar * E.fogFar;
         for (const Vector3 &p : streetLights)
             if (Vector3DistanceSqr(p, cam.position) <= reach2) drawBillboardIf(p, 5.5f, withAlpha(STREET_LAMP, night));
@@ -442,7 +457,7 @@ void render3D(float time, bool outsideFlight) {
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();
 
-    drawRings();
+    drawNextRing();
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
@@ -452,6 +467,7 @@ void render3D(float time, bool outsideFlight) {
     drawBullets();
     drawPlayerShadow();
     drawRiver(time);
+    drawLaterRings();
     drawGuideBeam();
 
     rlDisableDepthMask();

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "core/mesh_builder.h"
+#include "flight/aircraft.h"
 #include "raymath.h"
 
 PlaneModel models[4];
@@ -56,6 +58,12 @@ void addPropeller(PlaneModel &m, int n, float len, float hubZ) {
     m.hasProp = true;
     m.propPos = {0, 0, hubZ};
     m.propRadius = len;
+}
+
+// The bomb racks of a model: as many as the aircraft row carries bombs (AC_BOMBS).
+void setHardpoints(PlaneModel &m, const Vector3 *points, int count) {
+    m.bombCount = count;
+    for (int i = 0; i < count; ++i) m.bombPos[i] = points[i];
 }
 
 // The fin outline in the y-z plane, extruded across x.
@@ -194,10 +202,10 @@ void buildPropFighter(PlaneModel &m) {
     m.navLeft = {-5.05f, -0.45f, -1.3f};
     m.navRight = {5.05f, -0.45f, -1.3f};
     m.navTail = {0, 1.85f, 4.6f};
-    m.bombCount = 4;
-    const Vector3 hardpoints[4] = {
+    const Vector3 hardpoints[] = {
         {-1.7f, -0.7f, -0.95f}, {1.7f, -0.7f, -0.95f}, {-2.8f, -0.7f, -0.95f}, {2.8f, -0.7f, -0.95f}};
-    for (int i = 0; i < 4; ++i) m.bombPos[i] = hardpoints[i];
+    static_assert(std::size(hardpoints) == AC_BOMBS[1]);
+    setHardpoints(m, hardpoints, AC_BOMBS[1]);
 }
 
 // A wingtip missile on side s: a closed tube with a dark nose cone in front of it.
@@ -309,10 +317,10 @@ void buildJet(PlaneModel &m) {
     m.navLeft = {-4.85f, -0.15f, 3.2f};
     m.navRight = {4.85f, -0.15f, 3.2f};
     m.navTail = {0, 1.2f, 6.9f};
-    m.bombCount = 6;
-    const Vector3 hardpoints[6] = {{-1.15f, -0.84f, 0.4f}, {1.15f, -0.84f, 0.4f}, {-2.2f, -0.47f, 1.6f},
-                                   {2.2f, -0.47f, 1.6f},   {-3.3f, -0.47f, 2.1f}, {3.3f, -0.47f, 2.1f}};
-    for (int i = 0; i < 6; ++i) m.bombPos[i] = hardpoints[i];
+    const Vector3 hardpoints[] = {{-1.15f, -0.84f, 0.4f}, {1.15f, -0.84f, 0.4f}, {-2.2f, -0.47f, 1.6f},
+                                  {2.2f, -0.47f, 1.6f},   {-3.3f, -0.47f, 2.1f}, {3.3f, -0.47f, 2.1f}};
+    static_assert(std::size(hardpoints) == AC_BOMBS[2]);
+    setHardpoints(m, hardpoints, AC_BOMBS[2]);
 }
 
 // Drone rotor k: -1/+1 across (front left, front right, rear right, rear left) and along.
@@ -438,9 +446,9 @@ void buildDrone(PlaneModel &m) {
     m.navRight = {0.47f, -0.02f, -0.47f};
     m.navTail = {0, 0.29f, 0.22f};
     m.navScale = 0.18f;
-    m.bombCount = 2;
-    m.bombPos[0] = {-0.055f, -0.07f, 0.1f};
-    m.bombPos[1] = {0.055f, -0.07f, 0.1f};
+    const Vector3 hardpoints[] = {{-0.055f, -0.07f, 0.1f}, {0.055f, -0.07f, 0.1f}};
+    static_assert(std::size(hardpoints) == AC_BOMBS[3]);
+    setHardpoints(m, hardpoints, AC_BOMBS[3]);
     m.bombScale = 0.2f;
 }
 

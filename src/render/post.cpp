@@ -46,7 +46,7 @@ void pass(const RenderTexture &src, const RenderTexture &dst, Shader shader) {
 }
 
 void bloomPasses() {
-    setFloat(brightShader, locThreshold, E.night > 0.5f ? 0.74f : 0.86f);
+    setFloat(brightShader, locThreshold, lightsOn() ? 0.74f : 0.86f);
     pass(sceneRT, brightRT, brightShader);
     for (int i = 0; i < BLUR_ITERATIONS; i++) {
         setVec2(blurShader, locDir, {1.0f / (float)blurA.texture.width, 0});
@@ -104,5 +104,5 @@ float speedBlurAmount(bool flight) {
 void postProcess(bool flight) {
     const bool bloom = S.bloom;
     if (bloom) bloomPasses();
-    composite(flight, bloom ? (E.night > 0.5f ? 1.1f : 0.55f) : 0.0f);
+    composite(flight, bloom ? (lightsOn() ? 1.1f : 0.55f) : 0.0f);
 }

@@ -13,6 +13,7 @@
 std::vector<FoundServer> found;
 double lastDiscover = 0;
 std::string ipInput;
+std::vector<net::Interface> ownInterfaces;
 
 static constexpr int ANSWER_BYTES = 512;
 static constexpr Color ERROR_INK = {255, 120, 100, 255};
@@ -22,7 +23,9 @@ void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, doub
     if (!readServerInfo(d, n, f.name, f.players, f.capacity)) return;
     std::string text = net::toString(from, false);
     for (FoundServer &o : found) {
-        if (o.addr == from || net::toString(o.addr, false) == text) {
+        const bool thisMachine =
+            net::isOwnAddress(o.addr.ip, ownInterfaces) && net::isOwnAddress(from.ip, ownInterfaces);
+        if (o.addr == from || net::toString(o.addr, false) == text || thisMachine) {
             o.players = f.players;
             o.lastSeen = now;
             return;
@@ -44,13 +47,15 @@ std::string serverLabel(const FoundServer &f) {
            "/" + std::to_string(f.capacity);
 }
 
-static void discover(double now) {
+void discover(double now, const DatagramSend &send) {
     if (now - lastDiscover <= DISCOVER_INTERVAL) return;
     lastDiscover = now;
-    Datagram d = msgDiscover();
-    sock.sendTo(net::broadcastAddr(GAME_PORT), d.data(), (int)d.size());
-    sock.sendTo(net::loopbackAddr(GAME_PORT), d.data(), (int)d.size());
+    const Datagram d = msgDiscover();
+    ownInterfaces = net::interfaces();
+    for (const net::Addr &to : net::discoveryTargets(ownInterfaces, GAME_PORT)) send(to, d);
 }
+
+static void sendOnSocket(const net::Addr &to, const Datagram &d) { sock.sendTo(to, d.data(), (int)d.size()); }
 
 static void readAnswers(double now) {
     unsigned char buf[ANSWER_BYTES];
@@ -111,7 +116,7 @@ void drawJoin() {
     panel({L, T, pw, 500}, 0.92f);
     textC("Подключение к игре", W / 2, T + 16, 30, WHITE, fontBold);
     textC("Игры в вашей Wi‑Fi сети ищутся автоматически", W / 2, T + 56, 16, C_DIM);
-    discover(now);
+    discover(now, sendOnSocket);
     readAnswers(now);
     forgetSilentServers(now);
     if (serverList(L, T, pw, now)) return;

@@ -2,10 +2,12 @@
 // address. The socket, the datagrams and the connection itself are the network's (net/*).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "net/net.h"
+#include "net/protocol.h"
 
 // A server that answered the discovery request.
 struct FoundServer {
@@ -27,7 +29,18 @@ extern std::vector<FoundServer> found;  // servers heard recently, in order of f
 extern double lastDiscover;             // last discovery request, s
 extern std::string ipInput;             // the address field
 
+// Where a datagram goes out: the game's socket on the screen, a recorder in tests.
+using DatagramSend = std::function<void(const net::Addr &to, const Datagram &d)>;
+
+// The discovery request, once more than DISCOVER_INTERVAL has passed since lastDiscover: to
+// every broadcast address of the local networks and to this machine, on the game port.
+void discover(double now, const DatagramSend &send);
+
+// This machine's interfaces, as of the last discovery request.
+extern std::vector<net::Interface> ownInterfaces;
+
 // One received datagram: a server-info answer updates or extends `found`; others are ignored.
+// A host on this machine answers from loopback and from its interfaces' addresses: one entry.
 void noteServerAnswer(const net::Addr &from, const unsigned char *d, int n, double now);
 // Drops the servers silent for more than SERVER_FORGET seconds, keeping the order of the rest.
 void forgetSilentServers(double now);

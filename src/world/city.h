@@ -2,6 +2,7 @@
 // collision boxes with their grid, built once at start-up. Flight tests, HUD and frame drawing only read them.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,9 +53,11 @@ struct CityCounts {
 };
 
 // Cells of the box grid are 100 m squares.
+// Clamped before the cast, so no coordinate (NaN, ±Inf, 1e30) reaches an undefined conversion;
+// cells beyond ±10^6 hold nothing, and their neighbours' keys still fit an int.
 inline int cityCell(float v) {
-    const float c = (v + 10000) / 100;
-    const int i = (int)c;
+    const float c = std::clamp((v + 10000) / 100, -1e6f, 1e6f);
+    const int i = c == c ? (int)c : 0;
     return c < (float)i ? i - 1 : i;
 }
 inline int cityCellKey(int cx, int cz) { return cx * 1000 + cz; }

@@ -1,12 +1,16 @@
 // The city's roads.
 #include "world/city_streets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "raymath.h"
 
 #include "world/city.h"
 #include "world/city_build.h"
 #include "world/terrain.h"
+#include "world/world.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ constexpr float DECK_THICKNESS = 1.0f;
 constexpr float RAIL_HEIGHT = 1.1f;
 constexpr int BRIDGE_SEGMENTS = 11;  // odd: one segment spans mid-river
 constexpr float SEAM = 0.05f;        // neighbouring deck boxes overlap so no point falls between them
+constexpr float CHUNK_SIZE = CHUNK_CELLS * HEIGHT_GRID_STEP;  // m, side of a terrain chunk
 
 // One asphalt for every road: crossing ribbons lie at the same height, so they must not differ.
 const Color ROAD = {70, 72, 76, 255};
@@ -66,10 +71,33 @@ void upTri(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Color c, Vector2 
     b.vert(p2, {0, 1, 0}, c, t2);
 }
 
-// A flat ribbon of the given width along the polyline, in the plain builder of its first point.
+// Parameters t in (0, 1), ascending, where the segment a-b crosses a chunk border on x or z.
+std::vector<float> chunkCrossings(Vector3 a, Vector3 b) {
+    std::vector<float> ts;
+    auto crossings = [&ts](float from, float to) {
+        const float lo = std::min(from, to), hi = std::max(from, to);
+        for (float border = CHUNK_SIZE * std::ceil((lo + WORLD_HALF) / CHUNK_SIZE) - WORLD_HALF; border < hi;
+             border += CHUNK_SIZE) {
+            const float t = (border - from) / (to - from);
+            if (t > 0 && t < 1) ts.push_back(t);
+        }
+    };
+    crossings(a.x, b.x);
+    crossings(a.z, b.z);
+    std::sort(ts.begin(), ts.end());
+    return ts;
+}
+
+// One quad of a ribbon between the cross sections (l0, r0) and (l1, r1), its v running v0..v1.
+void ribbonQuad(MeshBuilder &b, Vector3 l0, Vector3 r0, Vector3 l1, Vector3 r1, float v0, float v1, Color c) {
+    upTri(b, l0, r0, r1, c, {0, v0}, {1, v0}, {1, v1});
+    upTri(b, l0, r1, l1, c, {0, v0}, {1, v1}, {0, v1});
+}
+
+// A flat ribbon of the given width along the polyline. Chunks are culled whole, so every piece
+// goes into the plain builder of the chunk it lies in: segments are cut at the chunk borders.
 void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
     if (pts.size() < 2) return;
-    MeshBuilder &b = plainBuilder(pts[0].x, pts[0].z);
     std::vector<Vector3> left(pts.size()), right(pts.size());
     std::vector<float> along(pts.size(), 0);
     for (size_t i = 0; i < pts.size(); i++) {
@@ -84,9 +112,17 @@ void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
         }
     }
     for (size_t i = 0; i + 1 < pts.size(); i++) {
+        std::vector<float> cuts = chunkCrossings(pts[i], pts[i + 1]);
+        cuts.insert(cuts.begin(), 0.0f);
+        cuts.push_back(1.0f);
         const float v0 = along[i] / width, v1 = along[i + 1] / width;
-        upTri(b, left[i], right[i], right[i + 1], c, {0, v0}, {1, v0}, {1, v1});
-        upTri(b, left[i], right[i + 1], left[i + 1], c, {0, v0}, {1, v1}, {0, v1});
+        for (size_t k = 0; k + 1 < cuts.size(); k++) {
+            const float ta = cuts[k], tb = cuts[k + 1], mid = (ta + tb) / 2;
+            const Vector3 centre = Vector3Lerp(pts[i], pts[i + 1], mid);
+            ribbonQuad(plainBuilder(centre.x, centre.z), Vector3Lerp(left[i], left[i + 1], ta),
+                       Vector3Lerp(right[i], right[i + 1], ta), Vector3Lerp(left[i], left[i + 1], tb),
+                       Vector3Lerp(right[i], right[i + 1], tb), v0 + (v1 - v0) * ta, v0 + (v1 - v0) * tb, c);
+        }
     }
 }
 
@@ -194,7 +230,7 @@ void buildEmbankments() {
         std::vector<Vector3> pts;
         for (int i = 0; i < AVENUE_POINTS; i++) {
             const float z = AVENUE_Z0 + AVENUE_STEP * (float)i, x = riverX(z) + av.offset;
-            if (cityMask(x, z) > 0.45f && offTheFlat(x, z)) {
+            if (offTheFlat(x, z)) {  // beyond the city's flat the ground climbs the mountains
                 closeRoad(pts, av.width);
                 continue;
             }

@@ -57,6 +57,11 @@ struct Environment {
 
 extern Environment E;
 
+// Darkness above which every artificial light is on: lamps, lit windows, runway and landing lights.
+// The morning (0.25) stays in daylight, the sunset (0.8) and the night (1) are lit.
+inline constexpr float LIGHTS_ON_NIGHT = 0.5f;
+inline bool lightsOn() { return E.night > LIGHTS_ON_NIGHT; }
+
 struct Puff {
     Vector3 position;  // m
     float size;        // m

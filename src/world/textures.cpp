@@ -7,6 +7,7 @@
 #include "core/math.h"
 #include "world/city.h"
 #include "world/terrain.h"
+#include "world/world.h"
 
 Texture2D glowTex;
 Texture2D depthTex;
@@ -195,8 +196,10 @@ Image mapImage() {
         }
     }
     const Color water = {40, 110, 170, 255};
+    const float south = riverWaterEnd(-1), north = riverWaterEnd(1);
     for (int step = 0; step < 600; ++step) {
         const float z = -kHalfWorld + 20.0f * float(step);
+        if (z < south || z > north) continue;  // the dry bed on the slopes at the valley's ends
         ImageDrawRectangle(&img, mapPixel(riverX(z)) - 1, mapPixel(z), 2, 1, water);
     }
     return img;

@@ -25,6 +25,26 @@ constexpr int GRID_VERTS = CHUNK_CELLS + 1;  // vertices per chunk side
 constexpr float SKIRT_HALF = 18000, SKIRT_CELL = 300, SKIRT_HOLE = 5800, SKIRT_SINK = 1.5f;
 constexpr float RIVER_Z0 = -8000, RIVER_STEP = 25, RIVER_HALF_WIDTH = 20, RIVER_SINK = 3.5f;
 constexpr int RIVER_SEGMENTS = 546;
+constexpr float RIVER_MID_Z = 0;    // the water runs out both ways from here, m
+constexpr float RIVER_TAPER = 150;  // m over which the water narrows to its pointed ends
+
+float riverNodeZ(int node) { return RIVER_Z0 + RIVER_STEP * float(node); }
+
+// How far the ground at the river's centre line stands above the valley floor, m.
+float riverBankRise(int node) {
+    const float z = riverNodeZ(node), x = riverX(z);
+    return rawHeightNoRiver(x, z) - valleyBase(x, z);
+}
+
+// The last node of the water towards -z (dir -1) or +z (dir 1): the water runs from the middle
+// of the valley while the bank stays on the valley floor, so it never climbs the end slopes.
+int riverEndNode(int dir) {
+    int node = int((RIVER_MID_Z - RIVER_Z0) / RIVER_STEP);
+    while (node + dir >= 0 && node + dir <= RIVER_SEGMENTS && riverBankRise(node + dir) <= RIVER_END_RISE) node += dir;
+    return node;
+}
+
+float smoothUnit(float u) { return u * u * (3 - 2 * u); }
 
 float cacheAt(int c, int r) {
     c = std::clamp(c, 0, HEIGHT_GRID_N - 1);
@@ -125,23 +145,28 @@ void buildSkirt() {
     skirtMesh = b.build();
 }
 
+float riverWaterEnd(int dir) { return riverNodeZ(riverEndNode(dir)); }
+
 void buildRiver() {
     MeshBuilder b;
     const Color white = {255, 255, 255, 255};
-    auto edge = [](float z, float side) {
-        const float cx = riverX(z);
-        return Vector3{cx + side * RIVER_HALF_WIDTH, rawHeightNoRiver(cx, z) - RIVER_SINK, z};
+    const int first = riverEndNode(-1), last = riverEndNode(1);
+    auto edge = [&](int node, float side) {
+        const float z = riverNodeZ(node), cx = riverX(z);
+        const float toEnd = RIVER_STEP * float(std::min(node - first, last - node));
+        const float half = RIVER_HALF_WIDTH * smoothUnit(std::min(toEnd / RIVER_TAPER, 1.0f));
+        return Vector3{cx + side * half, rawHeightNoRiver(cx, z) - RIVER_SINK, z};
     };
     auto upTri = [&](Vector3 p0, Vector3 p1, Vector3 p2) {
         const Vector3 f = Vector3CrossProduct(Vector3Subtract(p1, p0), Vector3Subtract(p2, p0));
+        if (f.y == 0) return;  // the pointed end of the water
         if (f.y < 0) std::swap(p1, p2);
         b.vert(p0, {0, 1, 0}, white, {0, 0});
         b.vert(p1, {0, 1, 0}, white, {0, 0});
         b.vert(p2, {0, 1, 0}, white, {0, 0});
     };
-    for (int i = 0; i < RIVER_SEGMENTS; ++i) {
-        const float za = RIVER_Z0 + RIVER_STEP * float(i), zb = za + RIVER_STEP;
-        const Vector3 al = edge(za, -1), ar = edge(za, 1), bl = edge(zb, -1), br = edge(zb, 1);
+    for (int i = first; i < last; ++i) {
+        const Vector3 al = edge(i, -1), ar = edge(i, 1), bl = edge(i + 1, -1), br = edge(i + 1, 1);
         upTri(al, bl, ar);
         upTri(bl, br, ar);
     }

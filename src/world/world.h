@@ -14,6 +14,8 @@
 inline constexpr int CHUNKS_PER_SIDE = 8;
 inline constexpr int CHUNK_CELLS = 60;       // height-cache cells per chunk side
 inline constexpr float CHUNK_RADIUS = 1125;  // m, culling radius of a chunk
+// The river's water ends where the ground at its centre line rises this far above the valley floor, m.
+inline constexpr float RIVER_END_RISE = 4;
 
 struct Chunk {
     Mesh terrain;          // ground, 61 x 61 vertices, 7200 indexed triangles
@@ -54,3 +56,6 @@ void buildTerrainChunks();
 void buildSkirt();
 void buildRiver();
 void buildSharedMeshes();
+
+// z of the water's end towards -z (dir -1) or +z (dir 1), m; from the height field alone.
+float riverWaterEnd(int dir);

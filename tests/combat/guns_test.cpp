@@ -1,7 +1,12 @@
 // Salvos, bullet flight and what bullets hit.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "combat_world.h"
+#include "net/net.h"
+#include "net/protocol.h"
+#include "net/session.h"
 
 using namespace combattest;
 
@@ -276,4 +281,71 @@ TEST_F(World, ABulletNeverHitsTheOwnSlot) {
     remotes[3] = RemotePlayer{};
     netMode = 0;
     myId = 0;
+}
+
+TEST_F(World, TheSeventhFeedLinePushesOutTheFirst) {
+    feed.clear();
+    for (int i = 1; i <= 7; i++) addFeed("строка " + std::to_string(i));
+    ASSERT_EQ(feed.size(), 6u);
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(feed[i].text, "строка " + std::to_string(i + 2)) << "oldest first";
+        EXPECT_EQ(feed[i].life, 7);
+    }
+    feed.clear();
+}
+
+TEST_F(World, BurstsStopAtSixThousandParticles) {
+    struct Case {
+        size_t before;
+        int count;
+        size_t after;
+    };
+    for (Case c : {Case{0, 10, 10}, Case{5995, 10, 6000}, Case{5999, 1, 6000}, Case{6000, 40, 6000}}) {
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.count);
+        particles.assign(c.before, Particle{});
+        spawnParticles({0, 100, 0}, c.count, WHITE, 1, false, 5, 1, 9, 1);
+        EXPECT_EQ(particles.size(), c.after);
+    }
+    particles.clear();
+}
+
+// The datagram a hit sends: a client tells the host, the host tells the target; either way it
+// names the target slot, the own id as shooter and the bullet's damage.
+TEST_F(World, AHitOnAnotherPlayerSendsTheTargetAndTheBulletsDamage) {
+    struct Case {
+        const char *name;
+        int mode, me;
+    };
+    for (Case c : {Case{"client", 2, 1}, Case{"host", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        net::init();
+        net::Udp peer;
+        ASSERT_TRUE(peer.open(0, false));
+        ASSERT_TRUE(sock.open(0, false));
+        netMode = c.mode;
+        myId = c.me;
+        hostAddr = net::loopbackAddr(peer.localPort());
+        RemotePlayer &r = remotes[4];
+        r = RemotePlayer{};
+        r.active = true;
+        r.snap = false;
+        r.st.type = JET;
+        r.addr = net::loopbackAddr(peer.localPort());
+        r.dispPos = {200, 3000, 200};
+        Bullet b = crossing(r.dispPos, 0, true);
+        b.damage = 13;
+        bullets.push_back(b);
+        updateBullets(FRAME);
+        EXPECT_TRUE(bullets.empty());
+        uint8_t buf[64];
+        net::Addr from;
+        int n = 0;
+        for (int tries = 0; tries < 200 && (n = peer.recvFrom(from, buf, sizeof buf)) <= 0; tries++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(Datagram(buf, buf + std::max(n, 0)), msgHit(4, c.me, 13));
+        r = RemotePlayer{};
+        sock.close();
+        netMode = 0;
+        myId = 0;
+    }
 }

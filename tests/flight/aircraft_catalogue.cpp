@@ -43,6 +43,99 @@ TEST_F(Catalogue, BuiltInRowsAndLoads) {
     }
 }
 
+// The four built-in rows as the game is designed: trainer, propeller fighter, jet, drone.
+TEST(BuiltInRows, EveryFieldOfEveryRow) {
+    struct Text {
+        const char *field;
+        std::string AircraftDef::*member;
+        const char *row[4];
+    };
+    const Text texts[] = {
+        {"name", &AircraftDef::name, {"Стриж", "Беркут", "Сокол", "Дрон"}},
+        {"klass",
+         &AircraftDef::klass,
+         {"Учебный винтовой", "Винтовой истребитель", "Реактивный истребитель", "Квадрокоптер"}},
+        {"desc",
+         &AircraftDef::desc,
+         {"Лёгкий и послушный. Прощает ошибки.", "Быстрый и вёрткий, 2 пулемёта в крыльях и бомбы.",
+          "Сверхманёвренный, пушка, бомбы и форсаж.", "Зависает, летает боком и назад. Камера на подвесе."}},
+        {"weapons",
+         &AircraftDef::weapons,
+         {"Без вооружения", "2 пулемёта + 4 бомбы", "Пушка + 6 бомб", "2 малые бомбы"}},
+    };
+    struct Number {
+        const char *field;
+        float AircraftDef::*member;
+        float row[4];
+    };
+    const Number numbers[] = {
+        {"thrust", &AircraftDef::thrust, {11.5f, 17, 19, 0}},
+        {"propVmax", &AircraftDef::propVmax, {150, 230, 0, 0}},
+        {"abMult", &AircraftDef::abMult, {1, 1, 1.6f, 1}},
+        {"liftK", &AircraftDef::liftK, {0.0105f, 0.0058f, 0.0042f, 0.01f}},
+        {"cl0", &AircraftDef::cl0, {0.25f, 0.2f, 0.15f, 0}},
+        {"clAlpha", &AircraftDef::clAlpha, {5, 5, 4.2f, 1}},
+        {"stallAoa", &AircraftDef::stallAoa, {0.28f, 0.27f, 0.38f, 0.3f}},
+        {"aoaCmdMax", &AircraftDef::aoaCmdMax, {1.3f, 1.08f, 0.92f, 1}},
+        {"maxG", &AircraftDef::maxG, {5, 7, 9, 3}},
+        {"cd0", &AircraftDef::cd0, {0.001f, 0.0006f, 0.00045f, 0.001f}},
+        {"cdGear", &AircraftDef::cdGear, {0.0005f, 0.0006f, 0.0008f, 0}},
+        {"cdInduced", &AircraftDef::cdInduced, {0.0035f, 0.004f, 0.006f, 0}},
+        {"pitchRate", &AircraftDef::pitchRate, {1.4f, 1.8f, 2.1f, 1}},
+        {"rollRate", &AircraftDef::rollRate, {1.7f, 2.6f, 3.4f, 1}},
+        {"yawRate", &AircraftDef::yawRate, {0.7f, 0.8f, 0.6f, 2.2f}},
+        {"ctlSpeed", &AircraftDef::ctlSpeed, {32, 45, 70, 1}},
+        {"rateResp", &AircraftDef::rateResp, {6, 7, 8, 6}},
+        {"gearH", &AircraftDef::gearH, {1.7f, 1.9f, 2.1f, 0.36f}},
+        {"bellyH", &AircraftDef::bellyH, {0.8f, 0.9f, 1.1f, 0.36f}},
+        {"tailPitch", &AircraftDef::tailPitch, {0.26f, 0.24f, 0.22f, 0.3f}},
+        {"camDist", &AircraftDef::camDist, {12.5f, 14, 20, 4.6f}},
+        {"camHeight", &AircraftDef::camHeight, {3, 3.3f, 4.5f, 1.25f}},
+        {"eyeX", &AircraftDef::eyeX, {0, 0, 0, 0}},
+        {"eyeY", &AircraftDef::eyeY, {1.02f, 0.95f, 1.05f, -0.2f}},
+        {"eyeZ", &AircraftDef::eyeZ, {-1.75f, -0.5f, -4.3f, -0.5f}},
+        {"fireRate", &AircraftDef::fireRate, {0, 14, 22, 0}},
+        {"muzzleV", &AircraftDef::muzzleV, {0, 780, 980, 0}},
+        {"spread", &AircraftDef::spread, {0, 0.006f, 0.004f, 0}},
+        {"tipX", &AircraftDef::tipX, {5.75f, 5, 4.8f, 0.8f}},
+        {"tipY", &AircraftDef::tipY, {0.85f, -0.45f, -0.15f, 0.05f}},
+        {"tipZ", &AircraftDef::tipZ, {-0.9f, -1.3f, 3, 0}},
+        {"hitR", &AircraftDef::hitR, {6, 6, 7.5f, 1.4f}},
+    };
+    struct Whole {
+        const char *field;
+        int AircraftDef::*member;
+        int row[4];
+    };
+    const Whole wholes[] = {{"guns", &AircraftDef::guns, {0, 2, 1, 0}}, {"damage", &AircraftDef::damage, {0, 6, 9, 0}}};
+    struct Flag {
+        const char *field;
+        bool AircraftDef::*member;
+        bool row[4];
+    };
+    const Flag flags[] = {{"jet", &AircraftDef::jet, {false, false, true, false}},
+                          {"cannon", &AircraftDef::cannon, {false, false, true, false}},
+                          {"drone", &AircraftDef::drone, {false, false, false, true}}};
+    const int ratings[4][3] = {{2, 2, 5}, {3, 4, 3}, {5, 5, 2}, {1, 5, 5}};
+    const Vector3 gunPos[4][2] = {{{0, 0, 0}, {0, 0, 0}},
+                                  {{-2.2f, -0.5f, -2.4f}, {2.2f, -0.5f, -2.4f}},
+                                  {{0.75f, 0.35f, -5.6f}, {0, 0, 0}},
+                                  {{0, 0, 0}, {0, 0, 0}}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(AC[i].name);
+        for (const Text &f : texts) EXPECT_EQ(AC[i].*f.member, f.row[i]) << f.field;
+        for (const Number &f : numbers) EXPECT_FLOAT_EQ(AC[i].*f.member, f.row[i]) << f.field;
+        for (const Whole &f : wholes) EXPECT_EQ(AC[i].*f.member, f.row[i]) << f.field;
+        for (const Flag &f : flags) EXPECT_EQ(AC[i].*f.member, f.row[i]) << f.field;
+        for (int k = 0; k < 3; k++) EXPECT_EQ(AC[i].ratings[k], ratings[i][k]) << "ratings " << k;
+        for (int k = 0; k < 2; k++) {
+            EXPECT_FLOAT_EQ(AC[i].gunPos[k].x, gunPos[i][k].x) << "gunPos " << k;
+            EXPECT_FLOAT_EQ(AC[i].gunPos[k].y, gunPos[i][k].y) << "gunPos " << k;
+            EXPECT_FLOAT_EQ(AC[i].gunPos[k].z, gunPos[i][k].z) << "gunPos " << k;
+        }
+    }
+}
+
 TEST_F(Catalogue, CurrentRowIsClamped) {
     struct {
         int type;

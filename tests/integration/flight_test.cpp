@@ -14,26 +14,54 @@ float maxOf(const std::vector<it::Status> &log, const char *key) {
     return m;
 }
 
-TEST(Flight, TrainerTakesOffAndClimbsWithoutCrashing) {
+// The take-off autopilot of each aircraft, judged on the simulation clock up to 20 s: airborne
+// without a crash, climbing and speeding up as that aircraft can, the armed ones firing from 8 s.
+struct TakeOffCase {
+    const char *name;
+    const char *plane;
+    float altAbove, altBelow;  // highest altitude must lie between these, m
+    float kmhAbove;            // highest speed must exceed this, km/h
+    bool fires;
+};
+
+class TakeOff : public ::testing::TestWithParam<TakeOffCase> {};
+
+TEST_P(TakeOff, AutopilotTakesOffAndClimbsWithoutCrashing) {
+    const TakeOffCase &c = GetParam();
     std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--time", "600", "--size", "480x300"}, "test_sp.log", 20), 0);
+    ASSERT_EQ(it::runUntil(dir, {"--test", "sp", "--plane", c.plane, "--time", "600", "--size", "480x300"},
+                           "test_sp.log", 20),
+              0);
     std::vector<it::Status> log = it::readLog(dir + "/test_sp.log");
     ASSERT_GE(log.size(), 3u);
     ASSERT_GE(it::num(log.back(), "t"), 20) << "the simulation clock must run";
 
-    bool airborne = false;
+    bool airborne = false, fired = false;
     for (const it::Status &s : log) {
-        if (it::num(s, "t") > 25) break;
-        EXPECT_EQ(s.at("type"), "0");
-        EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t");
+        const float t = it::num(s, "t");
+        if (t > 25) break;
+        EXPECT_EQ(s.at("type"), c.plane);
+        EXPECT_EQ(s.at("crashed"), "0") << "t=" << t;
         EXPECT_EQ(s.at("screen"), "3");
         if (s.at("gnd") == "0") airborne = true;
+        if (t < 7.9f) { EXPECT_EQ(it::num(s, "bullets"), 0) << "no shot before 8 s, t=" << t; }
+        fired = fired || it::num(s, "bullets") > 0;
     }
     EXPECT_TRUE(airborne);
-    EXPECT_GT(maxOf(log, "alt"), 50);
-    EXPECT_GT(maxOf(log, "kmh"), 95) << "the trainer reaches its lift-off speed";
+    EXPECT_GT(maxOf(log, "alt"), c.altAbove);
+    EXPECT_LT(maxOf(log, "alt"), c.altBelow);
+    EXPECT_GT(maxOf(log, "kmh"), c.kmhAbove) << "the aircraft reaches its speed";
+    EXPECT_EQ(fired, c.fires);
 }
+
+// The runway lies at 12 m. The drone climbs for its first 5 s only, then holds its height.
+INSTANTIATE_TEST_SUITE_P(Aircraft, TakeOff,
+                         ::testing::Values(TakeOffCase{"trainer", "0", 50, 2000, 95, false},
+                                           TakeOffCase{"fighter", "1", 150, 2000, 200, true},
+                                           TakeOffCase{"jet", "2", 300, 3000, 400, true},
+                                           TakeOffCase{"drone", "3", 25, 80, 60, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Flight, SwitchScenarioChangesToTheDroneThenTheFighter) {
     std::string dir = it::scratchDir();
@@ -67,6 +95,29 @@ TEST(Flight, SettingsWrittenOnExitReadBackIdentically) {
     EXPECT_NE(first.find("quality=0\n"), std::string::npos) << first;
     ASSERT_EQ(runAndClose(), 0);
     EXPECT_EQ(it::readFile(dir + "/settings.ini"), first);
+}
+
+// The bombing run flown by the propeller fighter: placed 100 m over the school yard's approach,
+// it flies on towards -z, pulls up between 3.5 and 5 s and comes through its four releases whole.
+TEST(Flight, BombingRunWithThePropellerFighter) {
+    std::string dir = it::scratchDir();
+    it::writeLowQualitySettings(dir);
+    ASSERT_EQ(
+        it::runUntil(dir, {"--test", "bomb", "--plane", "1", "--time", "600", "--size", "480x300"}, "test_bomb.log", 8),
+        0);
+    std::vector<it::Status> log = it::readLog(dir + "/test_bomb.log");
+    ASSERT_GE(log.size(), 3u);
+    ASSERT_GE(it::num(log.back(), "t"), 8);
+    const float startAlt = it::num(log.front(), "alt"), startZ = it::num(log.front(), "z");
+    for (const it::Status &s : log) {
+        EXPECT_EQ(s.at("type"), "1");
+        EXPECT_EQ(s.at("screen"), "3");
+        EXPECT_EQ(s.at("crashed"), "0") << "t=" << s.at("t");
+        EXPECT_EQ(s.at("gnd"), "0") << "t=" << s.at("t");
+        EXPECT_GT(it::num(s, "alt"), startAlt - 40) << "t=" << s.at("t");
+    }
+    EXPECT_GT(maxOf(log, "alt"), startAlt + 20) << "the pull-up";
+    EXPECT_LT(it::num(log.back(), "z"), startZ - 300) << "on towards -z at about 72 m/s";
 }
 
 }  // namespace

@@ -64,8 +64,9 @@ TEST(NetGame, ClientJoinsAHostOnLoopbackAndBothSeeEachOther) {
 
     std::vector<it::Status> h = it::readLog(hostLog), j = it::readLog(joinDir + "/test_join.log");
     ASSERT_FALSE(h.empty()) << "the host never ran its loop";
-    // A host whose port was taken meanwhile flies solo.
-    if (anyLine(h, {{"net", 0}, {"screen", 3}})) GTEST_SKIP() << "the host could not take port 27015";
+    // A host whose port was taken meanwhile stays on the menu and says so in its log.
+    if (it::readFile(hostLog).find("host: Не удалось создать сервер") != std::string::npos)
+        GTEST_SKIP() << "the host could not take port 27015";
     EXPECT_EQ(hostStatus, 0);
     EXPECT_EQ(joinStatus, 0);
     for (const it::Status &s : h) {

@@ -312,4 +312,38 @@ TEST(SettingsGame, EscapeWhileWaitingCancelsInTheGame) {
     }
 }
 
+// The "settings" scenario: the settings screen is up over the menu from the first frame, with
+// its title and its gold "Готово" button where the layout puts them, and the menu stays hidden
+// beneath it. The log keeps the menu's screen number.
+TEST(SettingsGame, SettingsScenarioOpensTheScreenOverTheMenu) {
+    const std::string dir = it::scratchDir();
+    it::writeLowQualitySettings(dir);
+    ASSERT_EQ(it::runGame(dir, {"--test", "settings", "--time", "2", "--shot", "s.png", "--size", "1280x760"}), 0);
+    const std::vector<it::Status> log = it::readLog(dir + "/test_settings.log");
+    ASSERT_FALSE(log.empty());
+    for (const it::Status &s : log) EXPECT_EQ(s.at("screen"), "0");
+    int w = 0, h = 0, n = 0;
+    unsigned char *px = stbi_load((dir + "/s.png").c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "no screenshot";
+    ASSERT_EQ(w, WIN_W);
+    ASSERT_EQ(h, WIN_H);
+    auto gold = [&](int x, int y) {
+        const unsigned char *p = px + ((size_t)y * WIN_W + x) * 4;
+        return p[0] > 230 && p[1] > 190 && p[1] < 235 && p[2] < 120;
+    };
+    const Rectangle panel = settingsLayout(WIN_W, WIN_H).panel;
+    const Rectangle done = {WIN_W / 2.0f - 100, panel.y + panel.height - 52, 200, 40};
+    int goldDone = 0, goldOutside = 0;
+    for (int y = (int)done.y + 4; y < (int)(done.y + done.height) - 4; y++)
+        for (int x = (int)done.x + 6; x < (int)done.x + 30; x++) goldDone += gold(x, y);
+    // Outside the panel the menu would show its gold primary button; the overlay hides it.
+    for (int y = 0; y < WIN_H; y++)
+        for (int x = 0; x < WIN_W; x++)
+            if (x < panel.x || x >= panel.x + panel.width || y < panel.y || y >= panel.y + panel.height)
+                goldOutside += gold(x, y);
+    stbi_image_free(px);
+    EXPECT_GT(goldDone, 24 * 28 / 2) << "the \"Готово\" button";
+    EXPECT_LT(goldOutside, 500) << "the menu's buttons beside the settings panel";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // A client's side of the exchange: only the host is listened to; snapshots, hits, kills, feed,
 // the host leaving or falling silent, and the state sent back.
 #include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,34 @@ TEST_F(Client, StateGoesToTheHostTwentyTimesASecond) {
     EXPECT_EQ(s.id, 2);
     EXPECT_EQ(s.pos.z, 5);
     EXPECT_STREQ(s.name, "Гость");
+}
+
+struct Cadence {
+    double frame;   // s between frames
+    double jitter;  // ± s on every frame
+    int sent;       // states in 10 s
+};
+
+// The send cadence keeps 20 a second at any frame rate above it, and one a frame below it.
+TEST_F(Client, StatesKeepTwentyASecondAtAnyFrameRate) {
+    const Cadence cases[] = {
+        {1.0 / 60, 0.002, 200}, {1.0 / 144, 0.001, 200}, {1.0 / 30, 0.004, 200},
+        {1.0 / 75, 0, 200},     {1.0 / 8, 0.01, 80},     {0.2, 0, 50},
+    };
+    std::mt19937 rng(7);
+    for (const Cadence &c : cases) {
+        SCOPED_TRACE(1 / c.frame);
+        drain(*host, 5);
+        lastSend = 100 - 0.05;
+        std::uniform_real_distribution<double> j(-c.jitter, c.jitter);
+        int frames = 0;
+        for (double t = 100; t < 110 - 1e-9; t = 100 + ++frames * c.frame + j(rng)) {
+            lastHostRecv = t;
+            netUpdate(t);
+        }
+        int sent = (int)ofType(drain(*host, 100), MSG_STATE).size();
+        EXPECT_NEAR(sent, c.sent, 2);
+    }
 }
 
 }  // namespace

@@ -74,6 +74,22 @@ TEST_F(Host, JoinTakesTheLowestFreeSlotAndAnnouncesIt) {
     EXPECT_EQ(joinPeer(c, "Вика"), 1) << "ids are slot numbers and are reused";
 }
 
+TEST_F(Host, NamelessPilotJoinsUnderItsNumber) {
+    net::Udp &a = newPeer(), &b = newPeer();
+    ASSERT_EQ(joinPeer(a, "Аня"), 1);
+    ASSERT_EQ(joinPeer(b, ""), 2);
+    EXPECT_EQ(nt::feedCount("Пилот 2 подключился"), 1);
+    EXPECT_EQ(nt::feedCount(" подключился"), 0);
+    EXPECT_STREQ(remotes[2].st.name, "Пилот 2");
+    NetState s = stateAt({1, 2, 3});
+    s.name[0] = '\0';
+    deliver(b, msgState(s), 0.1);
+    EXPECT_STREQ(remotes[2].st.name, "Пилот 2") << "a nameless state keeps the name";
+    copyName(s.name, "Боря", NAME_FIELD);
+    deliver(b, msgState(s), 0.2);
+    EXPECT_EQ(nameOf(2), "Боря");
+}
+
 TEST_F(Host, RepeatedJoinGetsTheSameIdAndNoSecondLine) {
     net::Udp &a = newPeer();
     EXPECT_EQ(joinPeer(a, "Аня"), 1);
@@ -232,19 +248,37 @@ TEST_F(Host, SnapshotGoesToEveryClientTwentyTimesASecond) {
         std::vector<Datagram> snaps = ofType(drain(*u), MSG_SNAPSHOT);
         ASSERT_EQ(snaps.size(), 1u);
         const Datagram &s = snaps[0];
-        ASSERT_EQ(s[5], 3);
-        ASSERT_EQ(s.size(), 6u + 3 * STATE_BYTES);
-        NetState host = readState(s.data() + 6), first = readState(s.data() + 6 + STATE_BYTES),
-                 second = readState(s.data() + 6 + 2 * STATE_BYTES);
+        ASSERT_EQ(s[5], 2) << "Аня has sent no state yet: she is not relayed";
+        ASSERT_EQ(s.size(), 6u + 2 * STATE_BYTES);
+        NetState host = readState(s.data() + 6), second = readState(s.data() + 6 + STATE_BYTES);
         EXPECT_EQ(host.id, 0);
         EXPECT_EQ(host.pos.z, 3);
         EXPECT_STREQ(host.name, "Хозяин");
-        EXPECT_EQ(first.id, 1);
         EXPECT_EQ(second.id, 2);
         EXPECT_EQ(second.pos.x, 7);
     }
     netUpdate(0.11);
     EXPECT_EQ(ofType(drain(a), MSG_SNAPSHOT).size(), 1u);
+}
+
+// A player admitted but not yet heard from waits at the origin: no bullet there may hit it.
+TEST_F(Host, SilentSlotIsNoTargetUntilItsFirstState) {
+    net::Udp &a = newPeer();
+    ASSERT_EQ(joinPeer(a, "Аня", 1, 0.0), 1);
+    auto shootThroughOrigin = [] {
+        bullets.clear();
+        bullets.push_back({{-5, 3, 0}, {600, 0, 0}, BULLET_LIFE, true, 10});
+        updateBullets(1.0f / 60);
+    };
+    shootThroughOrigin();
+    EXPECT_TRUE(ofType(drain(a, 50), MSG_HIT).empty());
+    deliver(a, msgState(stateAt({0, 3, 0})), 0.1);
+    shootThroughOrigin();
+    std::vector<Datagram> hits = ofType(drain(a), MSG_HIT);
+    ASSERT_EQ(hits.size(), 1u) << "heard from, the same bullet hits";
+    EXPECT_EQ(hits[0][5], 1);
+    EXPECT_EQ(hits[0][7], 10);
+    bullets.clear();
 }
 
 TEST_F(Host, DatagramsThroughTheSocketAreDrainedInOneUpdate) {

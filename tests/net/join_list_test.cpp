@@ -34,6 +34,23 @@ TEST_F(JoinList, AnswersAreListedOnceAndRefreshed) {
     EXPECT_EQ(found[0].players, 4);
 }
 
+// A host on this machine answers the loopback request from 127.0.0.1 and a broadcast from its
+// LAN address: one server. Another machine on the LAN is another server.
+TEST_F(JoinList, HostOnThisMachineIsListedOnce) {
+    net::Addr lan, other;
+    ASSERT_TRUE(net::parseAddr("192.168.1.5", 27015, lan));
+    ASSERT_TRUE(net::parseAddr("192.168.1.6", 27015, other));
+    ownInterfaces = {{lan.ip, 0}};
+    Datagram d = msgServerInfo("Аня", 1);
+    noteServerAnswer(net::loopbackAddr(27015), d.data(), (int)d.size(), 1.0);
+    noteServerAnswer(lan, d.data(), (int)d.size(), 1.1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].lastSeen, 1.1);
+    noteServerAnswer(other, d.data(), (int)d.size(), 1.2);
+    EXPECT_EQ(found.size(), 2u);
+    ownInterfaces.clear();
+}
+
 TEST_F(JoinList, OtherDatagramsAreNotAnswers) {
     answer(27015, "Аня", 1, 0, 26);
     Datagram j = msgJoin("x", 0);
@@ -114,6 +131,21 @@ TEST_F(JoinConnect, UnreadableAddressStaysOnTheScreen) {
     EXPECT_STREQ(S.lastip, "127.0.0.1");
 }
 
+TEST_F(JoinConnect, AddressesThatDoNotParseNeverConnect) {
+    // None of these reaches a name lookup: each fails on a port that reads as 0 or an empty host.
+    for (const char *typed : {"", ":27015", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:abc", "127.0.0.1:65536"}) {
+        SCOPED_TRACE(typed);
+        menuError.clear();
+        ipInput = typed;
+        connectTyped();
+        EXPECT_EQ(menuError, "Неверный адрес");
+        EXPECT_EQ(screen, 1);
+        EXPECT_EQ(netMode, 0);
+        EXPECT_FALSE(sock.isOpen());
+        EXPECT_STREQ(S.lastip, "");
+    }
+}
+
 TEST_F(JoinConnect, ListedServerStoresOnlyItsDottedAddress) {
     FoundServer f;
     f.addr = net::loopbackAddr(27015);
@@ -122,6 +154,41 @@ TEST_F(JoinConnect, ListedServerStoresOnlyItsDottedAddress) {
     EXPECT_STREQ(S.lastip, "127.0.0.1");
     EXPECT_TRUE(hostAddr == f.addr);
     EXPECT_EQ(screen, 2);
+}
+
+// Every request the join screen would send, recorded instead of sent: nothing leaves the machine.
+TEST(Discovery, OnceASecondToEveryBroadcastAndThisMachine) {
+    struct Sent {
+        double at;
+        std::string to;
+        int type;
+    };
+    std::vector<Sent> sent;
+    double now = 0;
+    const DatagramSend record = [&](const net::Addr &to, const Datagram &d) {
+        sent.push_back({now, net::toString(to, true), datagramType(d.data(), (int)d.size())});
+    };
+    lastDiscover = 0;  // as the menu opens the screen
+    for (double t : {0.0, 0.5, 1.0, 1.01, 1.5, 2.0, 2.02, 2.5, 7.0}) {
+        now = t;
+        discover(t, record);
+    }
+    // Each request goes to the whole network, to each interface's own broadcast and to this machine.
+    std::vector<std::string> targets;
+    for (const net::Addr &a : net::discoveryTargets(net::interfaces(), GAME_PORT))
+        targets.push_back(net::toString(a, true));
+    ASSERT_GE(targets.size(), 2u);
+    EXPECT_EQ(targets.front(), "255.255.255.255:27015");
+    EXPECT_EQ(targets.back(), "127.0.0.1:27015");
+    const std::vector<double> times = {1.01, 2.02, 7.0};
+    ASSERT_EQ(sent.size(), times.size() * targets.size());
+    for (size_t i = 0; i < sent.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sent[i].at, times[i / targets.size()]);
+        EXPECT_EQ(sent[i].to, targets[i % targets.size()]);
+        EXPECT_EQ(sent[i].type, MSG_DISCOVER);
+    }
+    EXPECT_EQ(lastDiscover, 7.0);
 }
 
 TEST(Discovery, RequestIsTheHeaderAndThreeZeroBytes) {

@@ -30,6 +30,13 @@ struct Remotes : nt::Session {
         s.rot = {0, 0, 0, 1};
         return s;
     }
+    // s with these bomb counters arrives at `now` and one frame runs.
+    static void arrive(NetState &s, int dropped, int left, double now) {
+        s.bombsDropped = (uint8_t)dropped;
+        s.bombs = (uint8_t)left;
+        updateRemoteFromState(s, now);
+        updateRemotesAt(DT, now);
+    }
 };
 
 TEST_F(Remotes, FirstStateIsDrawnWhereItIs) {
@@ -103,12 +110,11 @@ TEST_F(Remotes, OrientationIsNormalisedAndSlerped) {
     for (int i = 0; i < 120; i++) updateRemotesAt(DT, 0);
     EXPECT_NEAR(remotes[4].dispRot.y, q.y, 1e-3f);
 
-    Vector4 held = remotes[4].dispRot;
-    s.rot = {0, 0, 0, 0};  // no orientation yet: the drawn one stays as it is
+    s.rot = {0, 0, 0, 0};  // degenerate: taken as level, never as a zero rotation
     updateRemoteFromState(s, 0);
-    for (int i = 0; i < 30; i++) updateRemotesAt(DT, 0);
-    EXPECT_EQ(remotes[4].dispRot.y, held.y);
-    EXPECT_EQ(remotes[4].dispRot.w, held.w);
+    for (int i = 0; i < 120; i++) updateRemotesAt(DT, 0);
+    EXPECT_NEAR(remotes[4].dispRot.y, 0, 1e-3f);
+    EXPECT_NEAR(remotes[4].dispRot.w, 1, 1e-3f);
 }
 
 TEST_F(Remotes, CrashExplodesOnceWhenSeen) {
@@ -140,26 +146,37 @@ TEST_F(Remotes, CrashNeverSeenOrSeenFirstDoesNotExplode) {
 }
 
 struct BombCase {
-    int before, after, bombs;
+    int droppedBefore, droppedAfter, leftBefore, leftAfter, bombs;
 };
 
-TEST(RemoteBombs, CounterWrapsAndIsCapped) {
-    const BombCase cases[] = {{0, 0, 0}, {0, 2, 2}, {3, 4, 1}, {0, 10, 6}, {254, 1, 3}, {250, 4, 6}, {1, 0, 6}};
+TEST(RemoteBombs, OnlyReleasesDrop) {
+    const BombCase cases[] = {
+        {0, 0, 4, 4, 0},      // nothing happened
+        {0, 2, 4, 2, 2},      // two released
+        {3, 4, 1, 0, 1},      // the last one
+        {254, 1, 4, 1, 3},    // the counter wraps
+        {0, 10, 12, 2, 6},    // capped
+        {250, 4, 200, 0, 6},  // wraps and capped
+        {1, 0, 3, 4, 0},      // restart: the counter falls
+        {3, 0, 1, 4, 0},      // restart after three
+        {200, 0, 4, 4, 0},    // restart of a player who dropped 200 (counter jumps +56)
+        {200, 0, 2, 4, 0},    // the same, bombs left rise
+        {5, 7, 0, 4, 0},      // rearmed while states were lost
+        {5, 7, 3, 2, 1},      // two counted, one taken from those left: a rearm in between
+    };
     for (const BombCase &c : cases)
-        EXPECT_EQ(newRemoteBombs((uint8_t)c.before, (uint8_t)c.after), c.bombs) << c.before << "→" << c.after;
+        EXPECT_EQ(newRemoteBombs((uint8_t)c.droppedBefore, (uint8_t)c.droppedAfter, (uint8_t)c.leftBefore,
+                                 (uint8_t)c.leftAfter),
+                  c.bombs)
+            << c.droppedBefore << "→" << c.droppedAfter << ", left " << c.leftBefore << "→" << c.leftAfter;
 }
 
 TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
     bombsAir.clear();
     NetState s = at({0, 300, 0}, {50, 4, -10});
-    s.bombsDropped = 17;  // bombs dropped before this player was seen are not re-created
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
+    arrive(s, 17, 14, 0);  // bombs dropped before this player was seen are not re-created
     EXPECT_TRUE(bombsAir.empty());
-    s.bombsDropped = 19;
-    s.bombs = 2;
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
+    arrive(s, 19, 12, 0);
     ASSERT_EQ(bombsAir.size(), 2u);
     for (const Bomb &b : bombsAir) {
         EXPECT_FALSE(b.own);
@@ -171,10 +188,23 @@ TEST_F(Remotes, DroppedBombsFallHereTooAndOnlyOnce) {
     }
     updateRemotesAt(DT, 0);
     EXPECT_EQ(bombsAir.size(), 2u);
-    s.bombsDropped = 29;
-    updateRemoteFromState(s, 0);
-    updateRemotesAt(DT, 0);
+    arrive(s, 29, 2, 0);
     EXPECT_EQ(bombsAir.size(), 8u) << "a jump of 10 gives 6";
+    bombsAir.clear();
+}
+
+// A player who dropped bombs and restarts on the spawn points next to ours drops nothing there.
+TEST_F(Remotes, RestartDropsNoBombs) {
+    bombsAir.clear();
+    NetState s = at({0, 300, 0});
+    arrive(s, 0, 4, 0);
+    for (int k = 1; k <= 3; k++) arrive(s, k, 4 - k, 0.05 * k);
+    ASSERT_EQ(bombsAir.size(), 3u);
+    s = at({11, 2, 0});
+    arrive(s, 0, 4, 0.2);  // resetPlayer: full load, counter back to zero
+    EXPECT_EQ(bombsAir.size(), 3u);
+    arrive(s, 1, 3, 0.25);
+    EXPECT_EQ(bombsAir.size(), 4u) << "the counter counts on from the restart";
     bombsAir.clear();
 }
 

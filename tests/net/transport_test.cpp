@@ -20,8 +20,10 @@ TEST(ParseAddr, DottedAddressesPortsAndFailures) {
     const ParseCase cases[] = {
         {"192.168.1.5", true, "192.168.1.5", 27015},
         {"192.168.1.5:4000", true, "192.168.1.5", 4000},
-        {"192.168.1.5:70000", true, "192.168.1.5", 4464},  // truncated to 16 bits
-        {"10.0.0.7:65536", false, "", 0},                  // truncates to 0
+        {"192.168.1.5:70000", true, "192.168.1.5", 4464},               // truncated to 16 bits
+        {"10.0.0.7:65536", false, "", 0},                               // truncates to 0
+        {"10.0.0.7:99999999999999999999999", true, "10.0.0.7", 65535},  // beyond every integer: the largest
+        {"10.0.0.7:18446744073709551616", true, "10.0.0.7", 65535},
         {"192.168.1.5:", false, "", 0},
         {"192.168.1.5:abc", false, "", 0},
         {"", false, "", 0},

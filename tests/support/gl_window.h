@@ -81,17 +81,6 @@ protected:
     void TearDown() override { CloseWindow(); }
 };
 
-// A hidden window for a whole suite, unless another suite's is already open (then that one is
-// borrowed as it is). True when the suite opened it and must close it.
-inline bool openSuiteWindow(int width, int height, const char *title) {
-    if (IsWindowReady()) return false;
-    chooseVideoDriver();
-    SetTraceLogLevel(LOG_WARNING);
-    SetConfigFlags(FLAG_WINDOW_HIDDEN);
-    InitWindow(width, height, title);
-    return true;
-}
-
 // Immediate-mode quad in pixel coordinates with texture coordinates 0..1.
 inline void quad(float x, float y, float w, float h, Color c, unsigned int texture = 0) {
     rlSetTexture(texture);

@@ -43,4 +43,20 @@ inline void pushText(const char *utf8) {
     SDL_PushEvent(&e);
 }
 
+inline void pushKey(bool down, SDL_Keycode sym, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = windowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+}
+
+// A key pressed and released.
+inline void tapKey(SDL_Keycode sym, SDL_Scancode code) {
+    pushKey(true, sym, code);
+    pushKey(false, sym, code);
+}
+
 }  // namespace testsupport

@@ -20,6 +20,7 @@
 #include "internal.h"
 #include "net/session.h"
 #include "support/pushed_input.h"
+#include "support/suite_window.h"
 #include "ui/join.h"
 #include "ui/menu.h"
 #include "ui/toolkit.h"
@@ -30,19 +31,7 @@ namespace {
 using testsupport::pushButton;
 using testsupport::pushMotion;
 using testsupport::pushText;
-using testsupport::windowId;
-
-void tapKey(SDL_Keycode sym, SDL_Scancode code) {
-    for (bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = windowId();
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        e.key.keysym.scancode = code;
-        SDL_PushEvent(&e);
-    }
-}
+using testsupport::tapKey;
 
 // One menu frame; events pushed before it are seen by the frame after it.
 void frame() {
@@ -66,27 +55,11 @@ protected:
     // A window of the game's default size for this suite; another suite's window is borrowed
     // and given back at its old size.
     static void SetUpTestSuite() {
-        ownWindow = !IsWindowReady();
-        if (ownWindow) {
-            if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            SetTraceLogLevel(LOG_WARNING);
-            // Hidden, so the shared display's pointer never sends it motion of its own between
-            // the events the tests push.
-            SetConfigFlags(FLAG_WINDOW_HIDDEN);
-            InitWindow(1280, 760, "menu test");
-        } else {
-            oldW = GetScreenWidth();
-            oldH = GetScreenHeight();
-            SetWindowSize(1280, 760);
-        }
+        window.open(1280, 760, "menu test");
         loadFonts();
     }
-    static void TearDownTestSuite() {
-        if (ownWindow) CloseWindow();
-        else SetWindowSize(oldW, oldH);
-    }
-    static inline bool ownWindow = false;
-    static inline int oldW = 0, oldH = 0;
+    static void TearDownTestSuite() { window.close(); }
+    static inline testsupport::SuiteWindow window;
 
     void SetUp() override {
         ASSERT_TRUE(IsWindowReady());

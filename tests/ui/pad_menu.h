@@ -10,7 +10,7 @@
 #include "data/settings.h"
 #include "flight/pad.h"
 #include "joystick.h"
-#include "support/gl_window.h"
+#include "support/suite_window.h"
 #include "ui/focus.h"
 #include "ui/toolkit.h"
 
@@ -21,13 +21,11 @@ protected:
     std::function<void()> draw = [] {};  // the UI of every frame
 
     static void SetUpTestSuite() {
-        ownWindow = testsupport::openSuiteWindow(1280, 760, "pad menu test");
-        if (ownWindow) loadFonts();
+        window.open(1280, 760, "pad menu test");
+        loadFonts();
     }
-    static void TearDownTestSuite() {
-        if (ownWindow) CloseWindow();
-    }
-    static inline bool ownWindow = false;
+    static void TearDownTestSuite() { window.close(); }
+    static inline testsupport::SuiteWindow window;
 
     void SetUp() override {
         ASSERT_TRUE(IsWindowReady());

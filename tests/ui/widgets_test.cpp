@@ -34,24 +34,10 @@ void openWindow() {
 }
 
 using testsupport::pushButton;
+using testsupport::pushKey;
 using testsupport::pushMotion;
 using testsupport::pushText;
-using testsupport::windowId;
-
-void pushKey(bool down, SDL_Keycode sym, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = windowId();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = code;
-    SDL_PushEvent(&e);
-}
-
-void tapKey(SDL_Keycode sym, SDL_Scancode code) {
-    pushKey(true, sym, code);
-    pushKey(false, sym, code);
-}
+using testsupport::tapKey;
 
 // One displayed frame; the events pushed before it become the input state the next frame sees.
 void frame(const std::function<void()> &draw = [] {}) {

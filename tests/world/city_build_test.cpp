@@ -11,7 +11,7 @@ using citytest::CityBuilt;
 
 // Digest of every city mesh of the 64 chunks and the two Ferris wheel meshes (positions, normals,
 // uvs, colours). A change that moves a single house or tree changes it: explain it when you update it.
-constexpr uint64_t CITY_MESH_DIGEST = 0xca3c723ffdfcd6c6ull;
+constexpr uint64_t CITY_MESH_DIGEST = 0xec9fe98091ab0793ull;
 
 TEST_F(CityBuilt, SecondBuildReproducesTheFirst) {
     EXPECT_EQ(first.counts.houses, second.counts.houses);

@@ -305,4 +305,50 @@ TEST_F(CityBuilt, StreetLightsStandWhereTheStreetsPutThem) {
     EXPECT_EQ(avenue % 2, 0);
 }
 
+// Chunks are culled whole: a piece of road drawn by the mesh of another chunk vanishes while that
+// chunk is out of view, even under the camera. Every road triangle lies in the chunk that draws it,
+// give or take half the widest road (a street along a border overhangs it by its half width).
+TEST_F(CityBuilt, EveryPieceOfRoadLiesInTheChunkThatDrawsIt) {
+    const Color road = {70, 72, 76, 255};
+    const float side = CHUNK_CELLS * HEIGHT_GRID_STEP, reach = side / 2 + 12;
+    int triangles = 0, chunksWithRoads = 0;
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        const Mesh &m = terrainChunks[i].cityPlain;
+        const Vector2 centre = {-WORLD_HALF + side * (0.5f + float(i % CHUNKS_PER_SIDE)),
+                                -WORLD_HALF + side * (0.5f + float(i / CHUNKS_PER_SIDE))};
+        const int count = m.indices ? m.triangleCount : m.vertexCount / 3;
+        int here = 0;
+        for (int t = 0; t < count; t++) {
+            int v[3];
+            for (int k = 0; k < 3; k++) v[k] = m.indices ? m.indices[3 * t + k] : 3 * t + k;
+            const unsigned char *c = m.colors + 4 * v[0];
+            if (c[0] != road.r || c[1] != road.g || c[2] != road.b || m.normals[3 * v[0] + 1] != 1) continue;
+            for (const int k : v) {
+                const float x = m.vertices[3 * k], z = m.vertices[3 * k + 2];
+                ASSERT_LT(std::fabs(x - centre.x), reach) << "road at " << x << ", " << z << " in chunk " << i;
+                ASSERT_LT(std::fabs(z - centre.y), reach) << "road at " << x << ", " << z << " in chunk " << i;
+            }
+            here++;
+        }
+        triangles += here;
+        chunksWithRoads += here > 0;
+    }
+    EXPECT_GT(triangles, 4000);
+    EXPECT_GE(chunksWithRoads, 6) << "the city spans chunks on both sides of x = 0 and of z = 3000";
+}
+
+// Every road point, avenues included, lies on the valley floor: none climbs the mountains at the
+// city's edge, where the flat gives way to the slopes.
+TEST_F(CityBuilt, RoadsStayOnTheValleyFloor) {
+    size_t points = 0;
+    for (const auto &line : mapRoads)
+        for (const Vector2 &p : line) {
+            points++;
+            EXPECT_LT(groundHeight(p.x, p.y) - valleyBase(p.x, p.y), 2.5f) << "road point " << p.x << ", " << p.y;
+        }
+    EXPECT_GT(points, 1000u);
+    for (const Vector3 &l : streetLights)
+        EXPECT_LT(groundHeight(l.x, l.z) - valleyBase(l.x, l.z), 4) << "lamp at " << l.x << ", " << l.z;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "world/city.h"
 #include "world/terrain.h"
 #include "world/textures.h"
+#include "world/world.h"
 
 namespace {
 
@@ -99,11 +100,16 @@ TEST_F(HeightCache, MinimapShowsGroundCityFieldsRoadsAndRiver) {
     // Pixel (137, 155) is centred on x = 1500, z = 2482: deep inside the city, off the river and the hill.
     EXPECT_TRUE(same(pixel(img, 137, 155), city));
 
+    // The water between its two ends, and none on the dry bed beyond them.
+    const float south = riverWaterEnd(-1), north = riverWaterEnd(1);
+    ASSERT_LT(south, -4000);
+    ASSERT_GT(north, 5000);
     for (int step = 0; step < 600; step += 37) {
         const float z = -6000.0f + 20.0f * float(step);
         const int col = mapPx(riverX(z)) - 1, row = mapPx(z);
-        EXPECT_TRUE(same(pixel(img, col, row), water)) << "river at z " << z;
-        EXPECT_TRUE(same(pixel(img, col + 1, row), water)) << "river at z " << z;
+        const bool wet = south <= z && z <= north;
+        EXPECT_EQ(same(pixel(img, col, row), water), wet) << "river at z " << z;
+        EXPECT_EQ(same(pixel(img, col + 1, row), water), wet) << "river at z " << z;
     }
 
     // The flat valley south-west of the airfield is farmland: only the three crop colours, all of them.

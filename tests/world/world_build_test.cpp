@@ -2,6 +2,7 @@
 // out the way the renderer and the ground queries expect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -57,7 +58,7 @@ uint64_t cityMeshDigest() {
 
 // Recorded from a build that was checked by eye (screenshots) and by the placement tests. A change
 // that moves a single tree, turbine or ring changes it: update it only with the reason in the commit.
-constexpr uint64_t RECORDED_DIGEST = 0x3c7be732cab25318ull;
+constexpr uint64_t RECORDED_DIGEST = 0xedac353f9dead98bull;
 
 using WorldBuild = worldtest::WorldBuilt;
 
@@ -154,19 +155,35 @@ TEST_F(WorldBuild, SkirtRingsTheChunksAndFacesUp) {
     EXPECT_EQ(m.triangleCount, 2 * (120 * 120 - 38 * 38));
 }
 
-TEST_F(WorldBuild, RiverFacesUpBelowItsBanks) {
+// The water lies on the valley floor: it ends, narrowing to a point, where the ground at the
+// centre line rises above the floor, so it never climbs the slopes at the valley's ends.
+TEST_F(WorldBuild, RiverFacesUpBelowItsBanksAndStaysOnTheValleyFloor) {
     const Mesh &m = riverMesh;
-    ASSERT_EQ(m.triangleCount, 2 * 546);
+    ASSERT_GT(m.triangleCount, 2 * 300) << "the water runs the length of the valley floor";
+    float zMin = 1e9f, zMax = -1e9f;
     for (int t = 0; t < m.triangleCount; ++t) {
         const Vector3 a = triVertex(m, t, 0), b = triVertex(m, t, 1), c = triVertex(m, t, 2);
         ASSERT_GT(Vector3CrossProduct(Vector3Subtract(b, a), Vector3Subtract(c, a)).y, 0) << "triangle " << t;
         for (Vector3 p : {a, b, c}) {
             const float cx = riverX(p.z);
-            ASSERT_NEAR(std::fabs(p.x - cx), 20, 1e-2f);
+            ASSERT_LE(std::fabs(p.x - cx), 20 + 1e-2f);
             ASSERT_NEAR(p.y, rawHeightNoRiver(cx, p.z) - 3.5f, 1e-3f);
-            ASSERT_GE(p.z, -8000);
-            ASSERT_LE(p.z, 5650);
+            ASSERT_LE(rawHeightNoRiver(cx, p.z) - valleyBase(cx, p.z), RIVER_END_RISE)
+                << "water on a slope at z " << p.z;
+            zMin = std::min(zMin, p.z), zMax = std::max(zMax, p.z);
         }
+    }
+    // Through the whole city and past the airfield; full width in the middle, pointed at both ends.
+    EXPECT_LT(zMin, -4000);
+    EXPECT_GT(zMax, 5000);
+    struct Case {
+        float z, halfWidth;
+    } cases[] = {{zMin, 0}, {zMax, 0}, {0, 20}, {3000, 20}};
+    for (const Case &k : cases) {
+        float widest = 0;
+        for (int v = 0; v < m.vertexCount; ++v)
+            if (m.vertices[3 * v + 2] == k.z) widest = std::max(widest, std::fabs(m.vertices[3 * v] - riverX(k.z)));
+        EXPECT_NEAR(widest, k.halfWidth, 1e-2f) << "z " << k.z;
     }
 }
 
