@@ -6,7 +6,7 @@
 
 // What the player did this frame, as the flight keys see it.
 struct FlightInput {
-    bool back = false;                // Esc or the back key pressed
+    bool back = false;                // Esc, the back key or the pad's Start pressed; B too while paused
     bool pressed[ACTION_COUNT] = {};  // each action's key pressed (keyPressed)
     float wheel = 0;                  // mouse wheel steps, + away from the player
 };
