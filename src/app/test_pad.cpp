@@ -1,6 +1,7 @@
 #include "app/test_pad.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "raylib.h"
 
@@ -11,10 +12,12 @@
 
 static int handle = -1;       // the virtual controller, -1 when none
 static float gearPress = -1;  // simulation time the gear button went down, -1 before
+static int menuStep = 0;      // "padmenu": presses begun or ended so far
 
 void attachTestPad() {
     handle = AttachVirtualGamepad(TEST_PAD_NAME, true, 0, 0);
     gearPress = -1;
+    menuStep = 0;
     if (handle < 0) TraceLog(LOG_WARNING, "TEST: No virtual gamepad");
 }
 
@@ -41,9 +44,20 @@ static void gearButton(float T) {
     hold(GAMEPAD_BUTTON_RIGHT_FACE_LEFT, gearPress >= 0 && T - gearPress < 0.2f);
 }
 
+// Each press lasts one frame, however slowly the frames come.
+struct MenuPress {
+    float at;  // s since start-up
+    int button;
+};
+static constexpr MenuPress MENU_PRESSES[] = {{1, GAMEPAD_BUTTON_LEFT_FACE_DOWN}, {2, GAMEPAD_BUTTON_RIGHT_FACE_DOWN}};
+
 void padMenuScript(float T) {
-    hold(GAMEPAD_BUTTON_LEFT_FACE_DOWN, T > 1 && T < 1.2f);
-    hold(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, T > 2 && T < 2.2f);
+    const int press = menuStep / 2;
+    if (press >= (int)std::size(MENU_PRESSES)) return;
+    const bool down = menuStep % 2 == 0;
+    if (down && T < MENU_PRESSES[press].at) return;
+    hold(MENU_PRESSES[press].button, down);
+    menuStep++;
 }
 
 void padScript(float T) {

@@ -16,5 +16,5 @@ std::string testPadLine();
 // Once a frame on the flight screen, T the simulation clock: the take-off's timetable on the pad.
 void padScript(float T);
 // Once a frame of "padmenu", T s since start-up: D-pad down at T = 1 puts the focus on the main
-// menu's first widget, the name field; A at T = 2 opens its on-screen keyboard (0.2 s presses).
+// menu's first widget, the name field; A at T = 2 opens its on-screen keyboard (one-frame presses).
 void padMenuScript(float T);

@@ -37,9 +37,9 @@ TEST(Pad, DpadAndAOpenTheNameFieldsKeyboard) {
     constexpr int W = 1280, H = 760;
     const std::string dir = it::scratchDir();
     it::writeLowQualitySettings(dir);
-    ASSERT_EQ(it::runGame(
-                  dir, {"--test", "padmenu", "--touch", "0", "--time", "3.5", "--shot", "s.png", "--size", "1280x760"}),
-              0);
+    ASSERT_EQ(
+        it::runGame(dir, {"--test", "padmenu", "--touch", "0", "--time", "5", "--shot", "s.png", "--size", "1280x760"}),
+        0);
     const std::string text = it::readFile(dir + "/test_padmenu.log");
     EXPECT_EQ(text.substr(0, text.find('\n')), "gamepad: Orlindar Virtual Pad");
     testsupport::PngImage img;
