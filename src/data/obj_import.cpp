@@ -158,6 +158,7 @@ void readLine(ObjReader &r, const std::string &line) {
     } else if (startsWith(line, "vt")) {
         Vector2 t{0, 0};
         std::sscanf(line.c_str() + 2, "%f %f", &t.x, &t.y);
+        t.y = 1 - t.y;  // OBJ's v runs up the image, whose rows are loaded top first
         r.uvs.push_back(t);
     } else if (startsWith(line, "vn")) {
         Vector3 n{0, 0, 0};

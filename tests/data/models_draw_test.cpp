@@ -1,6 +1,9 @@
 // A user plane drawn by drawPlane into a render texture under the lit material: its material
 // groups in their colours and textures where the baked model lies, both faces of open meshes,
 // nothing of the model from the cockpit, and the lit material left as it was found.
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 #include "data/custom_models.h"
 #include "flight/aircraft.h"
 #include "flight/camera.h"
+#include "models_fixture.h"
 #include "raymath.h"
 #include "render/aircraft_draw.h"
 #include "render/models.h"
@@ -141,5 +145,68 @@ TEST_F(UserPlaneDraw, ATypeWithoutAUserPlaneDrawsNothing) {
     for (int y = 0; y < RT; y += 8)
         for (int x = 0; x < RT; x += 8) ASSERT_TRUE(colorNear(s.px.texel(x, y), BACKGROUND)) << x << "," << y;
 }
+
+// Textured user planes read from files by the catalogue: a 10 m quad whose image is red in its
+// top half and green in its bottom half, mapped so the image's top lies at the nose.
+class TexturedFiles : public UserPlaneDraw {
+protected:
+    std::string oldCwd;
+    void SetUp() override {
+        const std::string dir = models_test::scratch();
+        oldCwd = std::filesystem::current_path().string();
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        UserPlaneDraw::TearDown();
+        ASSERT_EQ(chdir(oldCwd.c_str()), 0);
+    }
+};
+
+void writeRedOverGreen(const std::string &path) {
+    Image img = GenImageColor(8, 8, Color{0, 255, 0, 255});
+    ImageDrawRectangle(&img, 0, 0, 8, 4, Color{255, 0, 0, 255});
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(ExportImage(img, path.c_str()));
+    UnloadImage(img);
+}
+
+// Nose along source +x at v = 1, OBJ's top of the image.
+std::string texturedQuadObj(const std::string &mtllib, const std::string &usemtl) {
+    return "mtllib " + mtllib + "\nv 5 0 -3\nv 5 0 3\nv -5 0 3\nv -5 0 -3\nvt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nusemtl " +
+           usemtl + "\nf 1/1 2/2 3/3 4/4\n";
+}
+
+struct NamingCase {
+    const char *what;
+    const char *mtllib;   // as written in the OBJ
+    const char *mtlFile;  // the MTL file on disk
+    const char *mapKd;    // the map_Kd line's argument
+    const char *image;    // the image on disk, relative to models/planes
+};
+
+const NamingCase NAMING_CASES[] = {
+    {"exact names", "quad.mtl", "quad.mtl", "skin.png", "skin.png"},
+};
+
+void PrintTo(const NamingCase &c, std::ostream *os) { *os << c.what; }
+
+class TextureNames : public TexturedFiles, public ::testing::WithParamInterface<NamingCase> {};
+
+TEST_P(TextureNames, TheTextureIsFoundAndDrawnUpright) {
+    const NamingCase &c = GetParam();
+    models_test::writeBytes("models/planes/quad.obj", texturedQuadObj(c.mtllib, "skin"));
+    models_test::writeBytes(std::string("models/planes/") + c.mtlFile,
+                            std::string("newmtl skin\nmap_Kd ") + c.mapKd + "\n");
+    writeRedOverGreen(std::string("models/planes/") + c.image);
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
+    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
+    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the texture was found";
+    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
+    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
+    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+}
+
+INSTANTIATE_TEST_SUITE_P(Obj, TextureNames, ::testing::ValuesIn(NAMING_CASES));
 
 }  // namespace

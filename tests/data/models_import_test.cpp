@@ -126,7 +126,7 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
     const ObjPart &p = parts[0];
     ASSERT_EQ(p.positions.size(), 6u);
     EXPECT_FLOAT_EQ(p.uvs[0].x, 0.25f);
-    EXPECT_FLOAT_EQ(p.uvs[0].y, 0.75f);
+    EXPECT_FLOAT_EQ(p.uvs[0].y, 0.25f) << "v counts from the image's bottom row";
     expectVec(p.normals[0], 0, 0, 0);
     expectVec(p.normals[1], 0, 1, 0);
     EXPECT_FLOAT_EQ(p.uvs[1].x, 0);
@@ -135,7 +135,7 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
     expectVec(p.normals[3], 0, 0, 0);
     EXPECT_FLOAT_EQ(p.uvs[3].x, 0);
     expectVec(p.normals[4], 0, 0, 1);
-    EXPECT_FLOAT_EQ(p.uvs[4].y, 0.75f);
+    EXPECT_FLOAT_EQ(p.uvs[4].y, 0.25f);
 }
 
 struct IndexCase {
