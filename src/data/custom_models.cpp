@@ -14,6 +14,7 @@
 #include "data/stl_import.h"
 #include "flight/aircraft.h"
 #include "raymath.h"
+#include "rlgl.h"
 #include "world/terrain.h"
 
 std::vector<CustomModel> customPlanes;
@@ -61,6 +62,19 @@ std::string withoutExtension(const std::string &file) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
+// UnloadModel leaves material textures to their owner: a glTF model's own are the catalogue's.
+void unloadGltfModel(Model &model) {
+    for (int i = 0; i < model.materialCount && model.materials; i++) {
+        if (!model.materials[i].maps) continue;
+        for (int k = 0; k < MAX_MATERIAL_MAPS; k++) {
+            const Texture2D t = model.materials[i].maps[k].texture;
+            if (t.id != 0 && t.id != rlGetTextureIdDefault()) UnloadTexture(t);
+        }
+    }
+    UnloadModel(model);
+    model = Model{};
+}
+
 // Fills the source data by the file's format; false when nothing usable was read.
 bool loadSource(CustomModel &m) {
     const std::string ext = lowerExtension(m.file);
@@ -76,8 +90,7 @@ bool loadSource(CustomModel &m) {
     if (!gltfFilesStayInFolder(m.path)) return false;
     m.model = LoadModel(m.path.c_str());
     if (m.model.meshCount > 0 && m.model.meshes && m.model.meshes[0].vertexCount > 0) return true;
-    UnloadModel(m.model);
-    m.model = Model{};
+    unloadGltfModel(m.model);
     return false;
 }
 
@@ -86,7 +99,7 @@ void unloadSource(CustomModel &m) {
     for (ObjPart &part : m.objParts)
         if (part.hasTex) UnloadTexture(part.tex);
     m.objParts.clear();
-    if (!m.isStl && !m.isObj && m.model.meshes) UnloadModel(m.model);
+    if (!m.isStl && !m.isObj && m.model.meshes) unloadGltfModel(m.model);
     m.model = Model{};
 }
 

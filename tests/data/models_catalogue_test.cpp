@@ -1,6 +1,8 @@
 // The catalogue read from models/ in a scratch working folder: the report line, files that fail
 // and are counted, the settings files written with defaults and read back with their limits,
 // the user-plane rows of DEFS, and the placement of objects on the ground.
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,6 +83,35 @@ TEST_F(Catalogue, GltfPlaneLoadsButNotWithABufferOutsideItsFolder) {
     ASSERT_TRUE(FileExists("models/tri.bin"));
     loadCustomModels();
     EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1");
+}
+
+std::vector<unsigned> ownTextures(const std::vector<CustomModel> &models) {
+    std::vector<unsigned> ids;
+    for (const CustomModel &m : models)
+        for (const ModelPart &p : m.parts)
+            if (p.ownTex) ids.push_back(p.tex.id);
+    return ids;
+}
+
+// GL reuses freed names: a texture of the first scan that is not one of the second's must be gone.
+TEST_F(Catalogue, ARescanAndTheFinalUnloadFreeTheGltfTextures) {
+    writeTexturedGltfQuad("models/planes", "quad", "skin.png");
+    writeRedOverGreen("models/planes/skin.png");
+    writeTexturedGltfQuad("models/objects", "sign", "skin.png");
+    writeRedOverGreen("models/objects/skin.png");
+    loadCustomModels();
+    const std::vector<unsigned> first = ownTextures(customPlanes), firstObjects = ownTextures(customObjects);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(firstObjects.size(), 1u);
+    loadCustomModels();
+    std::vector<unsigned> second = ownTextures(customPlanes), secondObjects = ownTextures(customObjects);
+    second.insert(second.end(), secondObjects.begin(), secondObjects.end());
+    for (unsigned id : {first[0], firstObjects[0]})
+        if (std::find(second.begin(), second.end(), id) == second.end())
+            EXPECT_FALSE(glIsTexture(id)) << "texture " << id << " of the first scan is still alive";
+    unloadCustom(customPlanes);
+    unloadCustom(customObjects);
+    for (unsigned id : second) EXPECT_FALSE(glIsTexture(id)) << "texture " << id << " outlives the unload";
 }
 
 const char *PLANE_INI = "; Настройки модели «jet.stl» для игры «Орлиндар»\n"

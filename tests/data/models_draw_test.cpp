@@ -162,14 +162,6 @@ protected:
     }
 };
 
-void writeRedOverGreen(const std::string &path) {
-    Image img = GenImageColor(8, 8, Color{0, 255, 0, 255});
-    ImageDrawRectangle(&img, 0, 0, 8, 4, Color{255, 0, 0, 255});
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(ExportImage(img, path.c_str()));
-    UnloadImage(img);
-}
-
 // Nose along source +x at v = 1, OBJ's top of the image.
 std::string texturedQuadObj(const std::string &mtllib, const std::string &usemtl) {
     return "mtllib " + mtllib + "\nv 5 0 -3\nv 5 0 3\nv -5 0 3\nv -5 0 -3\nvt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nusemtl " +
@@ -197,7 +189,7 @@ TEST_P(TextureNames, TheTextureIsFoundAndDrawnUpright) {
     models_test::writeBytes("models/planes/quad.obj", texturedQuadObj(c.mtllib, "skin"));
     models_test::writeBytes(std::string("models/planes/") + c.mtlFile,
                             std::string("newmtl skin\nmap_Kd ") + c.mapKd + "\n");
-    writeRedOverGreen(std::string("models/planes/") + c.image);
+    models_test::writeRedOverGreen(std::string("models/planes/") + c.image);
     loadCustomModels();
     ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
     ASSERT_EQ(customPlanes[0].parts.size(), 1u);
@@ -208,5 +200,34 @@ TEST_P(TextureNames, TheTextureIsFoundAndDrawnUpright) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obj, TextureNames, ::testing::ValuesIn(NAMING_CASES));
+
+struct GltfNamingCase {
+    const char *what;
+    const char *uri;    // the image's uri as written in the file
+    const char *image;  // the image on disk, relative to models/planes
+};
+
+const GltfNamingCase GLTF_NAMING_CASES[] = {
+    {"exact name", "skin.png", "skin.png"},
+};
+
+void PrintTo(const GltfNamingCase &c, std::ostream *os) { *os << c.what; }
+
+class GltfTextureNames : public TexturedFiles, public ::testing::WithParamInterface<GltfNamingCase> {};
+
+TEST_P(GltfTextureNames, TheImageIsFoundAndDrawnUpright) {
+    const GltfNamingCase &c = GetParam();
+    models_test::writeTexturedGltfQuad("models/planes", "quad", c.uri);
+    models_test::writeRedOverGreen(std::string("models/planes/") + c.image);
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
+    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
+    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the image was found";
+    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
+    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
+    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gltf, GltfTextureNames, ::testing::ValuesIn(GLTF_NAMING_CASES));
 
 }  // namespace
