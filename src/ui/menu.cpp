@@ -267,7 +267,7 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
 }
 
 static void chooseUserPlane(int index) {
-    copyName(S.planefile, customPlanes[index].file, sizeof S.planefile);
+    storePlaneFile(customPlanes[index].file);
     saveSettings();
     resetPlayer(true);
 }
