@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/main.h"
 #include "data/gltf_import.h"
@@ -31,14 +33,28 @@ constexpr float LANE_RIGHT_X = -190;  // their right edges
 constexpr float MAX_SINK = 3;         // never deeper than this below the ground at the centre
 
 // Numbers are read without the locale: the settings file always has a dot.
+// A number beyond the type's range reads as its largest value of that sign, to be clamped.
 bool readFloat(const std::string &s, float &out) {
-    return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc();
+    const char *b = s.data(), *e = s.data() + s.size();
+    if (b != e && *b == '+') b++;
+    const std::from_chars_result r = std::from_chars(b, e, out);
+    if (r.ec == std::errc::result_out_of_range) out = *b == '-' ? -HUGE_VALF : HUGE_VALF;
+    return b != e && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
 }
 
 bool readInt(const std::string &s, int &out) {
     const char *b = s.data(), *e = s.data() + s.size();
     if (b != e && *b == '+') b++;
-    return b != e && std::from_chars(b, e, out).ec == std::errc();
+    const std::from_chars_result r = std::from_chars(b, e, out);
+    if (r.ec == std::errc::result_out_of_range) out = *b == '-' ? INT_MIN : INT_MAX;
+    return b != e && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
+}
+
+// Names that readIni would cut (a ';' starts a comment) or trim are written in double quotes.
+std::string iniValue(const std::string &v) {
+    const bool plain = v.find_first_of(";\"") == std::string::npos && !v.empty() && v.front() != ' ' &&
+                       v.back() != ' ' && v.front() != '\t' && v.back() != '\t';
+    return plain || v.empty() ? v : "\"" + v + "\"";
 }
 
 // printf's "%.Nf", always with a dot whatever the C locale says.
@@ -75,23 +91,35 @@ void unloadGltfModel(Model &model) {
     model = Model{};
 }
 
-// Fills the source data by the file's format; false when nothing usable was read.
-bool loadSource(CustomModel &m) {
+int sourceTriangles(const CustomModel &m) {
+    int n = 0;
+    forEachSourceTri(m, [&](int, const Vector3 *, const Vector3 *, const Vector2 *, Color) { n++; });
+    return n;
+}
+
+// Fills the source data by the file's format; nullptr, or why nothing usable was read.
+const char *loadSource(CustomModel &m) {
     const std::string ext = lowerExtension(m.file);
+    std::error_code ec;
+    const auto bytes =
+        std::filesystem::file_size(std::filesystem::path(std::u8string(m.path.begin(), m.path.end())), ec);
+    if (!ec && bytes > MODEL_FILE_BYTES) return MODEL_TOO_LARGE;
     if (ext == ".stl") {
         m.isStl = true;
-        return loadSTL(m.path.c_str(), m.stlVerts);
-    }
-    if (ext == ".obj") {
+        loadSTL(m.path.c_str(), m.stlVerts);
+    } else if (ext == ".obj") {
         m.isObj = true;
         loadOBJ(m.path, m.objParts);
-        return !m.objParts.empty();
+    } else {
+        if (const char *fault = gltfCheck(m.path)) return fault;
+        m.model = LoadModel(m.path.c_str());
+        if (m.model.meshCount <= 0 || !m.model.meshes || m.model.meshes[0].vertexCount <= 0) {
+            unloadGltfModel(m.model);
+            return MODEL_BROKEN;
+        }
     }
-    if (!gltfFilesStayInFolder(m.path)) return false;
-    m.model = LoadModel(m.path.c_str());
-    if (m.model.meshCount > 0 && m.model.meshes && m.model.meshes[0].vertexCount > 0) return true;
-    unloadGltfModel(m.model);
-    return false;
+    const int triangles = sourceTriangles(m);
+    return triangles > MODEL_TRIANGLES ? MODEL_TOO_LARGE : triangles == 0 ? MODEL_EMPTY : nullptr;
 }
 
 // GPU resources of the source: OBJ textures, the glTF model.
@@ -158,7 +186,7 @@ void saveModelIni(const CustomModel &m) {
     FILE *f = std::fopen(m.iniPath.c_str(), "wb");
     if (!f) return;
     std::fprintf(f, "; Настройки модели «%s» для игры «Орлиндар»\n", m.file.c_str());
-    std::fprintf(f, "name=%s\n", m.name.c_str());
+    std::fprintf(f, "name=%s\n", iniValue(m.name).c_str());
     if (m.isPlane)
         std::fprintf(f, "base=%d        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n", m.base);
     std::fprintf(f, "size=%s     ; множитель размера (1 = авто)\n", fixed(m.size, 3).c_str());
@@ -180,7 +208,7 @@ void saveModelIni(const CustomModel &m) {
     std::fclose(f);
 }
 
-void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, int &failures) {
+void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, std::vector<std::string> &failures) {
     if (!DirectoryExists(folder)) MakeDirectory(folder);
     FilePathList files = LoadDirectoryFilesEx(folder, MODEL_EXTENSIONS, false);
     for (unsigned i = 0; i < files.count; i++) {
@@ -191,10 +219,11 @@ void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out,
         m.iniPath = std::string(folder) + "/" + m.name + ".ini";
         m.isPlane = isPlane;
         applyModelIni(m);
-        if (loadSource(m)) bakeModel(m);
+        const char *fault = loadSource(m);
+        if (!fault) bakeModel(m);
         if (m.parts.empty()) {
             unloadModel(m);
-            failures++;
+            failures.push_back(m.file + " — " + (fault ? fault : MODEL_EMPTY));
             continue;
         }
         if (!FileExists(m.iniPath.c_str())) saveModelIni(m);
@@ -214,7 +243,7 @@ void loadCustomModels() {
     unloadCustom(customPlanes);
     unloadCustom(customObjects);
     if (!DirectoryExists("models")) MakeDirectory("models");
-    int failures = 0;
+    std::vector<std::string> failures;
     scanModels("models/planes", true, customPlanes, failures);
     scanModels("models/objects", false, customObjects, failures);
     rebuildDefs();
@@ -222,7 +251,10 @@ void loadCustomModels() {
     avatarsDirty = true;
     modelsReport =
         "Самолётов: " + std::to_string(customPlanes.size()) + ", объектов: " + std::to_string(customObjects.size());
-    if (failures > 0) modelsReport += ", не удалось загрузить: " + std::to_string(failures);
+    if (failures.empty()) return;
+    modelsReport += ", не удалось загрузить: " + std::to_string(failures.size()) + " (";
+    for (size_t i = 0; i < failures.size(); i++) modelsReport += (i ? "; " : "") + failures[i];
+    modelsReport += ")";
 }
 
 std::string userPlaneFile(int index) {

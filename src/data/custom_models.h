@@ -8,6 +8,13 @@
 
 #include "raylib.h"
 
+inline constexpr unsigned long long MODEL_FILE_BYTES = 64ull << 20;  // largest model file, or file it names
+inline constexpr int MODEL_TRIANGLES = 2'000'000;                    // most source triangles of one model
+// Why a model was not loaded, as the menu's report line names it.
+inline constexpr const char *MODEL_EMPTY = "нет треугольников";
+inline constexpr const char *MODEL_TOO_LARGE = "слишком большой";
+inline constexpr const char *MODEL_BROKEN = "ошибка в файле";
+
 // One OBJ material group: three corners per triangle, the arrays run in parallel.
 struct ObjPart {
     std::vector<Vector3> positions;  // model units
@@ -67,12 +74,13 @@ using SourceTriFn = std::function<void(int, const Vector3 *, const Vector3 *, co
 extern std::vector<CustomModel> customPlanes;   // sorted by name; aircraft type 4 + index
 extern std::vector<CustomModel> customObjects;  // sorted by name
 extern std::vector<PlacedObject> placedObjects;
-extern std::string modelsReport;  // "Самолётов: N, объектов: M[, не удалось загрузить: K]"
+// "Самолётов: N, объектов: M[, не удалось загрузить: K (file — reason; …)]"
+extern std::string modelsReport;
 
 // The whole rescan of models/: unload, scan both folders, rebuild DEFS, place the objects.
 void loadCustomModels();
-// Appends the models of one folder to out; every file that fails adds one to failures.
-void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, int &failures);
+// Appends the models of one folder to out; every file that fails adds "file — reason" to failures.
+void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, std::vector<std::string> &failures);
 // Reads the model's settings file (missing file: defaults stay) into m.
 void applyModelIni(CustomModel &m);
 // Writes m's settings file, overwriting it; silently does nothing when it cannot be opened.

@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "data/custom_models.h"
+#include "data/model_paths.h"
 
 // A material from an MTL file.
 struct Mtl {
     Color color = {216, 216, 216, 255};
-    std::string texFile;  // map_Kd file name, relative to the OBJ's folder
+    std::string texFile;  // map_Kd file name as written, options removed; found by findInFolder
 };
 
 //
 // obj_import.cpp
 //
-// folder + "/" + name when name stays inside folder: "" for a name with "..", an absolute path,
-// a drive letter or nothing at all.
-std::string pathInFolder(const std::string &folder, const std::string &name);
-// The part of path before its last "/" or "\\", or "." when there is none.
-std::string folderOf(const std::string &path);
 // Adds the materials of an MTL text to mats (later "newmtl" of the same name replaces it).
 void parseMtl(const char *text, std::map<std::string, Mtl> &mats);
 // Appends the material groups of an OBJ text; mtllib and map_Kd names are read in folder.

@@ -184,9 +184,13 @@ std::map<std::string, std::string> readIni(const std::string &path) {
     std::string text;
     if (!readWholeFile(path, text)) return out;
     forEachLine(text, [&](std::string &line) {
-        line = line.substr(0, line.find(';'));
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) out[trimmed(line.substr(0, eq))] = trimmed(line.substr(eq + 1));
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || line.find(';') < eq) return;
+        std::string value = trimmed(line.substr(eq + 1));
+        const size_t close = value.rfind('"');
+        if (value.size() >= 2 && value[0] == '"' && close > 0) value = value.substr(1, close - 1);
+        else value = trimmed(value.substr(0, value.find(';')));
+        out[trimmed(line.substr(0, eq))] = value;
     });
     return out;
 }

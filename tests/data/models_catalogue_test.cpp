@@ -49,7 +49,9 @@ TEST_F(Catalogue, BrokenFilesAreSkippedAndCountedInTheReport) {
     writeBytes("models/objects/tower.stl", asciiStl(boxTris(2, 2, 9)));
     writeBytes("models/objects/empty.obj", "# nothing\n");
     loadCustomModels();
-    EXPECT_EQ(modelsReport, "Самолётов: 2, объектов: 1, не удалось загрузить: 4");
+    EXPECT_EQ(modelsReport, "Самолётов: 2, объектов: 1, не удалось загрузить: 4 (broken.glb — ошибка в файле; "
+                            "indices.obj — нет треугольников; truncated.stl — нет треугольников; "
+                            "empty.obj — нет треугольников)");
     ASSERT_EQ(customPlanes.size(), 2u);
     EXPECT_EQ(customPlanes[0].name, "Alpha") << "sorted by name in byte order";
     EXPECT_EQ(customPlanes[1].name, "zeta");
@@ -82,7 +84,7 @@ TEST_F(Catalogue, GltfPlaneLoadsButNotWithABufferOutsideItsFolder) {
     std::filesystem::remove("models/planes/tri.bin");
     ASSERT_TRUE(FileExists("models/tri.bin"));
     loadCustomModels();
-    EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1");
+    EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1 (tri.gltf — ошибка в файле)");
 }
 
 std::vector<unsigned> ownTextures(const std::vector<CustomModel> &models) {

@@ -55,7 +55,8 @@ TEST(Stl, AsciiVerticesAndBrokenOccurrencesSkipped) {
 }
 
 // A binary file cut short no longer matches its count: read as text it holds no "vertex", so
-// nothing comes out and nothing past the end is read.
+// nothing comes out and nothing past the end is read. A count that disagrees with a size of whole
+// triangles gives the triangles the size holds.
 TEST(Stl, TruncatedAndHostileBinariesGiveNothing) {
     std::string whole = binaryStl(TWO_TRIS);
     EXPECT_TRUE(stlOf(whole.substr(0, whole.size() - 7)).empty());
@@ -65,7 +66,7 @@ TEST(Stl, TruncatedAndHostileBinariesGiveNothing) {
     std::string hostile = binaryStl(TWO_TRIS);
     hostile.resize(184, '\0');
     hostile.replace(80, 4, std::string("\x52\xB8\x1E\x05", 4));
-    EXPECT_TRUE(stlOf(hostile).empty());
+    EXPECT_EQ(stlOf(hostile).size(), 6u) << "the two triangles of its 184 bytes";
 }
 
 TEST(Stl, LoadStlReportsWhetherAnythingWasRead) {
@@ -255,19 +256,6 @@ TEST(Paths, NamesResolveOnlyInsideTheFolder) {
 
 namespace {
 
-TEST(GltfFiles, UrisAreReadWithTheirEscapesDecoded) {
-    const std::string json = R"({"buffers":[{"uri" : "a%20b.bin"},{"uri":"\u002e\u002e\/x.bin"}],)"
-                             R"("images":[{"uri":"data:image/png;base64,AAAA"},{"name":"uri","uri":"tex/\"q\".png"}],)"
-                             R"("extras":{"uri":5}})";
-    const std::vector<std::string> uris = gltfUris(json);
-    ASSERT_EQ(uris.size(), 4u);
-    EXPECT_EQ(uris[0], "a b.bin");
-    EXPECT_EQ(uris[1], "../x.bin");
-    EXPECT_EQ(uris[2], "data:image/png;base64,AAAA");
-    EXPECT_EQ(uris[3], "tex/\"q\".png");
-    EXPECT_TRUE(gltfUris("{\"uri\":\"unterminated").size() == 1u) << "a cut string ends at the end of the text";
-}
-
 std::string glb(const std::string &json, size_t claimed) {
     std::string out = "glTF";
     put32(out, 2);
@@ -277,22 +265,40 @@ std::string glb(const std::string &json, size_t claimed) {
     return out + json;
 }
 
-TEST(GltfFiles, ExternalFilesMustStayInTheModelFolder) {
+// A four-byte buffer named as exporters write it is found in the model's folder, never outside it.
+TEST(GltfFiles, BuffersAreFoundInTheModelFolderOnly) {
     const std::string dir = scratch();
+    writeBytes(dir + "/tri.bin", "abcd");
+    writeBytes(dir + "/a b.bin", "abcd");
+    writeBytes(dir + "/Sub/Tex.BIN", "abcd");
+    writeBytes(dir + "/../outside.bin", "abcd");
     struct Case {
         const char *uri;
         bool ok;
     } cases[] = {
-        {"tri.bin", true},         {"sub/tex.png", true},         {"data:application/octet-stream;base64,AA", true},
-        {"../tri.bin", false},     {"%2E%2E/tri.bin", false},     {"\\u002e\\u002e/tri.bin", false},
-        {"/etc/passwd", false},    {"C:/Windows/win.ini", false}, {"file:///etc/passwd", false},
-        {"sub/../../x.bin", false}};
+        {"tri.bin", true},
+        {"TRI.Bin", true},
+        {"a%20b.bin", true},
+        {"sub\\\\tex.bin", true},  // JSON's escape of a backslash
+        {"data:application/octet-stream;base64,AAAAAA==", true},
+        {"../tri.bin", true},
+        {"%2E%2E/tri.bin", true},
+        {"\\u002e\\u002e/tri.bin", true},
+        {"C:\\\\Users\\\\me\\\\Desktop\\\\tri.bin", true},
+        {"data:application/octet-stream;base64,AAA=", false},
+        {"missing.bin", false},
+        {"../outside.bin", false},
+        {"sub/../../outside.bin", false},
+        {"/etc/passwd", false},
+        {"file:///etc/passwd", false},
+    };
     for (const Case &c : cases) {
-        const std::string json = std::string("{\"buffers\":[{\"byteLength\":4,\"uri\":\"") + c.uri + "\"}]}";
+        const std::string json =
+            std::string("{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":4,\"uri\":\"") + c.uri + "\"}]}";
         writeBytes(dir + "/m.gltf", json);
-        EXPECT_EQ(gltfFilesStayInFolder(dir + "/m.gltf"), c.ok) << c.uri;
+        EXPECT_EQ(gltfCheck(dir + "/m.gltf") == nullptr, c.ok) << c.uri;
         writeBytes(dir + "/m.glb", glb(json, json.size()));
-        EXPECT_EQ(gltfFilesStayInFolder(dir + "/m.glb"), c.ok) << c.uri << " in a GLB";
+        EXPECT_EQ(gltfCheck(dir + "/m.glb") == nullptr, c.ok) << c.uri << " in a GLB";
     }
 }
 
@@ -305,7 +311,8 @@ TEST(GltfFiles, CutGlbHeadersAreReadWithoutRunningPastTheEnd) {
     EXPECT_EQ(gltfJson(dir + "/short.glb"), "");
     writeBytes(dir + "/ok.glb", glb(json, json.size()));
     EXPECT_EQ(gltfJson(dir + "/ok.glb"), json);
-    EXPECT_FALSE(gltfFilesStayInFolder(dir + "/ok.glb"));
+    EXPECT_STREQ(gltfCheck(dir + "/long.glb"), MODEL_BROKEN);
+    EXPECT_STREQ(gltfCheck(dir + "/short.glb"), MODEL_BROKEN);
 }
 
 }  // namespace
