@@ -3,9 +3,12 @@
 // the user-plane rows of DEFS, and the placement of objects on the ground.
 #include <epoxy/gl.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
+#include "data/model_paths.h"
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "models_fixture.h"
@@ -342,6 +345,183 @@ TEST_F(Catalogue, ObjectOnASteepSlopeSinksAtMostThreeMetres) {
     loadCustomModels();
     ASSERT_EQ(placedObjects.size(), 1u);
     EXPECT_NEAR(placedObjects[0].pos.y, groundHeight(bestX, bestZ) - 3.2f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+std::string base64(const std::string &bytes) {
+    static const char *ABC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = uint32_t((unsigned char)bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= uint32_t((unsigned char)bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= uint32_t((unsigned char)bytes[i + 2]);
+        out += ABC[(v >> 18) & 63];
+        out += ABC[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? ABC[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? ABC[v & 63] : '=';
+    }
+    return out;
+}
+
+// One orange triangle with float vertex colours, its 96-byte buffer inline: positions, indices, colours.
+nlohmann::json triangleGltf(float colourRed = 1) {
+    std::string bin;
+    for (float f : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -4.0f, 0.0f, 1.0f, 0.0f}) putF(bin, f);
+    for (uint16_t i : {0, 1, 2, 0}) bin += std::string(reinterpret_cast<const char *>(&i), 2);
+    for (int k = 0; k < 3; k++)
+        for (float f : {colourRed, 1.0f, 1.0f, 1.0f}) putF(bin, f);
+    return nlohmann::json::parse(
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0,"COLOR_0":2},"indices":1,"material":0}]}],
+        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1.0,0.5,0.0,1.0]}}],
+        "buffers":[{"byteLength":92,"uri":"data:application/octet-stream;base64,)" +
+        base64(bin) + R"("}],
+        "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6},
+                       {"buffer":0,"byteOffset":44,"byteLength":48}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,-4],"max":[0,1,0]},
+                     {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"},
+                     {"bufferView":2,"componentType":5126,"count":3,"type":"VEC4"}]})");
+}
+
+std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+
+struct HostileCase {
+    const char *what;
+    std::function<void(const std::string &file)> write;  // writes the model at file (".glb" or ".gltf")
+    const char *reason;
+};
+
+void writeEdited(const std::string &file, const std::function<void(nlohmann::json &)> &edit) {
+    nlohmann::json g = triangleGltf();
+    edit(g);
+    writeBytes(file + ".gltf", g.dump());
+}
+
+const HostileCase HOSTILE[] = {
+    {"an image whose view lies far past its buffer",
+     [](const std::string &f) {
+         writeEdited(f, [](nlohmann::json &g) {
+             g["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 4000000000u}, {"byteLength", 64}});
+             g["images"] = {{{"bufferView", 3}, {"mimeType", "image/png"}}};
+             g["textures"] = {{{"source", 0}}};
+             g["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+         });
+     },
+     MODEL_BROKEN},
+    {"an image view just past the buffer's end",
+     [](const std::string &f) {
+         writeEdited(f, [](nlohmann::json &g) {
+             g["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 80}, {"byteLength", 16}});
+             g["images"] = {{{"bufferView", 3}, {"mimeType", "image/png"}}};
+         });
+     },
+     MODEL_BROKEN},
+    {"an accessor offset that wraps the size arithmetic",
+     [](const std::string &f) {
+         writeEdited(f, [](nlohmann::json &g) { g["accessors"][0]["byteOffset"] = 18446744073709551600ull; });
+     },
+     MODEL_BROKEN},
+    {"an accessor count of four thousand million",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["accessors"][0]["count"] = 4294967295u; }); },
+     MODEL_BROKEN},
+    {"an accessor whose stride runs it past its view",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["bufferViews"][0]["byteStride"] = 16; }); },
+     MODEL_BROKEN},
+    {"a view longer than its buffer",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["bufferViews"][2]["byteLength"] = 1000; }); },
+     MODEL_BROKEN},
+    {"a buffer longer than its data",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["buffers"][0]["byteLength"] = 200; }); },
+     MODEL_BROKEN},
+    {"an offset written as text",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["bufferViews"][0]["byteOffset"] = "0"; }); },
+     MODEL_BROKEN},
+    {"extras nested five thousand deep",
+     [](const std::string &f) {
+         std::string text = triangleGltf().dump();
+         text.insert(1, "\"extras\":" + nested(5000) + ",");
+         writeBytes(f + ".gltf", text);
+     },
+     MODEL_BROKEN},
+    {"JSON cut short", [](const std::string &f) { writeBytes(f + ".gltf", triangleGltf().dump().substr(0, 200)); },
+     MODEL_BROKEN},
+    {"a GLB whose binary chunk runs past the end",
+     [](const std::string &f) {
+         std::string json = triangleGltf().dump();
+         json.resize((json.size() + 3) / 4 * 4, ' ');
+         std::string out = "glTF";
+         put32(out, 2);
+         put32(out, uint32_t(12 + 8 + json.size() + 8 + 4));
+         put32(out, uint32_t(json.size()));
+         put32(out, 0x4E4F534A);
+         out += json;
+         put32(out, 1000000);
+         put32(out, 0x004E4942);
+         out += "abcd";
+         writeBytes(f + ".glb", out);
+     },
+     MODEL_BROKEN},
+    {"more than two million triangles",
+     [](const std::string &f) {
+         writeEdited(f, [&](nlohmann::json &g) {
+             const uint64_t corners = 3ull * 2000001;
+             g["buffers"].push_back({{"byteLength", corners * 2}, {"uri", "many.bin"}});
+             g["bufferViews"].push_back({{"buffer", 1}, {"byteLength", corners * 2}});
+             g["accessors"].push_back(
+                 {{"bufferView", 3}, {"componentType", 5123}, {"count", corners}, {"type", "SCALAR"}});
+             g["meshes"][0]["primitives"][0]["indices"] = 3;
+         });
+         writeBytes(folderOf(f) + "/many.bin", "");
+         std::filesystem::resize_file(folderOf(f) + "/many.bin", 3ull * 2000001 * 2);  // zeros, sparse on disk
+     },
+     MODEL_TOO_LARGE},
+    {"a file over 64 MB",
+     [](const std::string &f) {
+         writeBytes(f + ".glb", "glTF");
+         std::filesystem::resize_file(f + ".glb", MODEL_FILE_BYTES + 1);
+     },
+     MODEL_TOO_LARGE},
+};
+
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.what; }
+
+class HostileGltf : public Catalogue, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileGltf, IsNamedInTheReportAndNotLoaded) {
+    writeBytes("models/planes/good.stl", binaryStl(boxTris(8, 1, 6)));
+    GetParam().write("models/planes/bad");
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u) << "the good model still loads";
+    EXPECT_EQ(customPlanes[0].file, "good.stl");
+    const std::string file = FileExists("models/planes/bad.glb") ? "bad.glb" : "bad.gltf";
+    EXPECT_EQ(modelsReport,
+              "Самолётов: 1, объектов: 0, не удалось загрузить: 1 (" + file + " — " + GetParam().reason + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileGltf, ::testing::ValuesIn(HOSTILE));
+
+// The loader's own accessor arithmetic, without the check in front: the primitive is skipped.
+TEST_F(Catalogue, TheLoaderRefusesAccessorsOutsideTheirViewsByItself) {
+    for (const char *key : {"byteOffset", "count"}) {
+        writeEdited("models/raw", [&](nlohmann::json &g) { g["accessors"][0][key] = 18446744073709551600ull; });
+        Model m = LoadModel("models/raw.gltf");
+        EXPECT_EQ(m.meshCount, 0) << key;
+        UnloadModel(m);
+    }
+}
+
+// NaN is no colour: the vertex colour counts as white and the material's orange shows.
+TEST_F(Catalogue, NonFiniteVertexColoursKeepTheMaterialColour) {
+    writeBytes("models/objects/nan.gltf", triangleGltf(NAN).dump());
+    loadCustomModels();
+    ASSERT_EQ(customObjects.size(), 1u) << modelsReport;
+    const Mesh &mesh = customObjects[0].parts[0].mesh;
+    EXPECT_EQ(mesh.colors[0], 255);
+    EXPECT_EQ(mesh.colors[1], 127);
+    EXPECT_EQ(mesh.colors[2], 0);
 }
 
 }  // namespace
