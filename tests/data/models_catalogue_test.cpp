@@ -200,8 +200,30 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"commentedXZ", "; x=0\n; z=0\n", 0, -1, 1, 0, false, false, true, "default"},
         IniCase{"notNumbers", "size=abc\nbase=x\nx=1\nz=nope\n", 0, -1, 1, 0, false, false, true, "default"},
         IniCase{"notFinite", "size=nan\nrotate=inf\nx=nan\nz=0\n", 0, -1, 1, 0, false, false, true, "default"},
-        IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"}),
+        IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"},
+        IniCase{"beyondTheNumberRangeClamped", "size=1e999\nbase=99999999999\nzup=-99999999999\n", 2, -1, 100, 0, false,
+                false, true, "default"},
+        IniCase{"unreadableIntegersKeepTheDefaults", "zup=abc\ncollide=yes\nflip=x\n", 0, -1, 1, 0, false, false, true,
+                "default"},
+        IniCase{"byteOrderMarkBeforeTheName", "\xEF\xBB\xBFname=Як-52\r\n", 0, -1, 1, 0, false, false, true, "Як-52"},
+        IniCase{"quotedNameKeepsItsSemicolon", "name=\"Як; вариант 2\" ; comment\n", 0, -1, 1, 0, false, false, true,
+                "Як; вариант 2"}),
     [](const testing::TestParamInfo<IniCase> &i) { return std::string(i.param.what); });
+
+TEST(ModelIni, AwkwardNamesSurviveAWriteAndARead) {
+    const std::string dir = scratch();
+    for (const char *name : {"Як; вариант 2", "\"кавычки\"", " с пробелом ", "a=b", "; только комментарий"}) {
+        CustomModel a;
+        a.file = "m.obj";
+        a.iniPath = dir + "/m.ini";
+        a.name = name;
+        saveModelIni(a);
+        CustomModel b;
+        b.iniPath = a.iniPath;
+        applyModelIni(b);
+        EXPECT_EQ(b.name, name);
+    }
+}
 
 TEST(ModelIni, WrittenValuesReadBackTheSame) {
     const std::string dir = scratch();

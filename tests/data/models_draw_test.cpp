@@ -178,6 +178,15 @@ struct NamingCase {
 
 const NamingCase NAMING_CASES[] = {
     {"exact names", "quad.mtl", "quad.mtl", "skin.png", "skin.png"},
+    {"texture name in other letter case", "quad.mtl", "quad.mtl", "Skin.PNG", "skin.png"},
+    {"material library in other letter case", "quad.mtl", "Quad.MTL", "skin.png", "skin.png"},
+    {"Windows separator", "quad.mtl", "quad.mtl", "tex\\wood.png", "tex/wood.png"},
+    {"folder and name in other letter case", "quad.mtl", "quad.mtl", "Tex\\WOOD.png", "tex/wood.png"},
+    {"options before the name", "quad.mtl", "quad.mtl", "-s 1 1 1 -bm 0.5 -clamp on skin.png", "skin.png"},
+    {"quoted name", "quad.mtl", "quad.mtl", "\"skin.png\"", "skin.png"},
+    {"absolute Windows path", "quad.mtl", "quad.mtl", "C:\\Users\\me\\Desktop\\skin.png", "skin.png"},
+    {"name through the parent folder", "../quad.mtl", "quad.mtl", "../textures/skin.png", "skin.png"},
+    {"names with blanks", "my quad.mtl", "my quad.mtl", "my skin.png", "my skin.png"},
 };
 
 void PrintTo(const NamingCase &c, std::ostream *os) { *os << c.what; }
@@ -209,6 +218,11 @@ struct GltfNamingCase {
 
 const GltfNamingCase GLTF_NAMING_CASES[] = {
     {"exact name", "skin.png", "skin.png"},
+    {"other letter case", "SKIN.Png", "skin.png"},
+    {"Windows separator", "tex\\\\skin.png", "tex/skin.png"},
+    {"percent-escaped blank", "my%20skin.png", "my skin.png"},
+    {"absolute Windows path", "C:\\\\Users\\\\me\\\\skin.png", "skin.png"},
+    {"name through the parent folder", "../textures/skin.png", "skin.png"},
 };
 
 void PrintTo(const GltfNamingCase &c, std::ostream *os) { *os << c.what; }

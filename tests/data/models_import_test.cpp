@@ -1,5 +1,7 @@
 // Reading user model files without a GPU: binary and ASCII STL, OBJ faces and indices, MTL
 // materials, and the names inside them that must stay in the model's folder.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "data/gltf_import.h"
@@ -67,6 +69,31 @@ TEST(Stl, TruncatedAndHostileBinariesGiveNothing) {
     hostile.resize(184, '\0');
     hostile.replace(80, 4, std::string("\x52\xB8\x1E\x05", 4));
     EXPECT_EQ(stlOf(hostile).size(), 6u) << "the two triangles of its 184 bytes";
+}
+
+bool sameCorners(const std::vector<Vector3> &a, const std::vector<Vector3> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](Vector3 p, Vector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; });
+}
+
+TEST(Stl, AsciiInUpperCaseReads) {
+    std::string text = asciiStl(TWO_TRIS);
+    for (char &c : text) c = char(std::toupper((unsigned char)c));
+    const std::vector<Vector3> v = stlOf(text);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_TRUE(sameCorners(v, stlOf(asciiStl(TWO_TRIS))));
+}
+
+// Exporters that leave the count at 0 or write a wrong one: the size says how many triangles there are.
+TEST(Stl, BinaryWithAWrongCountReadsTheTrianglesTheSizeHolds) {
+    for (uint32_t count : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+        std::string bytes = binaryStl(TWO_TRIS);
+        bytes.replace(80, 4, std::string(reinterpret_cast<const char *>(&count), 4));
+        EXPECT_TRUE(sameCorners(stlOf(bytes), stlOf(binaryStl(TWO_TRIS)))) << count;
+    }
+    std::string ascii = asciiStl(TWO_TRIS);
+    ascii.resize(84 + 50 * ((ascii.size() - 84) / 50 + 1), ' ');
+    EXPECT_EQ(stlOf(ascii).size(), 6u) << "an ASCII file whose size happens to fit stays ASCII";
 }
 
 TEST(Stl, LoadStlReportsWhetherAnythingWasRead) {
@@ -139,6 +166,29 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
     EXPECT_FLOAT_EQ(p.uvs[4].y, 0.25f);
 }
 
+// What OBJ readers accept besides the plain form: indented lines, tabs after the keyword,
+// continuation lines, and keywords that merely begin with a known one.
+TEST(Obj, StatementFormsOfRealExporters) {
+    struct Case {
+        const char *what, *text;
+        size_t corners;
+    } cases[] = {
+        {"blanks and tabs before the keyword", "  v 0 0 0\n\tv 1 0 0\n \t v 0 1 0\n   f 1 2 3\n", 3},
+        {"tab after the keyword", "v\t0 0 0\nv\t1 0 0\nv\t0 1 0\nf\t1\t2\t3\n", 3},
+        {"continued face", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 \\\n  3 4\n", 6},
+        {"continued vertex", "v 0 \\\r\n 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 3},
+        {"unknown keyword beginning with f", "v 0 0 0\nv 1 0 0\nv 0 1 0\nfo 1 2 3\n", 0},
+        {"vertex keyword without a blank", "v0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<ObjPart> parts = objOf(c.text);
+        EXPECT_EQ(parts.empty() ? 0u : parts[0].positions.size(), c.corners) << c.what;
+    }
+    std::vector<ObjPart> cont = objOf("v 0 \\\n 0 7\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_EQ(cont.size(), 1u);
+    expectVec(cont[0].positions[0], 0, 0, 7);
+}
+
 struct IndexCase {
     const char *what;
     const char *faces;
@@ -193,6 +243,24 @@ TEST(Mtl, ColoursAlphaAndTextureNamesPerMaterial) {
     const Mtl &plain = mats.at("plain");
     EXPECT_EQ(plain.color.r, 216);
     EXPECT_TRUE(plain.texFile.empty());
+}
+
+TEST(Mtl, NonFiniteValuesKeepTheDefaultsAndTabsSeparateKeywords) {
+    std::map<std::string, Mtl> mats;
+    parseMtl("newmtl a\nKd nan 0 0\nd nan\nnewmtl b\nKd 0.5 inf 0\nd -nan\n"
+             "newmtl c\nKd\t0 0 1\nd\t0.5\nmap_Kd\t-o 0.5 0.5 -s 2 2 1 -bm 0.3 -imfchan r my skin.png\n",
+             mats);
+    ASSERT_EQ(mats.size(), 3u);
+    for (const char *name : {"a", "b"}) {
+        const Color c = mats.at(name).color;
+        EXPECT_EQ(c.r, 216) << name;
+        EXPECT_EQ(c.g, 216) << name;
+        EXPECT_EQ(c.b, 216) << name;
+        EXPECT_EQ(c.a, 255) << name;
+    }
+    EXPECT_EQ(mats.at("c").color.b, 255);
+    EXPECT_EQ(mats.at("c").color.a, 127);
+    EXPECT_EQ(mats.at("c").texFile, "my skin.png") << "options are skipped, blanks in the name stay";
 }
 
 TEST(Obj, UsemtlGroupsTakeTheirMaterialAndReuseTheirGroup) {
