@@ -13,6 +13,9 @@
 #include "data/gltf_import.h"
 #include "data/obj_import.h"
 #include "data/settings.h"
+#ifdef ORL_ASSIMP
+#include "data/scene_import.h"
+#endif
 #include "data/stl_import.h"
 #include "flight/aircraft.h"
 #include "raymath.h"
@@ -26,7 +29,11 @@ std::string modelsReport = "Самолётов: 0, объектов: 0";
 
 namespace {
 
-const char *MODEL_EXTENSIONS = ".obj;.stl;.glb;.gltf";
+#ifdef ORL_ASSIMP
+const std::string MODEL_EXTENSIONS = std::string(".obj;.stl;.glb;.gltf") + SCENE_EXTENSIONS;
+#else
+const std::string MODEL_EXTENSIONS = ".obj;.stl;.glb;.gltf";
+#endif
 constexpr float LANE_START_Z = 220;  // objects without a position stand in a row from here
 constexpr float LANE_GAP = 25;
 constexpr float LANE_RIGHT_X = -190;  // their right edges
@@ -110,6 +117,11 @@ const char *loadSource(CustomModel &m) {
     } else if (ext == ".obj") {
         m.isObj = true;
         loadOBJ(m.path, m.objParts);
+#ifdef ORL_ASSIMP
+    } else if (ext != ".glb" && ext != ".gltf") {
+        m.isObj = true;
+        if (const char *fault = loadScene(m.path, m.objParts)) return fault;
+#endif
     } else {
         if (const char *fault = gltfCheck(m.path)) return fault;
         m.model = LoadModel(m.path.c_str());
@@ -210,7 +222,7 @@ void saveModelIni(const CustomModel &m) {
 
 void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, std::vector<std::string> &failures) {
     if (!DirectoryExists(folder)) MakeDirectory(folder);
-    FilePathList files = LoadDirectoryFilesEx(folder, MODEL_EXTENSIONS, false);
+    FilePathList files = LoadDirectoryFilesEx(folder, MODEL_EXTENSIONS.c_str(), false);
     for (unsigned i = 0; i < files.count; i++) {
         CustomModel m;
         m.path = files.paths[i];

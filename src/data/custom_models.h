@@ -40,7 +40,7 @@ struct CustomModel {
     std::string name;      // display name
     bool isPlane = false;  // found in models/planes
     bool isStl = false;
-    bool isObj = false;
+    bool isObj = false;             // source in objParts: an OBJ, or a file read through assimp
     Model model = {};               // .glb/.gltf only
     std::vector<Vector3> stlVerts;  // STL triangles, three vertices each
     std::vector<ObjPart> objParts;  // OBJ material groups

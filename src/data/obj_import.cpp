@@ -84,7 +84,9 @@ struct ObjReader {
     int triangles = 0;  // stops one past the model limit, so a huge file is refused, not read whole
 };
 
-void loadGroupTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
+}  // namespace
+
+void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
     const std::string path = findInFolder(folder, texFile);
     if (path.empty()) return;
     Texture2D tex = LoadTexture(path.c_str());
@@ -95,6 +97,8 @@ void loadGroupTexture(ObjPart &part, const std::string &folder, const std::strin
     part.hasTex = true;
     part.color.r = part.color.g = part.color.b = 255;
 }
+
+namespace {
 
 void selectGroup(ObjReader &r, const std::string &name) {
     auto found = r.groupOf.find(name);
@@ -107,7 +111,7 @@ void selectGroup(ObjReader &r, const std::string &name) {
     auto mat = r.mats.find(name);
     if (mat != r.mats.end()) {
         part.color = mat->second.color;
-        if (!mat->second.texFile.empty()) loadGroupTexture(part, r.folder, mat->second.texFile);
+        if (!mat->second.texFile.empty()) loadPartTexture(part, r.folder, mat->second.texFile);
     }
     r.out.push_back(std::move(part));
     r.current = int(r.out.size() - r.firstGroup - 1);

@@ -22,5 +22,8 @@ struct Mtl {
 void parseMtl(const char *text, std::map<std::string, Mtl> &mats);
 // Appends the material groups of an OBJ text; mtllib and map_Kd names are read in folder.
 void parseObj(const char *text, const std::string &folder, std::vector<ObjPart> &out);
+// Loads the group's texture from texFile as findInFolder finds it in folder: with mipmaps, trilinear
+// filtering and the colour's red, green and blue set to 255; nothing when there is no such image.
+void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile);
 // Reads the OBJ file at path into out; an unreadable file or one without faces adds nothing.
 void loadOBJ(const std::string &path, std::vector<ObjPart> &out);

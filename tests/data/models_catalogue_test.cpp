@@ -111,9 +111,10 @@ TEST_F(Catalogue, ARescanAndTheFinalUnloadFreeTheGltfTextures) {
     loadCustomModels();
     std::vector<unsigned> second = ownTextures(customPlanes), secondObjects = ownTextures(customObjects);
     second.insert(second.end(), secondObjects.begin(), secondObjects.end());
-    for (unsigned id : {first[0], firstObjects[0]})
-        if (std::find(second.begin(), second.end(), id) == second.end())
-            EXPECT_FALSE(glIsTexture(id)) << "texture " << id << " of the first scan is still alive";
+    for (unsigned id : {first[0], firstObjects[0]}) {
+        const bool reused = std::find(second.begin(), second.end(), id) != second.end();
+        EXPECT_TRUE(reused || !glIsTexture(id)) << "texture " << id << " of the first scan is still alive";
+    }
     unloadCustom(customPlanes);
     unloadCustom(customObjects);
     for (unsigned id : second) EXPECT_FALSE(glIsTexture(id)) << "texture " << id << " outlives the unload";

@@ -244,4 +244,50 @@ TEST_P(GltfTextureNames, TheImageIsFoundAndDrawnUpright) {
 
 INSTANTIATE_TEST_SUITE_P(Gltf, GltfTextureNames, ::testing::ValuesIn(GLTF_NAMING_CASES));
 
+#ifdef ORL_ASSIMP
+// The quad once more as COLLADA, its image named in another letter case: v = 1 at the nose.
+const char *DAE_TEXTURED_QUAD = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><up_axis>Y_UP</up_axis></asset>
+  <library_images><image id="skin"><init_from>SKIN.PNG</init_from></image></library_images>
+  <library_effects><effect id="fx"><profile_COMMON>
+    <newparam sid="surf"><surface type="2D"><init_from>skin</init_from></surface></newparam>
+    <newparam sid="samp"><sampler2D><source>surf</source></sampler2D></newparam>
+    <technique sid="t"><lambert><diffuse><texture texture="samp" texcoord="UV0"/></diffuse></lambert></technique>
+  </profile_COMMON></effect></library_effects>
+  <library_materials><material id="mat"><instance_effect url="#fx"/></material></library_materials>
+  <library_geometries><geometry id="g"><mesh>
+    <source id="p"><float_array id="pa" count="12">5 0 -3 5 0 3 -5 0 3 -5 0 -3</float_array>
+      <technique_common><accessor source="#pa" count="4" stride="3">
+        <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+      </accessor></technique_common></source>
+    <source id="t"><float_array id="ta" count="8">0 1 1 1 1 0 0 0</float_array>
+      <technique_common><accessor source="#ta" count="4" stride="2">
+        <param name="S" type="float"/><param name="T" type="float"/></accessor></technique_common></source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <triangles count="2" material="m"><input semantic="VERTEX" source="#v" offset="0"/>
+      <input semantic="TEXCOORD" source="#t" offset="1" set="0"/><p>0 0 1 1 2 2 0 0 2 2 3 3</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s"><node id="n"><instance_geometry url="#g"><bind_material>
+    <technique_common><instance_material symbol="m" target="#mat">
+      <bind_vertex_input semantic="UV0" input_semantic="TEXCOORD" input_set="0"/>
+    </instance_material></technique_common></bind_material></instance_geometry></node></visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)";
+
+TEST_F(TexturedFiles, ColladaTextureIsFoundAndDrawnUpright) {
+    models_test::writeBytes("models/planes/quad.dae", DAE_TEXTURED_QUAD);
+    models_test::writeRedOverGreen("models/planes/skin.png");
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
+    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
+    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the image was found";
+    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
+    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
+    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+}
+#endif
+
 }  // namespace
