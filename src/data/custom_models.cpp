@@ -272,3 +272,16 @@ void loadCustomModels() {
 std::string userPlaneFile(int index) {
     return index >= 0 && size_t(index) < customPlanes.size() ? customPlanes[size_t(index)].file : "";
 }
+
+std::string modelFormats() {
+    std::string out = "Форматы:";
+    size_t at = 0;
+    while ((at = MODEL_EXTENSIONS.find('.', at)) != std::string::npos) {
+        const size_t end = std::min(MODEL_EXTENSIONS.find(';', at), MODEL_EXTENSIONS.size());
+        std::string ext = MODEL_EXTENSIONS.substr(at + 1, end - at - 1);
+        for (char &c : ext) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        out += (at == 0 ? " " : ", ") + ext;
+        at = end;
+    }
+    return out;
+}

@@ -87,7 +87,9 @@ void applyModelIni(CustomModel &m);
 void saveModelIni(const CustomModel &m);
 // Frees every GPU resource of v's models and empties v.
 void unloadCustom(std::vector<CustomModel> &v);
-std::string userPlaneFile(int index);  // file name of user plane `index`, "" when there is none
+std::string userPlaneFile(int index);
+std::string
+modelFormats();  // "Форматы: OBJ, STL, …": the extensions the scan lists, for the menu  // file name of user plane `index`, "" when there is none
 
 //
 // model_bake.cpp

@@ -41,6 +41,14 @@ TEST_F(Catalogue, EmptyFoldersAreCreatedAndReportZero) {
     EXPECT_EQ(userPlaneFile(0), "");
 }
 
+TEST(ModelFormats, NameEveryExtensionTheScanLists) {
+#ifdef ORL_ASSIMP
+    EXPECT_EQ(modelFormats(), "Форматы: OBJ, STL, GLB, GLTF, DAE, FBX, 3DS, PLY");
+#else
+    EXPECT_EQ(modelFormats(), "Форматы: OBJ, STL, GLB, GLTF");
+#endif
+}
+
 TEST_F(Catalogue, BrokenFilesAreSkippedAndCountedInTheReport) {
     const std::string box = binaryStl(boxTris(8, 1, 6));
     writeBytes("models/planes/zeta.stl", box);
