@@ -162,6 +162,18 @@ protected:
     }
 };
 
+// The catalogue's one plane, read from models/planes, carries its texture with the image's top
+// half at the nose.
+void loadAndExpectUpright() {
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
+    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
+    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the image was found";
+    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
+    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
+    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+}
+
 // Nose along source +x at v = 1, OBJ's top of the image.
 std::string texturedQuadObj(const std::string &mtllib, const std::string &usemtl) {
     return "mtllib " + mtllib + "\nv 5 0 -3\nv 5 0 3\nv -5 0 3\nv -5 0 -3\nvt 0 1\nvt 1 1\nvt 1 0\nvt 0 0\nusemtl " +
@@ -199,13 +211,7 @@ TEST_P(TextureNames, TheTextureIsFoundAndDrawnUpright) {
     models_test::writeBytes(std::string("models/planes/") + c.mtlFile,
                             std::string("newmtl skin\nmap_Kd ") + c.mapKd + "\n");
     models_test::writeRedOverGreen(std::string("models/planes/") + c.image);
-    loadCustomModels();
-    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
-    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
-    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the texture was found";
-    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
-    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
-    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+    loadAndExpectUpright();
 }
 
 INSTANTIATE_TEST_SUITE_P(Obj, TextureNames, ::testing::ValuesIn(NAMING_CASES));
@@ -233,13 +239,7 @@ TEST_P(GltfTextureNames, TheImageIsFoundAndDrawnUpright) {
     const GltfNamingCase &c = GetParam();
     models_test::writeTexturedGltfQuad("models/planes", "quad", c.uri);
     models_test::writeRedOverGreen(std::string("models/planes/") + c.image);
-    loadCustomModels();
-    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
-    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
-    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the image was found";
-    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
-    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
-    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+    loadAndExpectUpright();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gltf, GltfTextureNames, ::testing::ValuesIn(GLTF_NAMING_CASES));
@@ -280,13 +280,7 @@ const char *DAE_TEXTURED_QUAD = R"(<?xml version="1.0" encoding="utf-8"?>
 TEST_F(TexturedFiles, ColladaTextureIsFoundAndDrawnUpright) {
     models_test::writeBytes("models/planes/quad.dae", DAE_TEXTURED_QUAD);
     models_test::writeRedOverGreen("models/planes/skin.png");
-    loadCustomModels();
-    ASSERT_EQ(customPlanes.size(), 1u) << modelsReport;
-    ASSERT_EQ(customPlanes[0].parts.size(), 1u);
-    EXPECT_TRUE(customPlanes[0].parts[0].ownTex) << "the image was found";
-    Shot s = shootPlane(view({0, 50, 0}, {0, 0, -1}), false);
-    EXPECT_TRUE(colorNear(s.at({0, 0, -3}), {255, 0, 0, 255}, 8)) << "the image's top at the nose";
-    EXPECT_TRUE(colorNear(s.at({0, 0, 3}), {0, 255, 0, 255}, 8)) << "its bottom at the tail";
+    loadAndExpectUpright();
 }
 #endif
 
