@@ -245,19 +245,31 @@ void checkSparse(Check &c, const json &sparse, uint64_t elementBytes) {
     }
 }
 
+// The element count of the accessor, or false with a fault.
+bool checkAccessor(Check &c, const json &a, uint64_t &count) {
+    uint64_t type, offset;
+    int64_t view;
+    if (!whole(c, a, "componentType", type, 0) || !whole(c, a, "count", count, 0) ||
+        !whole(c, a, "byteOffset", offset, 0) || !indexInto(c, a, "bufferView", c.viewBytes.size(), view))
+        return false;
+    const uint64_t element = uint64_t(componentBytes(type)) * uint64_t(componentsOf(stringOf(a, "type")));
+    if (element == 0 || (view >= 0 && !fitsView(c, view, offset, count, element, true))) {
+        c.fail(MODEL_BROKEN);
+        return false;
+    }
+    if (view < 0 && count > LOOSE_ELEMENTS) {
+        c.fail(MODEL_TOO_LARGE);
+        return false;
+    }
+    if (a.contains("sparse")) checkSparse(c, a["sparse"], element);
+    return !c.fault;
+}
+
 std::vector<uint64_t> checkAccessors(Check &c, const json &doc) {
     std::vector<uint64_t> counts;
+    uint64_t count;
     for (const json &a : listOf(c, doc, "accessors")) {
-        uint64_t type, count, offset;
-        int64_t view;
-        if (!whole(c, a, "componentType", type, 0) || !whole(c, a, "count", count, 0) ||
-            !whole(c, a, "byteOffset", offset, 0) || !indexInto(c, a, "bufferView", c.viewBytes.size(), view))
-            return counts;
-        const uint64_t element = uint64_t(componentBytes(type)) * uint64_t(componentsOf(stringOf(a, "type")));
-        if (element == 0) return c.fail(MODEL_BROKEN), counts;
-        if (view >= 0 && !fitsView(c, view, offset, count, element, true)) return c.fail(MODEL_BROKEN), counts;
-        if (view < 0 && count > LOOSE_ELEMENTS) return c.fail(MODEL_TOO_LARGE), counts;
-        if (a.contains("sparse")) checkSparse(c, a["sparse"], element);
+        if (!checkAccessor(c, a, count)) break;
         counts.push_back(count);
     }
     return counts;

@@ -88,8 +88,10 @@ struct ObjReader {
 
 void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
     const std::string path = findInFolder(folder, texFile);
-    if (path.empty()) return;
-    Texture2D tex = LoadTexture(path.c_str());
+    if (!path.empty()) setPartTexture(part, LoadTexture(path.c_str()));
+}
+
+void setPartTexture(ObjPart &part, Texture2D tex) {
     if (tex.id == 0) return;
     GenTextureMipmaps(&tex);
     SetTextureFilter(tex, TEXTURE_FILTER_TRILINEAR);

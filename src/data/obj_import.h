@@ -25,5 +25,7 @@ void parseObj(const char *text, const std::string &folder, std::vector<ObjPart> 
 // Loads the group's texture from texFile as findInFolder finds it in folder: with mipmaps, trilinear
 // filtering and the colour's red, green and blue set to 255; nothing when there is no such image.
 void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile);
+// Gives the group tex (owned from now on) as loadPartTexture does; nothing when tex.id is 0.
+void setPartTexture(ObjPart &part, Texture2D tex);
 // Reads the OBJ file at path into out; an unreadable file or one without faces adds nothing.
 void loadOBJ(const std::string &path, std::vector<ObjPart> &out);

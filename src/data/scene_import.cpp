@@ -33,15 +33,9 @@ bool loadEmbedded(const aiScene *scene, const char *name, ObjPart &part) {
     const std::string type = std::string(".") + t->achFormatHint;
     Image img = LoadImageFromMemory(type.c_str(), reinterpret_cast<const unsigned char *>(t->pcData), int(t->mWidth));
     if (!img.data) return false;
-    Texture2D tex = LoadTextureFromImage(img);
+    setPartTexture(part, LoadTextureFromImage(img));
     UnloadImage(img);
-    if (tex.id == 0) return false;
-    GenTextureMipmaps(&tex);
-    SetTextureFilter(tex, TEXTURE_FILTER_TRILINEAR);
-    part.tex = tex;
-    part.hasTex = true;
-    part.color.r = part.color.g = part.color.b = 255;
-    return true;
+    return part.hasTex;
 }
 
 ObjPart groupOf(const aiScene *scene, unsigned material, const std::string &folder) {
