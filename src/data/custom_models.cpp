@@ -7,10 +7,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/main.h"
 #include "data/gltf_import.h"
+#include "data/model_paths.h"
 #include "data/obj_import.h"
 #include "data/settings.h"
 #ifdef ORL_ASSIMP
@@ -107,10 +107,7 @@ int sourceTriangles(const CustomModel &m) {
 // Fills the source data by the file's format; nullptr, or why nothing usable was read.
 const char *loadSource(CustomModel &m) {
     const std::string ext = lowerExtension(m.file);
-    std::error_code ec;
-    const auto bytes =
-        std::filesystem::file_size(std::filesystem::path(std::u8string(m.path.begin(), m.path.end())), ec);
-    if (!ec && bytes > MODEL_FILE_BYTES) return MODEL_TOO_LARGE;
+    if (fileBytes(m.path) > MODEL_FILE_BYTES) return MODEL_TOO_LARGE;
     if (ext == ".stl") {
         m.isStl = true;
         loadSTL(m.path.c_str(), m.stlVerts);

@@ -4,7 +4,6 @@
 #include "data/gltf_import.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "data/custom_models.h"
@@ -44,12 +43,6 @@ std::string percentDecoded(const std::string &s) {
 uint32_t readU32(const std::string &s, size_t at) {
     return uint32_t((unsigned char)s[at]) | uint32_t((unsigned char)s[at + 1]) << 8 |
            uint32_t((unsigned char)s[at + 2]) << 16 | uint32_t((unsigned char)s[at + 3]) << 24;
-}
-
-uint64_t fileBytes(const std::string &path) {
-    std::error_code ec;
-    const uint64_t n = std::filesystem::file_size(std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
-    return ec ? 0 : n;
 }
 
 std::string fileText(const std::string &path) {

@@ -106,6 +106,12 @@ std::string findInFolder(const std::string &folder, const std::string &name) {
     return fs::is_regular_file(utf8Path(at), ec) ? at : "";
 }
 
+unsigned long long fileBytes(const std::string &path) {
+    std::error_code ec;
+    const auto n = fs::file_size(utf8Path(path), ec);
+    return ec ? 0 : n;
+}
+
 std::string textureNameOf(const std::string &argument) {
     size_t at = 0;
     auto word = [&](bool consume) {

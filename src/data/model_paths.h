@@ -16,5 +16,7 @@ std::string pathInFolder(const std::string &folder, const std::string &name);
 // surrounding quotes are dropped, a name that leaves the folder is reduced to its last component;
 // the exact name is taken first, then each component matched without regard to ASCII letter case.
 std::string findInFolder(const std::string &folder, const std::string &name);
+// The size of the file at the UTF-8 path, bytes; 0 when it cannot be read.
+unsigned long long fileBytes(const std::string &path);
 // The file name without the options map_Kd may carry before it ("-s 1 1 1", "-bm 0.5", "-clamp on").
 std::string textureNameOf(const std::string &argument);

@@ -88,7 +88,7 @@ struct ObjReader {
 
 void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
     const std::string path = findInFolder(folder, texFile);
-    if (!path.empty()) setPartTexture(part, LoadTexture(path.c_str()));
+    if (!path.empty() && fileBytes(path) <= MODEL_FILE_BYTES) setPartTexture(part, LoadTexture(path.c_str()));
 }
 
 void setPartTexture(ObjPart &part, Texture2D tex) {

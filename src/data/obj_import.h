@@ -23,7 +23,8 @@ void parseMtl(const char *text, std::map<std::string, Mtl> &mats);
 // Appends the material groups of an OBJ text; mtllib and map_Kd names are read in folder.
 void parseObj(const char *text, const std::string &folder, std::vector<ObjPart> &out);
 // Loads the group's texture from texFile as findInFolder finds it in folder: with mipmaps, trilinear
-// filtering and the colour's red, green and blue set to 255; nothing when there is no such image.
+// filtering and the colour's red, green and blue set to 255; nothing when there is no such image
+// or it is larger than MODEL_FILE_BYTES.
 void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile);
 // Gives the group tex (owned from now on) as loadPartTexture does; nothing when tex.id is 0.
 void setPartTexture(ObjPart &part, Texture2D tex);

@@ -264,6 +264,16 @@ TEST_F(Bake, TextureOutsideTheFolderIsNeverLoaded) {
             if (p.hasTex) UnloadTexture(p.tex);
 }
 
+TEST_F(Bake, ATextureOverTheFileLimitIsNotRead) {
+    writeCube(dir, "skin.png");
+    std::filesystem::resize_file(dir + "/skin.png", MODEL_FILE_BYTES + 1);  // sparse on disk
+    std::vector<ObjPart> parts;
+    loadOBJ(dir + "/cube.obj", parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_FALSE(parts[0].hasTex);
+    EXPECT_EQ(parts[0].color.r, 51) << "the group keeps its material colour";
+}
+
 TEST_F(Bake, GltfTriangleThroughTheLoaderTakesItsMaterialColour) {
     writeGltfTriangle(dir, false);
     CustomModel m;
