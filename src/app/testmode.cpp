@@ -100,9 +100,7 @@ void applyTestOverrides() {
     AT.log = fopen(("test_" + AT.scenario).append(".log").c_str(), "w");
 }
 
-void selectTestPlaneFile() {
-    copyName(S.planefile, AT.plane >= 4 ? userPlaneFile(AT.plane - 4).c_str() : "", sizeof S.planefile);
-}
+void selectTestPlaneFile() { storePlaneFile(AT.plane >= 4 ? userPlaneFile(AT.plane - 4) : ""); }
 
 //----------------------------------------------------------------------------------
 // Scenarios

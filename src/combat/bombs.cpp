@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "combat/particles.h"
 #include "core/math.h"
+#include "data/custom_models.h"
 #include "flight/aircraft.h"
 #include "flight/camera.h"
 #include "flight/dynamics.h"
@@ -33,6 +34,7 @@ static constexpr float IMPACT_WATER_DEPTH = 3.5f;    // m under the surface a bo
 static constexpr float BLAST_RIVER_HALF = 24;
 static constexpr float BLAST_WATER_DEPTH = 1.5f;  // a blast this far under the surface is a water column
 static constexpr float CITY_TEST_TOP = 160;       // m, no building reaches higher
+static constexpr float BOMB_RADIUS = 0.3f;        // m, a bomb meets a solid user object this close
 static constexpr float BLAST_BALLOON_R2 = 400;    // 20 m
 static constexpr float HEARD_RANGE = 4000;        // m, the volume falls to the floor here
 static constexpr float FAINTEST = 0.08f;
@@ -135,8 +137,17 @@ void explodeBomb(Vector3 at, bool own) {
         crash(own ? "Подорвались на собственной бомбе" : "Попали под взрыв бомбы");
 }
 
+static bool hitsPlacedObject(Vector3 p) {
+    for (const PlacedObject &o : placedObjects) {
+        const bool solid =
+            o.model >= 0 && size_t(o.model) < customObjects.size() && customObjects[size_t(o.model)].collide;
+        if (solid && CheckCollisionBoxSphere({o.boxMin, o.boxMax}, p, BOMB_RADIUS)) return true;
+    }
+    return false;
+}
+
 static bool bombHits(Vector3 p, float ground) {
-    if (p.y <= ground) return true;
+    if (p.y <= ground || hitsPlacedObject(p)) return true;
     if (std::fabs(p.x - riverX(p.z)) < IMPACT_RIVER_HALF && p.y < waterSurface(p.z) - IMPACT_WATER_DEPTH) return true;
     return p.y < CITY_TEST_TOP && cityHit(p, 0) != nullptr;
 }

@@ -4,16 +4,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "app/main.h"
 #include "data/gltf_import.h"
+#include "data/model_paths.h"
 #include "data/obj_import.h"
 #include "data/settings.h"
+#ifdef ORL_ASSIMP
+#include "data/scene_import.h"
+#endif
 #include "data/stl_import.h"
 #include "flight/aircraft.h"
 #include "raymath.h"
+#include "rlgl.h"
 #include "world/terrain.h"
 
 std::vector<CustomModel> customPlanes;
@@ -23,21 +29,39 @@ std::string modelsReport = "Самолётов: 0, объектов: 0";
 
 namespace {
 
-const char *MODEL_EXTENSIONS = ".obj;.stl;.glb;.gltf";
+#ifdef ORL_ASSIMP
+const std::string MODEL_EXTENSIONS = std::string(".obj;.stl;.glb;.gltf") + SCENE_EXTENSIONS;
+#else
+const std::string MODEL_EXTENSIONS = ".obj;.stl;.glb;.gltf";
+#endif
 constexpr float LANE_START_Z = 220;  // objects without a position stand in a row from here
 constexpr float LANE_GAP = 25;
 constexpr float LANE_RIGHT_X = -190;  // their right edges
 constexpr float MAX_SINK = 3;         // never deeper than this below the ground at the centre
 
 // Numbers are read without the locale: the settings file always has a dot.
+// A number beyond the type's range reads as its largest value of that sign, to be clamped.
 bool readFloat(const std::string &s, float &out) {
-    return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc();
+    const char *b = s.data(), *e = s.data() + s.size();
+    if (b != e && *b == '+') b++;
+    const std::from_chars_result r = std::from_chars(b, e, out);
+    if (r.ec == std::errc::result_out_of_range) out = *b == '-' ? -HUGE_VALF : HUGE_VALF;
+    return b != e && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
 }
 
 bool readInt(const std::string &s, int &out) {
     const char *b = s.data(), *e = s.data() + s.size();
     if (b != e && *b == '+') b++;
-    return b != e && std::from_chars(b, e, out).ec == std::errc();
+    const std::from_chars_result r = std::from_chars(b, e, out);
+    if (r.ec == std::errc::result_out_of_range) out = *b == '-' ? INT_MIN : INT_MAX;
+    return b != e && (r.ec == std::errc() || r.ec == std::errc::result_out_of_range);
+}
+
+// Names that readIni would cut (a ';' starts a comment) or trim are written in double quotes.
+std::string iniValue(const std::string &v) {
+    const bool plain = v.find_first_of(";\"") == std::string::npos && !v.empty() && v.front() != ' ' &&
+                       v.back() != ' ' && v.front() != '\t' && v.back() != '\t';
+    return plain || v.empty() ? v : "\"" + v + "\"";
 }
 
 // printf's "%.Nf", always with a dot whatever the C locale says.
@@ -61,24 +85,50 @@ std::string withoutExtension(const std::string &file) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
-// Fills the source data by the file's format; false when nothing usable was read.
-bool loadSource(CustomModel &m) {
+// UnloadModel leaves material textures to their owner: a glTF model's own are the catalogue's.
+void unloadGltfModel(Model &model) {
+    for (int i = 0; i < model.materialCount && model.materials; i++) {
+        if (!model.materials[i].maps) continue;
+        for (int k = 0; k < MAX_MATERIAL_MAPS; k++) {
+            const Texture2D t = model.materials[i].maps[k].texture;
+            if (t.id != 0 && t.id != rlGetTextureIdDefault()) UnloadTexture(t);
+        }
+    }
+    UnloadModel(model);
+    model = Model{};
+}
+
+int sourceTriangles(const CustomModel &m) {
+    int n = 0;
+    forEachSourceTri(m, [&](int, const Vector3 *, const Vector3 *, const Vector2 *, Color) { n++; });
+    return n;
+}
+
+// Fills the source data by the file's format; nullptr, or why nothing usable was read.
+const char *loadSource(CustomModel &m) {
     const std::string ext = lowerExtension(m.file);
+    if (fileBytes(m.path) > MODEL_FILE_BYTES) return MODEL_TOO_LARGE;
     if (ext == ".stl") {
         m.isStl = true;
-        return loadSTL(m.path.c_str(), m.stlVerts);
-    }
-    if (ext == ".obj") {
+        loadSTL(m.path.c_str(), m.stlVerts);
+    } else if (ext == ".obj") {
         m.isObj = true;
         loadOBJ(m.path, m.objParts);
-        return !m.objParts.empty();
+#ifdef ORL_ASSIMP
+    } else if (ext != ".glb" && ext != ".gltf") {
+        m.isObj = true;
+        if (const char *fault = loadScene(m.path, m.objParts)) return fault;
+#endif
+    } else {
+        if (const char *fault = gltfCheck(m.path)) return fault;
+        m.model = LoadModel(m.path.c_str());
+        if (m.model.meshCount <= 0 || !m.model.meshes || m.model.meshes[0].vertexCount <= 0) {
+            unloadGltfModel(m.model);
+            return MODEL_BROKEN;
+        }
     }
-    if (!gltfFilesStayInFolder(m.path)) return false;
-    m.model = LoadModel(m.path.c_str());
-    if (m.model.meshCount > 0 && m.model.meshes && m.model.meshes[0].vertexCount > 0) return true;
-    UnloadModel(m.model);
-    m.model = Model{};
-    return false;
+    const int triangles = sourceTriangles(m);
+    return triangles > MODEL_TRIANGLES ? MODEL_TOO_LARGE : triangles == 0 ? MODEL_EMPTY : nullptr;
 }
 
 // GPU resources of the source: OBJ textures, the glTF model.
@@ -86,7 +136,7 @@ void unloadSource(CustomModel &m) {
     for (ObjPart &part : m.objParts)
         if (part.hasTex) UnloadTexture(part.tex);
     m.objParts.clear();
-    if (!m.isStl && !m.isObj && m.model.meshes) UnloadModel(m.model);
+    if (!m.isStl && !m.isObj && m.model.meshes) unloadGltfModel(m.model);
     m.model = Model{};
 }
 
@@ -145,7 +195,7 @@ void saveModelIni(const CustomModel &m) {
     FILE *f = std::fopen(m.iniPath.c_str(), "wb");
     if (!f) return;
     std::fprintf(f, "; Настройки модели «%s» для игры «Орлиндар»\n", m.file.c_str());
-    std::fprintf(f, "name=%s\n", m.name.c_str());
+    std::fprintf(f, "name=%s\n", iniValue(m.name).c_str());
     if (m.isPlane)
         std::fprintf(f, "base=%d        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n", m.base);
     std::fprintf(f, "size=%s     ; множитель размера (1 = авто)\n", fixed(m.size, 3).c_str());
@@ -167,9 +217,9 @@ void saveModelIni(const CustomModel &m) {
     std::fclose(f);
 }
 
-void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, int &failures) {
+void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, std::vector<std::string> &failures) {
     if (!DirectoryExists(folder)) MakeDirectory(folder);
-    FilePathList files = LoadDirectoryFilesEx(folder, MODEL_EXTENSIONS, false);
+    FilePathList files = LoadDirectoryFilesEx(folder, MODEL_EXTENSIONS.c_str(), false);
     for (unsigned i = 0; i < files.count; i++) {
         CustomModel m;
         m.path = files.paths[i];
@@ -178,10 +228,11 @@ void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out,
         m.iniPath = std::string(folder) + "/" + m.name + ".ini";
         m.isPlane = isPlane;
         applyModelIni(m);
-        if (loadSource(m)) bakeModel(m);
+        const char *fault = loadSource(m);
+        if (!fault) bakeModel(m);
         if (m.parts.empty()) {
             unloadModel(m);
-            failures++;
+            failures.push_back(m.file + " — " + (fault ? fault : MODEL_EMPTY));
             continue;
         }
         if (!FileExists(m.iniPath.c_str())) saveModelIni(m);
@@ -201,7 +252,7 @@ void loadCustomModels() {
     unloadCustom(customPlanes);
     unloadCustom(customObjects);
     if (!DirectoryExists("models")) MakeDirectory("models");
-    int failures = 0;
+    std::vector<std::string> failures;
     scanModels("models/planes", true, customPlanes, failures);
     scanModels("models/objects", false, customObjects, failures);
     rebuildDefs();
@@ -209,9 +260,25 @@ void loadCustomModels() {
     avatarsDirty = true;
     modelsReport =
         "Самолётов: " + std::to_string(customPlanes.size()) + ", объектов: " + std::to_string(customObjects.size());
-    if (failures > 0) modelsReport += ", не удалось загрузить: " + std::to_string(failures);
+    if (failures.empty()) return;
+    modelsReport += ", не удалось загрузить: " + std::to_string(failures.size()) + " (";
+    for (size_t i = 0; i < failures.size(); i++) modelsReport += (i ? "; " : "") + failures[i];
+    modelsReport += ")";
 }
 
 std::string userPlaneFile(int index) {
     return index >= 0 && size_t(index) < customPlanes.size() ? customPlanes[size_t(index)].file : "";
+}
+
+std::string modelFormats() {
+    std::string out = "Форматы:";
+    size_t at = 0;
+    while ((at = MODEL_EXTENSIONS.find('.', at)) != std::string::npos) {
+        const size_t end = std::min(MODEL_EXTENSIONS.find(';', at), MODEL_EXTENSIONS.size());
+        std::string ext = MODEL_EXTENSIONS.substr(at + 1, end - at - 1);
+        for (char &c : ext) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        out += (at == 0 ? " " : ", ") + ext;
+        at = end;
+    }
+    return out;
 }

@@ -8,6 +8,13 @@
 
 #include "raylib.h"
 
+inline constexpr unsigned long long MODEL_FILE_BYTES = 64ull << 20;  // largest model file, or file it names
+inline constexpr int MODEL_TRIANGLES = 2'000'000;                    // most source triangles of one model
+// Why a model was not loaded, as the menu's report line names it.
+inline constexpr const char *MODEL_EMPTY = "нет треугольников";
+inline constexpr const char *MODEL_TOO_LARGE = "слишком большой";
+inline constexpr const char *MODEL_BROKEN = "ошибка в файле";
+
 // One OBJ material group: three corners per triangle, the arrays run in parallel.
 struct ObjPart {
     std::vector<Vector3> positions;  // model units
@@ -33,7 +40,7 @@ struct CustomModel {
     std::string name;      // display name
     bool isPlane = false;  // found in models/planes
     bool isStl = false;
-    bool isObj = false;
+    bool isObj = false;             // source in objParts: an OBJ, or a file read through assimp
     Model model = {};               // .glb/.gltf only
     std::vector<Vector3> stlVerts;  // STL triangles, three vertices each
     std::vector<ObjPart> objParts;  // OBJ material groups
@@ -67,19 +74,22 @@ using SourceTriFn = std::function<void(int, const Vector3 *, const Vector3 *, co
 extern std::vector<CustomModel> customPlanes;   // sorted by name; aircraft type 4 + index
 extern std::vector<CustomModel> customObjects;  // sorted by name
 extern std::vector<PlacedObject> placedObjects;
-extern std::string modelsReport;  // "Самолётов: N, объектов: M[, не удалось загрузить: K]"
+// "Самолётов: N, объектов: M[, не удалось загрузить: K (file — reason; …)]"
+extern std::string modelsReport;
 
 // The whole rescan of models/: unload, scan both folders, rebuild DEFS, place the objects.
 void loadCustomModels();
-// Appends the models of one folder to out; every file that fails adds one to failures.
-void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, int &failures);
+// Appends the models of one folder to out; every file that fails adds "file — reason" to failures.
+void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, std::vector<std::string> &failures);
 // Reads the model's settings file (missing file: defaults stay) into m.
 void applyModelIni(CustomModel &m);
 // Writes m's settings file, overwriting it; silently does nothing when it cannot be opened.
 void saveModelIni(const CustomModel &m);
 // Frees every GPU resource of v's models and empties v.
 void unloadCustom(std::vector<CustomModel> &v);
-std::string userPlaneFile(int index);  // file name of user plane `index`, "" when there is none
+std::string userPlaneFile(int index);
+std::string
+modelFormats();  // "Форматы: OBJ, STL, …": the extensions the scan lists, for the menu  // file name of user plane `index`, "" when there is none
 
 //
 // model_bake.cpp

@@ -1,16 +1,14 @@
-// Checks glTF and GLB files before raylib's loader reads them: every external buffer or image
-// they name must lie in the model's own folder. Loading itself is raylib's LoadModel.
+// Checks glTF and GLB files before the loader (tinygltf, behind raylib's LoadModel) reads them:
+// nesting, every buffer, view, accessor and image inside its bytes, sizes within the model limits.
 #pragma once
 
 #include <string>
-#include <vector>
 
 //
 // gltf_import.cpp
 //
-// The "uri" values of a glTF JSON text, with JSON escapes and %XX escapes decoded.
-std::vector<std::string> gltfUris(const std::string &json);
 // The JSON of a .gltf file or of a .glb file's first chunk; "" when there is none.
 std::string gltfJson(const std::string &path);
-// True when every uri of the file is embedded data or a name inside the file's folder.
-bool gltfFilesStayInFolder(const std::string &path);
+// Why the file must not reach the loader (one of the MODEL_FAULT texts), nullptr when it may:
+// external buffers and images are looked up with findInFolder, never outside the file's folder.
+const char *gltfCheck(const std::string &path);

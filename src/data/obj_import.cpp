@@ -24,24 +24,43 @@ std::string trimmed(const std::string &s) {
     return s.substr(a, b - a);
 }
 
+// Lines without their line feeds, trimmed; a line ending in "\\" goes on in the next one.
 std::vector<std::string> splitLines(const char *text) {
     std::vector<std::string> lines;
+    std::string pending;
     for (const char *p = text; *p;) {
         const char *end = std::strchr(p, '\n');
         if (!end) end = p + std::strlen(p);
-        lines.emplace_back(p, end);
+        std::string line = trimmed(std::string(p, end));
         p = *end ? end + 1 : end;
+        if (!line.empty() && line.back() == '\\') {
+            line.pop_back();
+            pending += line + " ";
+            continue;
+        }
+        lines.push_back(trimmed(pending + line));
+        pending.clear();
     }
+    if (!pending.empty()) lines.push_back(trimmed(pending));
     return lines;
 }
 
-bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
+// A line's first word and the trimmed rest after the blanks or tabs that end it.
+struct Statement {
+    std::string keyword, argument;
+};
 
-// The argument after a keyword of length n, trimmed.
-std::string argument(const std::string &line, size_t n) { return trimmed(line.substr(std::min(n, line.size()))); }
+Statement statementOf(const std::string &line) {
+    size_t cut = 0;
+    while (cut < line.size() && !isBlank(line[cut])) cut++;
+    return {line.substr(0, cut), trimmed(line.substr(cut))};
+}
 
-// NaN is no colour: it reads as 0 rather than reaching the cast.
-unsigned char channel(float x) { return (unsigned char)(std::clamp(std::isnan(x) ? 0.0f : x, 0.0f, 1.0f) * 255); }
+bool channel(float x, unsigned char &out) {
+    if (!std::isfinite(x)) return false;
+    out = (unsigned char)(std::clamp(x, 0.0f, 1.0f) * 255);
+    return true;
+}
 
 // OBJ indices count from 1, negative ones from the end; -1 for anything outside 0..count-1.
 long resolveIndex(long idx, size_t count) {
@@ -62,12 +81,17 @@ struct ObjReader {
     std::vector<ObjPart> &out;
     size_t firstGroup;
     int current = -1;
+    int triangles = 0;  // stops one past the model limit, so a huge file is refused, not read whole
 };
 
-void loadGroupTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
-    const std::string path = pathInFolder(folder, texFile);
-    if (path.empty() || !FileExists(path.c_str())) return;
-    Texture2D tex = LoadTexture(path.c_str());
+}  // namespace
+
+void loadPartTexture(ObjPart &part, const std::string &folder, const std::string &texFile) {
+    const std::string path = findInFolder(folder, texFile);
+    if (!path.empty() && fileBytes(path) <= MODEL_FILE_BYTES) setPartTexture(part, LoadTexture(path.c_str()));
+}
+
+void setPartTexture(ObjPart &part, Texture2D tex) {
     if (tex.id == 0) return;
     GenTextureMipmaps(&tex);
     SetTextureFilter(tex, TEXTURE_FILTER_TRILINEAR);
@@ -75,6 +99,8 @@ void loadGroupTexture(ObjPart &part, const std::string &folder, const std::strin
     part.hasTex = true;
     part.color.r = part.color.g = part.color.b = 255;
 }
+
+namespace {
 
 void selectGroup(ObjReader &r, const std::string &name) {
     auto found = r.groupOf.find(name);
@@ -87,7 +113,7 @@ void selectGroup(ObjReader &r, const std::string &name) {
     auto mat = r.mats.find(name);
     if (mat != r.mats.end()) {
         part.color = mat->second.color;
-        if (!mat->second.texFile.empty()) loadGroupTexture(part, r.folder, mat->second.texFile);
+        if (!mat->second.texFile.empty()) loadPartTexture(part, r.folder, mat->second.texFile);
     }
     r.out.push_back(std::move(part));
     r.current = int(r.out.size() - r.firstGroup - 1);
@@ -123,9 +149,9 @@ void addCorner(ObjPart &part, const Corner &c, const ObjReader &r) {
     part.uvs.push_back(c.vt >= 0 ? r.uvs[size_t(c.vt)] : Vector2{0, 0});
 }
 
-void readFace(ObjReader &r, const std::string &line) {
+void readFace(ObjReader &r, const std::string &args) {
     std::vector<Corner> corners;
-    for (const char *p = line.c_str() + 2; *p;) {
+    for (const char *p = args.c_str(); *p;) {
         if (isBlank(*p) || *p == '\r') {
             p++;
             continue;
@@ -133,44 +159,60 @@ void readFace(ObjReader &r, const std::string &line) {
         Corner c = readCorner(p, r);
         if (c.v >= 0) corners.push_back(c);
     }
-    if (corners.size() < 3) return;
+    if (corners.size() < 3 || r.triangles > MODEL_TRIANGLES) return;
     if (r.current < 0) selectGroup(r, "");
     ObjPart &part = r.out[r.firstGroup + size_t(r.current)];
-    for (size_t k = 2; k < corners.size(); k++) {
+    for (size_t k = 2; k < corners.size() && r.triangles++ <= MODEL_TRIANGLES; k++) {
         addCorner(part, corners[0], r);
         addCorner(part, corners[k - 1], r);
         addCorner(part, corners[k], r);
     }
 }
 
-void readMtlFile(ObjReader &r, const std::string &name) {
-    const std::string path = pathInFolder(r.folder, name);
-    if (path.empty() || !FileExists(path.c_str())) return;
+bool readMtlFile(ObjReader &r, const std::string &name) {
+    const std::string path = findInFolder(r.folder, name);
+    if (path.empty()) return false;
     char *text = LoadFileText(path.c_str());
     if (text) parseMtl(text, r.mats);
     UnloadFileText(text);
+    return true;
+}
+
+// "mtllib" names one file, which may have blanks in its name, or several separated by blanks.
+void readMtlLibraries(ObjReader &r, const std::string &args) {
+    if (readMtlFile(r, args)) return;
+    size_t at = 0;
+    while (at < args.size()) {
+        while (at < args.size() && isBlank(args[at])) at++;
+        size_t end = at;
+        while (end < args.size() && !isBlank(args[end])) end++;
+        if (end > at) readMtlFile(r, args.substr(at, end - at));
+        at = end;
+    }
 }
 
 void readLine(ObjReader &r, const std::string &line) {
-    if (line.size() < 2) return;
-    if (startsWith(line, "v ")) {
+    const Statement st = statementOf(line);
+    const char *args = st.argument.c_str();
+    if (st.keyword == "v") {
         Vector3 v{0, 0, 0};
-        std::sscanf(line.c_str() + 2, "%f %f %f", &v.x, &v.y, &v.z);
+        std::sscanf(args, "%f %f %f", &v.x, &v.y, &v.z);
         r.positions.push_back(v);
-    } else if (startsWith(line, "vt")) {
+    } else if (st.keyword == "vt") {
         Vector2 t{0, 0};
-        std::sscanf(line.c_str() + 2, "%f %f", &t.x, &t.y);
+        std::sscanf(args, "%f %f", &t.x, &t.y);
+        t.y = 1 - t.y;  // OBJ's v runs up the image, whose rows are loaded top first
         r.uvs.push_back(t);
-    } else if (startsWith(line, "vn")) {
+    } else if (st.keyword == "vn") {
         Vector3 n{0, 0, 0};
-        std::sscanf(line.c_str() + 2, "%f %f %f", &n.x, &n.y, &n.z);
+        std::sscanf(args, "%f %f %f", &n.x, &n.y, &n.z);
         r.normals.push_back(n);
-    } else if (startsWith(line, "mtllib")) {
-        readMtlFile(r, argument(line, 6));
-    } else if (startsWith(line, "usemtl")) {
-        selectGroup(r, argument(line, 6));
-    } else if (startsWith(line, "f ")) {
-        readFace(r, line);
+    } else if (st.keyword == "mtllib") {
+        readMtlLibraries(r, st.argument);
+    } else if (st.keyword == "usemtl") {
+        selectGroup(r, st.argument);
+    } else if (st.keyword == "f") {
+        readFace(r, st.argument);
     }
 }
 
@@ -190,42 +232,27 @@ void dropEmptyGroups(std::vector<ObjPart> &out, size_t first) {
 
 }  // namespace
 
-std::string folderOf(const std::string &path) {
-    size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? "." : path.substr(0, cut);
-}
-
-std::string pathInFolder(const std::string &folder, const std::string &name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return "";
-    if (name.size() >= 2 && name[1] == ':') return "";
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return "";
-        start = end + 1;
-    }
-    return folder + "/" + name;
-}
-
 void parseMtl(const char *text, std::map<std::string, Mtl> &mats) {
     if (!text) return;
     Mtl *cur = nullptr;
-    for (const std::string &raw : splitLines(text)) {
-        const std::string line = trimmed(raw);
-        if (startsWith(line, "newmtl")) {
-            cur = &(mats[argument(line, 6)] = Mtl{});
+    for (const std::string &line : splitLines(text)) {
+        const Statement st = statementOf(line);
+        if (st.keyword == "newmtl") {
+            cur = &(mats[st.argument] = Mtl{});
         } else if (!cur) {
             continue;
-        } else if (startsWith(line, "Kd ")) {
+        } else if (st.keyword == "Kd") {
             float r, g, b;
-            if (std::sscanf(line.c_str() + 3, "%f %f %f", &r, &g, &b) == 3)
-                cur->color = {channel(r), channel(g), channel(b), cur->color.a};
-        } else if (startsWith(line, "d ")) {
+            Color c = cur->color;
+            // Non-finite values (an exporter's "nan") keep the default colour.
+            if (std::sscanf(st.argument.c_str(), "%f %f %f", &r, &g, &b) == 3 && channel(r, c.r) && channel(g, c.g) &&
+                channel(b, c.b))
+                cur->color = c;
+        } else if (st.keyword == "d") {
             float a;
-            if (std::sscanf(line.c_str() + 2, "%f", &a) == 1) cur->color.a = channel(a);
-        } else if (startsWith(line, "map_Kd")) {
-            cur->texFile = argument(line, 6);
+            if (std::sscanf(st.argument.c_str(), "%f", &a) == 1) channel(a, cur->color.a);
+        } else if (st.keyword == "map_Kd") {
+            cur->texFile = textureNameOf(st.argument);
         }
     }
 }

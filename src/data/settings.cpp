@@ -106,19 +106,48 @@ static void readLine(char *line) {
     else if (!strcmp(key, "name")) {
         if (n > 0) copyName(S.name, value, sizeof S.name);
     } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);
-    else if (!strcmp(key, "planefile")) copyName(S.planefile, value, sizeof S.planefile);
+    else if (!strcmp(key, "planefile")) storePlaneFile(value);
     else if (!strncmp(key, "key_", 4)) readKeyLine(key + 4, value);
     else if (!strcmp(key, "pad_deadzone")) S.padDeadzone = clampf((float)atof(value), 0.0f, 0.9f);
     else if (!strncmp(key, "pad_", 4)) readPadLine(S.pad, key + 4, value);
     else if (!strncmp(key, "joy_", 4)) readPadLine(S.joy, key + 4, value);
 }
 
-void loadSettings(const std::string &path) {
+static bool readWholeFile(const std::string &path, std::string &text) {
     FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return;
-    char line[256];
-    while (fgets(line, sizeof line, f)) readLine(line);
+    if (!f) return false;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
     fclose(f);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte-order mark from Windows editors
+    return true;
+}
+
+// Calls fn with every line of text, without its line feed, whatever its length.
+template <typename Fn> static void forEachLine(std::string &text, Fn fn) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        fn(line);
+        start = end + 1;
+    }
+}
+
+void loadSettings(const std::string &path) {
+    std::string text;
+    if (readWholeFile(path, text)) forEachLine(text, [](std::string &line) { readLine(line.data()); });
+}
+
+bool storePlaneFile(std::string_view file) {
+    if (file.size() > PLANEFILE_BYTES) {
+        S.planefile[0] = 0;
+        return false;
+    }
+    copyName(S.planefile, file, sizeof S.planefile);
+    return true;
 }
 
 static bool writeSettings(FILE *f) {
@@ -170,22 +199,16 @@ static std::string trimmed(const std::string &s) {
 
 std::map<std::string, std::string> readIni(const std::string &path) {
     std::map<std::string, std::string> out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return out;
     std::string text;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    fclose(f);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        line = line.substr(0, line.find(';'));
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) out[trimmed(line.substr(0, eq))] = trimmed(line.substr(eq + 1));
-        start = end + 1;
-    }
+    if (!readWholeFile(path, text)) return out;
+    forEachLine(text, [&](std::string &line) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || line.find(';') < eq) return;
+        std::string value = trimmed(line.substr(eq + 1));
+        const size_t close = value.rfind('"');
+        if (value.size() >= 2 && value[0] == '"' && close > 0) value = value.substr(1, close - 1);
+        else value = trimmed(value.substr(0, value.find(';')));
+        out[trimmed(line.substr(0, eq))] = value;
+    });
     return out;
 }

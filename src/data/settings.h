@@ -56,7 +56,11 @@ extern Settings S;
 // The file is "settings.ini" in the working directory; tests pass a path of their own.
 void loadSettings(const std::string &path = "settings.ini");  // over the current values
 void saveSettings(const std::string &path = "settings.ini");  // atomic rewrite; nothing in test mode
-// key=value pairs of a text file, ';' comments, trimmed; empty when the file is missing.
+// Sets S.planefile to file; a name longer than the field is refused (the field is emptied), never cut.
+bool storePlaneFile(std::string_view file);
+// key=value pairs of a text file, ';' comments, trimmed; empty when the file is missing. A value in
+// double quotes is taken as it stands between them, ';' included. A UTF-8 byte-order mark at the
+// start is skipped, as by loadSettings.
 std::map<std::string, std::string> readIni(const std::string &path);
 // Zero-fills the n-byte field dst and copies at most n - 1 bytes of src, never half a UTF-8 character.
 void copyName(char *dst, std::string_view src, size_t n);

@@ -1,4 +1,4 @@
-// STL reading: a binary file is recognised by its size, anything else is read as ASCII.
+// STL reading: a binary file is recognised by its size, anything else is read as ASCII, in any letter case.
 #include "data/stl_import.h"
 
 #include <cstdint>
@@ -22,10 +22,26 @@ float readF32(const unsigned char *p) {
     return f;
 }
 
-// The count is widened before the multiplication so a hostile count cannot wrap onto the size.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+std::string lowered(const unsigned char *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    for (char &c : text) c = lowerAscii(c);
+    return text;
+}
+
+// ASCII files start with "solid" and name their corners "vertex", in either letter case.
+bool looksAscii(const unsigned char *data, size_t size) {
+    const std::string text = lowered(data, size);
+    return text.compare(0, 5, "solid") == 0 && text.find("vertex") != std::string::npos;
+}
+
+// Binary when the count matches the size (widened, so a hostile count cannot wrap onto it); a
+// count that exporters got wrong is ignored when the size is a whole number of triangles.
 bool isBinary(const unsigned char *data, size_t size) {
     if (size < STL_HEADER) return false;
-    return STL_HEADER + STL_FACET * uint64_t(readU32(data + 80)) == uint64_t(size);
+    if (STL_HEADER + STL_FACET * uint64_t(readU32(data + 80)) == uint64_t(size)) return true;
+    return size >= STL_HEADER + STL_FACET && (size - STL_HEADER) % STL_FACET == 0 && !looksAscii(data, size);
 }
 
 void parseBinary(const unsigned char *data, size_t size, std::vector<Vector3> &out) {
@@ -41,8 +57,9 @@ void parseBinary(const unsigned char *data, size_t size, std::vector<Vector3> &o
 // Three numbers after each "vertex"; an occurrence without three numbers is skipped.
 void parseAscii(const unsigned char *data, size_t size, std::vector<Vector3> &out) {
     const std::string text(reinterpret_cast<const char *>(data), size);
+    const std::string lower = lowered(data, size);
     const size_t first = out.size();
-    for (size_t at = text.find("vertex"); at != std::string::npos; at = text.find("vertex", at)) {
+    for (size_t at = lower.find("vertex"); at != std::string::npos; at = lower.find("vertex", at)) {
         at += 6;
         const char *p = text.c_str() + at;
         float v[3];

@@ -150,7 +150,7 @@ void switchAircraft(int type) {
         S.plane = type;
         S.planefile[0] = 0;
     } else {
-        copyName(S.planefile, userPlaneFile(type - 4), sizeof S.planefile);
+        storePlaneFile(userPlaneFile(type - 4));
     }
     if (screen != 3 || P.crashed) {
         resetPlayer(screen != 3 || netMode == 0);

@@ -3,7 +3,11 @@
 #include <math.h>
 #include <string.h>
 
+#include <ctype.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <tiny_gltf.h>
@@ -286,12 +290,13 @@ bool viewAccessor(const tinygltf::Model &g, int index, AccessorView &out)
     int componentSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
     int stride = a.ByteStride(bv);
     if (components <= 0 || componentSize <= 0 || stride <= 0) return false;
+    // Every sum and product is bounded before it is formed, so a hostile offset or count cannot wrap.
+    const uint64_t bufferBytes = buf.data.size(), element = uint64_t(components) * uint64_t(componentSize);
+    if (bv.byteOffset > bufferBytes || bv.byteLength > bufferBytes - bv.byteOffset) return false;
+    if (a.byteOffset > bv.byteLength) return false;
+    const uint64_t room = bv.byteLength - a.byteOffset;
+    if (a.count > 0 && (element > room || uint64_t(a.count - 1) > (room - element) / uint64_t(stride))) return false;
     size_t start = bv.byteOffset + a.byteOffset;
-    size_t viewEnd = bv.byteOffset + bv.byteLength;
-    if (a.count > 0) {
-        size_t end = start + size_t(stride) * (a.count - 1) + size_t(components) * size_t(componentSize);
-        if (end > buf.data.size() || end > viewEnd) return false;
-    }
     out.base = buf.data.data() + start;
     out.stride = size_t(stride);
     out.count = a.count;
@@ -414,6 +419,13 @@ void readOptional(const tinygltf::Model &g, const tinygltf::Primitive &p, const 
     if (index >= 0 && !readFloats(g, index, count, want, normalize, fill, out)) out.clear();
 }
 
+// A 0..1 value as a byte, rounded; NaN (undefined to convert) gives fallback.
+unsigned char unitToByte(float f, unsigned char fallback)
+{
+    if (isnan(f)) return fallback;
+    return (unsigned char)(Clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
 bool readPrimitive(const tinygltf::Model &g, const tinygltf::Primitive &p, Primitive &out)
 {
     int posIndex = attributeIndex(p, "POSITION");
@@ -427,7 +439,7 @@ bool readPrimitive(const tinygltf::Model &g, const tinygltf::Primitive &p, Primi
     std::vector<float> colors;
     readOptional(g, p, "COLOR_0", 4, true, 1.0f, count, colors);
     out.colors.resize(colors.size());
-    for (size_t i = 0; i < colors.size(); i++) out.colors[i] = (unsigned char)(Clamp(colors[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (size_t i = 0; i < colors.size(); i++) out.colors[i] = unitToByte(colors[i], 255);
     if (p.indices >= 0) {
         if (!readIndices(g, p.indices, out.indices)) return false;
         for (uint32_t i : out.indices) {
@@ -503,6 +515,7 @@ Mesh meshFromPrimitive(const Primitive &prim)
 
 unsigned char factorToByte(double f)
 {
+    if (isnan(f)) return 255;
     return (unsigned char)(Clamp(float(f), 0.0f, 1.0f) * 255.0f);
 }
 
@@ -552,15 +565,103 @@ Material materialFromGltf(const tinygltf::Model &g, const tinygltf::Material &gm
     return mat;
 }
 
+// Names in the file are looked up in its folder: "\\" read as "/", a name that leaves the folder by
+// its last component, the exact name first, then one that differs only in ASCII letter case.
+bool sameIgnoringCase(const std::string &a, const std::string &b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    }
+    return true;
+}
+
+std::filesystem::path utf8Path(const std::string &s)
+{
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+std::string entryIn(const std::string &dir, const std::string &name)
+{
+    std::error_code ec;
+    std::string exact = dir + "/" + name;
+    if (std::filesystem::exists(utf8Path(exact), ec)) return exact;
+    for (std::filesystem::directory_iterator it(utf8Path(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        std::u8string entry = it->path().filename().u8string();
+        std::string e(entry.begin(), entry.end());
+        if (sameIgnoringCase(e, name)) return dir + "/" + e;
+    }
+    return "";
+}
+
+std::string fileInFolder(const std::string &folder, std::string name)
+{
+    for (char &c : name) {
+        if (c == '\\') c = '/';
+    }
+    bool leaves = name.empty() || name[0] == '/' || (name.size() >= 2 && name[1] == ':');
+    for (size_t start = 0; start <= name.size() && !leaves;) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        leaves = name.compare(start, end - start, "..") == 0 && end - start == 2;
+        start = end + 1;
+    }
+    if (leaves) name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+    std::string at = folder;
+    for (size_t start = 0; start < name.size() && !at.empty();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        start = end + 1;
+        if (!part.empty() && part != "." && part != "..") at = entryIn(at, part);
+    }
+    std::error_code ec;
+    return !at.empty() && at != folder && std::filesystem::is_regular_file(utf8Path(at), ec) ? at : "";
+}
+
+// tinygltf joins its base folder and the name; the callbacks take the name back out of that path.
+std::string expandInFolder(const std::string &joined, void *folder)
+{
+    const std::string &dir = *static_cast<const std::string *>(folder);
+    std::string name = dir.empty() || joined.compare(0, dir.size() + 1, dir + "/") != 0 ? joined : joined.substr(dir.size() + 1);
+    return fileInFolder(dir.empty() ? "." : dir, name);
+}
+
+bool existsInFolder(const std::string &path, void *)
+{
+    return !path.empty();
+}
+
+bool readInFolder(std::vector<unsigned char> *out, std::string *err, const std::string &path, void *)
+{
+    int size = 0;
+    unsigned char *data = LoadFileData(path.c_str(), &size);
+    if (!data) {
+        if (err) *err += "File not readable: " + path + "\n";
+        return false;
+    }
+    out->assign(data, data + size);
+    UnloadFileData(data);
+    return true;
+}
+
+bool refuseWrite(std::string *, const std::string &, const std::vector<unsigned char> &, void *)
+{
+    return false;
+}
+
 bool parseGltf(const char *fileName, tinygltf::Model &g)
 {
     tinygltf::TinyGLTF loader;
     std::string err, warn;
+    std::string folder = fileName;
+    folder = folder.find_last_of("/\\") == std::string::npos ? "" : folder.substr(0, folder.find_last_of("/\\"));
+    loader.SetFsCallbacks(tinygltf::FsCallbacks{ &existsInFolder, &expandInFolder, &readInFolder, &refuseWrite, &folder });
     bool ok = false;
     try {
         ok = IsFileExtension(fileName, ".glb") ? loader.LoadBinaryFromFile(&g, &err, &warn, fileName)
                                                : loader.LoadASCIIFromFile(&g, &err, &warn, fileName);
-    } catch (...) {  // the JSON parser of the library may throw on malformed input
+    } catch (...) {  // the library's JSON parser and the allocator may throw on hostile input
         ok = false;
     }
     if (!ok) TraceLog(LOG_WARNING, "MODEL: [%s] Failed to load glTF data: %s", fileName, err.c_str());
@@ -613,7 +714,15 @@ Model LoadModel(const char *fileName)
 {
     Model model = {};
     model.transform = MatrixIdentity();
-    if (IsFileExtension(fileName, ".gltf;.glb")) loadGltf(fileName, model);
+    if (IsFileExtension(fileName, ".gltf;.glb")) {
+        try {
+            loadGltf(fileName, model);
+        } catch (...) {  // the allocator, for sizes a file asks for
+            TraceLog(LOG_WARNING, "MODEL: [%s] Out of memory while reading glTF data", fileName);
+            model = Model{};
+            model.transform = MatrixIdentity();
+        }
+    }
     else TraceLog(LOG_WARNING, "MODEL: [%s] Unsupported model file format", fileName);
     if (model.meshCount == 0) TraceLog(LOG_WARNING, "MODEL: [%s] Failed to load model mesh(es) data", fileName);
     return model;

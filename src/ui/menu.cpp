@@ -207,6 +207,7 @@ std::vector<std::string> helpLines() {
 //----------------------------------------------------------------------------------
 static float buttonLabelWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 20, 0.5f).x; }
 static float descriptionWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 13, 0.5f).x; }
+static float reportWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 14, 0.5f).x; }
 
 static void drawHeader(const MenuLayout &m) {
     const int w = GetScreenWidth(), h = GetScreenHeight();
@@ -269,7 +270,7 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
 }
 
 static void chooseUserPlane(int index) {
-    copyName(S.planefile, customPlanes[index].file, sizeof S.planefile);
+    storePlaneFile(customPlanes[index].file);
     saveSettings();
     resetPlayer(true);
 }
@@ -381,7 +382,8 @@ void drawMenu() {
         drawMountRow(type, y);
         y += 60;
     } else {
-        text(modelsReport + "   ·   " + EXPORT_HINT, LEFT, y + 2, 14, C_DIM);
+        const std::string line = modelsReport + "   ·   " + modelFormats() + "   ·   " + EXPORT_HINT;
+        text(fitLabel(line, GetScreenWidth() - 2 * LEFT, reportWidth), LEFT, y + 2, 14, C_DIM);
         y += 24;
     }
     if (!menuError.empty()) text(menuError, LEFT, y - 4, 16, ERROR_COLOUR);

@@ -3,6 +3,7 @@
 
 #include "app/test_bomb.h"
 #include "combat_world.h"
+#include "data/custom_models.h"
 #include "flight/controls.h"
 
 using namespace combattest;
@@ -181,6 +182,40 @@ TEST_F(World, ABombOverABlockExplodesOnTheRoof) {
     EXPECT_LT(at, roof->max.y);
     EXPECT_GT(at, roof->max.y - 60 * FRAME);
 }
+
+// A 10 m user object standing on open ground, an obstacle or not.
+class PlacedTower : public World, public ::testing::WithParamInterface<bool> {
+protected:
+    Vector3 ground;
+    void SetUp() override {
+        World::SetUp();
+        ground = openGround(-2400);
+        CustomModel m;
+        m.name = "tower";
+        m.collide = GetParam();
+        customObjects.push_back(std::move(m));
+        placedObjects.push_back(
+            {0, ground, {ground.x - 4, ground.y, ground.z - 4}, {ground.x + 4, ground.y + 10, ground.z + 4}});
+    }
+    void TearDown() override {
+        placedObjects.clear();
+        customObjects.clear();
+    }
+};
+
+TEST_P(PlacedTower, ABombExplodesOnItsTopOnlyWhenItIsSolid) {
+    dropFrom({ground.x + 1, ground.y, ground.z - 2}, 80);
+    ASSERT_EQ(craters.size(), 1u);
+    const float at = lowestParticle();
+    if (GetParam()) {
+        EXPECT_LT(at, ground.y + 10 + 0.3f);
+        EXPECT_GT(at, ground.y + 10 - 45 * FRAME) << "within one frame's fall of the top";
+    } else {
+        EXPECT_NEAR(at, groundHeight(ground.x + 1, ground.z - 2), 0.01f) << "it falls through to the ground";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Collide, PlacedTower, ::testing::Bool());
 
 TEST_F(World, ABombThatMeetsNothingIsDroppedAfterItsLife) {
     Bomb b = bombAt({0, 20000, 0}, true);

@@ -243,16 +243,34 @@ TEST_F(Bake, TexturedObjCubeGivesOneTexturedAndOnePaintedGroup) {
     EXPECT_TRUE(v.empty());
 }
 
+// "../skin.png" is looked up as "skin.png" in the OBJ's own folder, never in the parent.
 TEST_F(Bake, TextureOutsideTheFolderIsNeverLoaded) {
-    writeCube(dir, "../cube/skin.png");
+    writeCube(dir, "../skin.png");
     MakeDirectory((dir + "/cube").c_str());
-    writeBytes(dir + "/cube/skin.png", readBytes(dir + "/skin.png"));
     writeBytes(dir + "/cube/cube.obj", CUBE_OBJ);
     writeBytes(dir + "/cube/cube.mtl", readBytes(dir + "/cube.mtl"));
     std::vector<ObjPart> parts;
     loadOBJ(dir + "/cube/cube.obj", parts);
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_FALSE(parts[0].hasTex) << "\"../cube/skin.png\" names a file through the parent folder";
+    EXPECT_FALSE(parts[0].hasTex) << "the image lies only in the parent folder";
+    EXPECT_EQ(parts[0].color.r, 51) << "the group keeps its material colour";
+    writeBytes(dir + "/cube/skin.png", readBytes(dir + "/skin.png"));
+    std::vector<ObjPart> again;
+    loadOBJ(dir + "/cube/cube.obj", again);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE(again[0].hasTex) << "the same name beside the OBJ is found";
+    for (std::vector<ObjPart> *v : {&parts, &again})
+        for (ObjPart &p : *v)
+            if (p.hasTex) UnloadTexture(p.tex);
+}
+
+TEST_F(Bake, ATextureOverTheFileLimitIsNotRead) {
+    writeCube(dir, "skin.png");
+    std::filesystem::resize_file(dir + "/skin.png", MODEL_FILE_BYTES + 1);  // sparse on disk
+    std::vector<ObjPart> parts;
+    loadOBJ(dir + "/cube.obj", parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_FALSE(parts[0].hasTex);
     EXPECT_EQ(parts[0].color.r, 51) << "the group keeps its material colour";
 }
 

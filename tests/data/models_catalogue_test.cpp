@@ -1,9 +1,14 @@
 // The catalogue read from models/ in a scratch working folder: the report line, files that fail
 // and are counted, the settings files written with defaults and read back with their limits,
 // the user-plane rows of DEFS, and the placement of objects on the ground.
+#include <epoxy/gl.h>
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
+#include "data/model_paths.h"
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "models_fixture.h"
@@ -36,6 +41,14 @@ TEST_F(Catalogue, EmptyFoldersAreCreatedAndReportZero) {
     EXPECT_EQ(userPlaneFile(0), "");
 }
 
+TEST(ModelFormats, NameEveryExtensionTheScanLists) {
+#ifdef ORL_ASSIMP
+    EXPECT_EQ(modelFormats(), "Форматы: OBJ, STL, GLB, GLTF, DAE, FBX, 3DS, PLY");
+#else
+    EXPECT_EQ(modelFormats(), "Форматы: OBJ, STL, GLB, GLTF");
+#endif
+}
+
 TEST_F(Catalogue, BrokenFilesAreSkippedAndCountedInTheReport) {
     const std::string box = binaryStl(boxTris(8, 1, 6));
     writeBytes("models/planes/zeta.stl", box);
@@ -47,7 +60,9 @@ TEST_F(Catalogue, BrokenFilesAreSkippedAndCountedInTheReport) {
     writeBytes("models/objects/tower.stl", asciiStl(boxTris(2, 2, 9)));
     writeBytes("models/objects/empty.obj", "# nothing\n");
     loadCustomModels();
-    EXPECT_EQ(modelsReport, "Самолётов: 2, объектов: 1, не удалось загрузить: 4");
+    EXPECT_EQ(modelsReport, "Самолётов: 2, объектов: 1, не удалось загрузить: 4 (broken.glb — ошибка в файле; "
+                            "indices.obj — нет треугольников; truncated.stl — нет треугольников; "
+                            "empty.obj — нет треугольников)");
     ASSERT_EQ(customPlanes.size(), 2u);
     EXPECT_EQ(customPlanes[0].name, "Alpha") << "sorted by name in byte order";
     EXPECT_EQ(customPlanes[1].name, "zeta");
@@ -80,7 +95,37 @@ TEST_F(Catalogue, GltfPlaneLoadsButNotWithABufferOutsideItsFolder) {
     std::filesystem::remove("models/planes/tri.bin");
     ASSERT_TRUE(FileExists("models/tri.bin"));
     loadCustomModels();
-    EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1");
+    EXPECT_EQ(modelsReport, "Самолётов: 0, объектов: 0, не удалось загрузить: 1 (tri.gltf — ошибка в файле)");
+}
+
+std::vector<unsigned> ownTextures(const std::vector<CustomModel> &models) {
+    std::vector<unsigned> ids;
+    for (const CustomModel &m : models)
+        for (const ModelPart &p : m.parts)
+            if (p.ownTex) ids.push_back(p.tex.id);
+    return ids;
+}
+
+// GL reuses freed names: a texture of the first scan that is not one of the second's must be gone.
+TEST_F(Catalogue, ARescanAndTheFinalUnloadFreeTheGltfTextures) {
+    writeTexturedGltfQuad("models/planes", "quad", "skin.png");
+    writeRedOverGreen("models/planes/skin.png");
+    writeTexturedGltfQuad("models/objects", "sign", "skin.png");
+    writeRedOverGreen("models/objects/skin.png");
+    loadCustomModels();
+    const std::vector<unsigned> first = ownTextures(customPlanes), firstObjects = ownTextures(customObjects);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(firstObjects.size(), 1u);
+    loadCustomModels();
+    std::vector<unsigned> second = ownTextures(customPlanes), secondObjects = ownTextures(customObjects);
+    second.insert(second.end(), secondObjects.begin(), secondObjects.end());
+    for (unsigned id : {first[0], firstObjects[0]}) {
+        const bool reused = std::find(second.begin(), second.end(), id) != second.end();
+        EXPECT_TRUE(reused || !glIsTexture(id)) << "texture " << id << " of the first scan is still alive";
+    }
+    unloadCustom(customPlanes);
+    unloadCustom(customObjects);
+    for (unsigned id : second) EXPECT_FALSE(glIsTexture(id)) << "texture " << id << " outlives the unload";
 }
 
 const char *PLANE_INI = "; Настройки модели «jet.stl» для игры «Орлиндар»\n"
@@ -164,8 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"commentedXZ", "; x=0\n; z=0\n", 0, -1, 1, 0, false, false, true, "default"},
         IniCase{"notNumbers", "size=abc\nbase=x\nx=1\nz=nope\n", 0, -1, 1, 0, false, false, true, "default"},
         IniCase{"notFinite", "size=nan\nrotate=inf\nx=nan\nz=0\n", 0, -1, 1, 0, false, false, true, "default"},
-        IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"}),
+        IniCase{"infiniteSizeClamped", "size=inf\n", 0, -1, 100, 0, false, false, true, "default"},
+        IniCase{"beyondTheNumberRangeClamped", "size=1e999\nbase=99999999999\nzup=-99999999999\n", 2, -1, 100, 0, false,
+                false, true, "default"},
+        IniCase{"unreadableIntegersKeepTheDefaults", "zup=abc\ncollide=yes\nflip=x\n", 0, -1, 1, 0, false, false, true,
+                "default"},
+        IniCase{"byteOrderMarkBeforeTheName", "\xEF\xBB\xBFname=Як-52\r\n", 0, -1, 1, 0, false, false, true, "Як-52"},
+        IniCase{"quotedNameKeepsItsSemicolon", "name=\"Як; вариант 2\" ; comment\n", 0, -1, 1, 0, false, false, true,
+                "Як; вариант 2"}),
     [](const testing::TestParamInfo<IniCase> &i) { return std::string(i.param.what); });
+
+TEST(ModelIni, AwkwardNamesSurviveAWriteAndARead) {
+    const std::string dir = scratch();
+    for (const char *name : {"Як; вариант 2", "\"кавычки\"", " с пробелом ", "a=b", "; только комментарий"}) {
+        CustomModel a;
+        a.file = "m.obj";
+        a.iniPath = dir + "/m.ini";
+        a.name = name;
+        saveModelIni(a);
+        CustomModel b;
+        b.iniPath = a.iniPath;
+        applyModelIni(b);
+        EXPECT_EQ(b.name, name);
+    }
+}
 
 TEST(ModelIni, WrittenValuesReadBackTheSame) {
     const std::string dir = scratch();
@@ -309,6 +376,183 @@ TEST_F(Catalogue, ObjectOnASteepSlopeSinksAtMostThreeMetres) {
     loadCustomModels();
     ASSERT_EQ(placedObjects.size(), 1u);
     EXPECT_NEAR(placedObjects[0].pos.y, groundHeight(bestX, bestZ) - 3.2f, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+std::string base64(const std::string &bytes) {
+    static const char *ABC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = uint32_t((unsigned char)bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= uint32_t((unsigned char)bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= uint32_t((unsigned char)bytes[i + 2]);
+        out += ABC[(v >> 18) & 63];
+        out += ABC[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? ABC[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? ABC[v & 63] : '=';
+    }
+    return out;
+}
+
+// One orange triangle with float vertex colours, its 96-byte buffer inline: positions, indices, colours.
+nlohmann::json triangleGltf(float colourRed = 1) {
+    std::string bin;
+    for (float f : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -4.0f, 0.0f, 1.0f, 0.0f}) putF(bin, f);
+    for (uint16_t i : {0, 1, 2, 0}) bin += std::string(reinterpret_cast<const char *>(&i), 2);
+    for (int k = 0; k < 3; k++)
+        for (float f : {colourRed, 1.0f, 1.0f, 1.0f}) putF(bin, f);
+    return nlohmann::json::parse(
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0,"COLOR_0":2},"indices":1,"material":0}]}],
+        "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1.0,0.5,0.0,1.0]}}],
+        "buffers":[{"byteLength":92,"uri":"data:application/octet-stream;base64,)" +
+        base64(bin) + R"("}],
+        "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6},
+                       {"buffer":0,"byteOffset":44,"byteLength":48}],
+        "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,-4],"max":[0,1,0]},
+                     {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"},
+                     {"bufferView":2,"componentType":5126,"count":3,"type":"VEC4"}]})");
+}
+
+std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+
+struct HostileCase {
+    const char *what;
+    std::function<void(const std::string &file)> write;  // writes the model at file (".glb" or ".gltf")
+    const char *reason;
+};
+
+void writeEdited(const std::string &file, const std::function<void(nlohmann::json &)> &edit) {
+    nlohmann::json g = triangleGltf();
+    edit(g);
+    writeBytes(file + ".gltf", g.dump());
+}
+
+const HostileCase HOSTILE[] = {
+    {"an image whose view lies far past its buffer",
+     [](const std::string &f) {
+         writeEdited(f, [](nlohmann::json &g) {
+             g["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 4000000000u}, {"byteLength", 64}});
+             g["images"] = {{{"bufferView", 3}, {"mimeType", "image/png"}}};
+             g["textures"] = {{{"source", 0}}};
+             g["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+         });
+     },
+     MODEL_BROKEN},
+    {"an image view just past the buffer's end",
+     [](const std::string &f) {
+         writeEdited(f, [](nlohmann::json &g) {
+             g["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 80}, {"byteLength", 16}});
+             g["images"] = {{{"bufferView", 3}, {"mimeType", "image/png"}}};
+         });
+     },
+     MODEL_BROKEN},
+    {"an accessor offset that wraps the size arithmetic",
+     [](const std::string &f) {
+         writeEdited(f, [](nlohmann::json &g) { g["accessors"][0]["byteOffset"] = 18446744073709551600ull; });
+     },
+     MODEL_BROKEN},
+    {"an accessor count of four thousand million",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["accessors"][0]["count"] = 4294967295u; }); },
+     MODEL_BROKEN},
+    {"an accessor whose stride runs it past its view",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["bufferViews"][0]["byteStride"] = 16; }); },
+     MODEL_BROKEN},
+    {"a view longer than its buffer",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["bufferViews"][2]["byteLength"] = 1000; }); },
+     MODEL_BROKEN},
+    {"a buffer longer than its data",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["buffers"][0]["byteLength"] = 200; }); },
+     MODEL_BROKEN},
+    {"an offset written as text",
+     [](const std::string &f) { writeEdited(f, [](nlohmann::json &g) { g["bufferViews"][0]["byteOffset"] = "0"; }); },
+     MODEL_BROKEN},
+    {"extras nested five thousand deep",
+     [](const std::string &f) {
+         std::string text = triangleGltf().dump();
+         text.insert(1, "\"extras\":" + nested(5000) + ",");
+         writeBytes(f + ".gltf", text);
+     },
+     MODEL_BROKEN},
+    {"JSON cut short", [](const std::string &f) { writeBytes(f + ".gltf", triangleGltf().dump().substr(0, 200)); },
+     MODEL_BROKEN},
+    {"a GLB whose binary chunk runs past the end",
+     [](const std::string &f) {
+         std::string json = triangleGltf().dump();
+         json.resize((json.size() + 3) / 4 * 4, ' ');
+         std::string out = "glTF";
+         put32(out, 2);
+         put32(out, uint32_t(12 + 8 + json.size() + 8 + 4));
+         put32(out, uint32_t(json.size()));
+         put32(out, 0x4E4F534A);
+         out += json;
+         put32(out, 1000000);
+         put32(out, 0x004E4942);
+         out += "abcd";
+         writeBytes(f + ".glb", out);
+     },
+     MODEL_BROKEN},
+    {"more than two million triangles",
+     [](const std::string &f) {
+         writeEdited(f, [&](nlohmann::json &g) {
+             const uint64_t corners = 3ull * 2000001;
+             g["buffers"].push_back({{"byteLength", corners * 2}, {"uri", "many.bin"}});
+             g["bufferViews"].push_back({{"buffer", 1}, {"byteLength", corners * 2}});
+             g["accessors"].push_back(
+                 {{"bufferView", 3}, {"componentType", 5123}, {"count", corners}, {"type", "SCALAR"}});
+             g["meshes"][0]["primitives"][0]["indices"] = 3;
+         });
+         writeBytes(folderOf(f) + "/many.bin", "");
+         std::filesystem::resize_file(folderOf(f) + "/many.bin", 3ull * 2000001 * 2);  // zeros, sparse on disk
+     },
+     MODEL_TOO_LARGE},
+    {"a file over 64 MB",
+     [](const std::string &f) {
+         writeBytes(f + ".glb", "glTF");
+         std::filesystem::resize_file(f + ".glb", MODEL_FILE_BYTES + 1);
+     },
+     MODEL_TOO_LARGE},
+};
+
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.what; }
+
+class HostileGltf : public Catalogue, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileGltf, IsNamedInTheReportAndNotLoaded) {
+    writeBytes("models/planes/good.stl", binaryStl(boxTris(8, 1, 6)));
+    GetParam().write("models/planes/bad");
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u) << "the good model still loads";
+    EXPECT_EQ(customPlanes[0].file, "good.stl");
+    const std::string file = FileExists("models/planes/bad.glb") ? "bad.glb" : "bad.gltf";
+    EXPECT_EQ(modelsReport,
+              "Самолётов: 1, объектов: 0, не удалось загрузить: 1 (" + file + " — " + GetParam().reason + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileGltf, ::testing::ValuesIn(HOSTILE));
+
+// The loader's own accessor arithmetic, without the check in front: the primitive is skipped.
+TEST_F(Catalogue, TheLoaderRefusesAccessorsOutsideTheirViewsByItself) {
+    for (const char *key : {"byteOffset", "count"}) {
+        writeEdited("models/raw", [&](nlohmann::json &g) { g["accessors"][0][key] = 18446744073709551600ull; });
+        Model m = LoadModel("models/raw.gltf");
+        EXPECT_EQ(m.meshCount, 0) << key;
+        UnloadModel(m);
+    }
+}
+
+// NaN is no colour: the vertex colour counts as white and the material's orange shows.
+TEST_F(Catalogue, NonFiniteVertexColoursKeepTheMaterialColour) {
+    writeBytes("models/objects/nan.gltf", triangleGltf(NAN).dump());
+    loadCustomModels();
+    ASSERT_EQ(customObjects.size(), 1u) << modelsReport;
+    const Mesh &mesh = customObjects[0].parts[0].mesh;
+    EXPECT_EQ(mesh.colors[0], 255);
+    EXPECT_EQ(mesh.colors[1], 127);
+    EXPECT_EQ(mesh.colors[2], 0);
 }
 
 }  // namespace

@@ -129,6 +129,42 @@ inline void writeGltfTriangle(const std::string &dir, bool withColours, const st
     writeBytes(dir + "/tri.gltf", json);
 }
 
+// An 8 x 8 image, red in its top half and green in its bottom half, written as PNG.
+inline void writeRedOverGreen(const std::string &path) {
+    Image img = GenImageColor(8, 8, Color{0, 255, 0, 255});
+    ImageDrawRectangle(&img, 0, 0, 8, 4, Color{255, 0, 0, 255});
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    EXPECT_TRUE(ExportImage(img, path.c_str())) << path;
+    UnloadImage(img);
+}
+
+// A 10 m textured quad in dir/name: nose along +x at texture t = 0 (glTF's top of the image),
+// its buffer inline, its image at imageUri as written in the file.
+inline void writeTexturedGltfQuad(const std::string &dir, const std::string &name, const std::string &imageUri) {
+    std::string bin;
+    const float pos[12] = {5, 0, -3, 5, 0, 3, -5, 0, 3, -5, 0, -3};
+    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (float f : pos) putF(bin, f);
+    for (float f : uv) putF(bin, f);
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    for (uint16_t i : idx) bin += std::string(reinterpret_cast<const char *>(&i), 2);
+    writeBytes(dir + "/" + name + ".bin", bin);
+    const std::string json =
+        "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0}],"
+        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"TEXCOORD_0\":1},\"indices\":2,"
+        "\"material\":0}]}],"
+        "\"materials\":[{\"pbrMetallicRoughness\":{\"baseColorTexture\":{\"index\":0}}}],"
+        "\"textures\":[{\"source\":0}],\"images\":[{\"uri\":\"" +
+        imageUri + "\"}],\"buffers\":[{\"byteLength\":92,\"uri\":\"" + name +
+        ".bin\"}],"
+        "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":48},{\"buffer\":0,\"byteOffset\":48,"
+        "\"byteLength\":32},{\"buffer\":0,\"byteOffset\":80,\"byteLength\":12}],"
+        "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":4,\"type\":\"VEC3\","
+        "\"min\":[-5,0,-3],\"max\":[5,0,3]},{\"bufferView\":1,\"componentType\":5126,\"count\":4,\"type\":\"VEC2\"},"
+        "{\"bufferView\":2,\"componentType\":5123,\"count\":6,\"type\":\"SCALAR\"}]}";
+    writeBytes(dir + "/" + name + ".gltf", json);
+}
+
 // A hidden window for GPU uploads, inside a scratch folder that is also the working directory
 // (the catalogue reads models/ relative to it).
 class ModelsGl : public testsupport::GlWindowTest {

@@ -1,5 +1,7 @@
 // Reading user model files without a GPU: binary and ASCII STL, OBJ faces and indices, MTL
 // materials, and the names inside them that must stay in the model's folder.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "data/gltf_import.h"
@@ -55,7 +57,8 @@ TEST(Stl, AsciiVerticesAndBrokenOccurrencesSkipped) {
 }
 
 // A binary file cut short no longer matches its count: read as text it holds no "vertex", so
-// nothing comes out and nothing past the end is read.
+// nothing comes out and nothing past the end is read. A count that disagrees with a size of whole
+// triangles gives the triangles the size holds.
 TEST(Stl, TruncatedAndHostileBinariesGiveNothing) {
     std::string whole = binaryStl(TWO_TRIS);
     EXPECT_TRUE(stlOf(whole.substr(0, whole.size() - 7)).empty());
@@ -65,7 +68,32 @@ TEST(Stl, TruncatedAndHostileBinariesGiveNothing) {
     std::string hostile = binaryStl(TWO_TRIS);
     hostile.resize(184, '\0');
     hostile.replace(80, 4, std::string("\x52\xB8\x1E\x05", 4));
-    EXPECT_TRUE(stlOf(hostile).empty());
+    EXPECT_EQ(stlOf(hostile).size(), 6u) << "the two triangles of its 184 bytes";
+}
+
+bool sameCorners(const std::vector<Vector3> &a, const std::vector<Vector3> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](Vector3 p, Vector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; });
+}
+
+TEST(Stl, AsciiInUpperCaseReads) {
+    std::string text = asciiStl(TWO_TRIS);
+    for (char &c : text) c = char(std::toupper((unsigned char)c));
+    const std::vector<Vector3> v = stlOf(text);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_TRUE(sameCorners(v, stlOf(asciiStl(TWO_TRIS))));
+}
+
+// Exporters that leave the count at 0 or write a wrong one: the size says how many triangles there are.
+TEST(Stl, BinaryWithAWrongCountReadsTheTrianglesTheSizeHolds) {
+    for (uint32_t count : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+        std::string bytes = binaryStl(TWO_TRIS);
+        bytes.replace(80, 4, std::string(reinterpret_cast<const char *>(&count), 4));
+        EXPECT_TRUE(sameCorners(stlOf(bytes), stlOf(binaryStl(TWO_TRIS)))) << count;
+    }
+    std::string ascii = asciiStl(TWO_TRIS);
+    ascii.resize(84 + 50 * ((ascii.size() - 84) / 50 + 1), ' ');
+    EXPECT_EQ(stlOf(ascii).size(), 6u) << "an ASCII file whose size happens to fit stays ASCII";
 }
 
 TEST(Stl, LoadStlReportsWhetherAnythingWasRead) {
@@ -126,7 +154,7 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
     const ObjPart &p = parts[0];
     ASSERT_EQ(p.positions.size(), 6u);
     EXPECT_FLOAT_EQ(p.uvs[0].x, 0.25f);
-    EXPECT_FLOAT_EQ(p.uvs[0].y, 0.75f);
+    EXPECT_FLOAT_EQ(p.uvs[0].y, 0.25f) << "v counts from the image's bottom row";
     expectVec(p.normals[0], 0, 0, 0);
     expectVec(p.normals[1], 0, 1, 0);
     EXPECT_FLOAT_EQ(p.uvs[1].x, 0);
@@ -135,7 +163,30 @@ TEST(Obj, CornerFormsCarryTheirNormalsAndTextureCoordinates) {
     expectVec(p.normals[3], 0, 0, 0);
     EXPECT_FLOAT_EQ(p.uvs[3].x, 0);
     expectVec(p.normals[4], 0, 0, 1);
-    EXPECT_FLOAT_EQ(p.uvs[4].y, 0.75f);
+    EXPECT_FLOAT_EQ(p.uvs[4].y, 0.25f);
+}
+
+// What OBJ readers accept besides the plain form: indented lines, tabs after the keyword,
+// continuation lines, and keywords that merely begin with a known one.
+TEST(Obj, StatementFormsOfRealExporters) {
+    struct Case {
+        const char *what, *text;
+        size_t corners;
+    } cases[] = {
+        {"blanks and tabs before the keyword", "  v 0 0 0\n\tv 1 0 0\n \t v 0 1 0\n   f 1 2 3\n", 3},
+        {"tab after the keyword", "v\t0 0 0\nv\t1 0 0\nv\t0 1 0\nf\t1\t2\t3\n", 3},
+        {"continued face", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 \\\n  3 4\n", 6},
+        {"continued vertex", "v 0 \\\r\n 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 3},
+        {"unknown keyword beginning with f", "v 0 0 0\nv 1 0 0\nv 0 1 0\nfo 1 2 3\n", 0},
+        {"vertex keyword without a blank", "v0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<ObjPart> parts = objOf(c.text);
+        EXPECT_EQ(parts.empty() ? 0u : parts[0].positions.size(), c.corners) << c.what;
+    }
+    std::vector<ObjPart> cont = objOf("v 0 \\\n 0 7\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_EQ(cont.size(), 1u);
+    expectVec(cont[0].positions[0], 0, 0, 7);
 }
 
 struct IndexCase {
@@ -192,6 +243,24 @@ TEST(Mtl, ColoursAlphaAndTextureNamesPerMaterial) {
     const Mtl &plain = mats.at("plain");
     EXPECT_EQ(plain.color.r, 216);
     EXPECT_TRUE(plain.texFile.empty());
+}
+
+TEST(Mtl, NonFiniteValuesKeepTheDefaultsAndTabsSeparateKeywords) {
+    std::map<std::string, Mtl> mats;
+    parseMtl("newmtl a\nKd nan 0 0\nd nan\nnewmtl b\nKd 0.5 inf 0\nd -nan\n"
+             "newmtl c\nKd\t0 0 1\nd\t0.5\nmap_Kd\t-o 0.5 0.5 -s 2 2 1 -bm 0.3 -imfchan r my skin.png\n",
+             mats);
+    ASSERT_EQ(mats.size(), 3u);
+    for (const char *name : {"a", "b"}) {
+        const Color c = mats.at(name).color;
+        EXPECT_EQ(c.r, 216) << name;
+        EXPECT_EQ(c.g, 216) << name;
+        EXPECT_EQ(c.b, 216) << name;
+        EXPECT_EQ(c.a, 255) << name;
+    }
+    EXPECT_EQ(mats.at("c").color.b, 255);
+    EXPECT_EQ(mats.at("c").color.a, 127);
+    EXPECT_EQ(mats.at("c").texFile, "my skin.png") << "options are skipped, blanks in the name stay";
 }
 
 TEST(Obj, UsemtlGroupsTakeTheirMaterialAndReuseTheirGroup) {
@@ -255,19 +324,6 @@ TEST(Paths, NamesResolveOnlyInsideTheFolder) {
 
 namespace {
 
-TEST(GltfFiles, UrisAreReadWithTheirEscapesDecoded) {
-    const std::string json = R"({"buffers":[{"uri" : "a%20b.bin"},{"uri":"\u002e\u002e\/x.bin"}],)"
-                             R"("images":[{"uri":"data:image/png;base64,AAAA"},{"name":"uri","uri":"tex/\"q\".png"}],)"
-                             R"("extras":{"uri":5}})";
-    const std::vector<std::string> uris = gltfUris(json);
-    ASSERT_EQ(uris.size(), 4u);
-    EXPECT_EQ(uris[0], "a b.bin");
-    EXPECT_EQ(uris[1], "../x.bin");
-    EXPECT_EQ(uris[2], "data:image/png;base64,AAAA");
-    EXPECT_EQ(uris[3], "tex/\"q\".png");
-    EXPECT_TRUE(gltfUris("{\"uri\":\"unterminated").size() == 1u) << "a cut string ends at the end of the text";
-}
-
 std::string glb(const std::string &json, size_t claimed) {
     std::string out = "glTF";
     put32(out, 2);
@@ -277,22 +333,40 @@ std::string glb(const std::string &json, size_t claimed) {
     return out + json;
 }
 
-TEST(GltfFiles, ExternalFilesMustStayInTheModelFolder) {
+// A four-byte buffer named as exporters write it is found in the model's folder, never outside it.
+TEST(GltfFiles, BuffersAreFoundInTheModelFolderOnly) {
     const std::string dir = scratch();
+    writeBytes(dir + "/tri.bin", "abcd");
+    writeBytes(dir + "/a b.bin", "abcd");
+    writeBytes(dir + "/Sub/Tex.BIN", "abcd");
+    writeBytes(dir + "/../outside.bin", "abcd");
     struct Case {
         const char *uri;
         bool ok;
     } cases[] = {
-        {"tri.bin", true},         {"sub/tex.png", true},         {"data:application/octet-stream;base64,AA", true},
-        {"../tri.bin", false},     {"%2E%2E/tri.bin", false},     {"\\u002e\\u002e/tri.bin", false},
-        {"/etc/passwd", false},    {"C:/Windows/win.ini", false}, {"file:///etc/passwd", false},
-        {"sub/../../x.bin", false}};
+        {"tri.bin", true},
+        {"TRI.Bin", true},
+        {"a%20b.bin", true},
+        {"sub\\\\tex.bin", true},  // JSON's escape of a backslash
+        {"data:application/octet-stream;base64,AAAAAA==", true},
+        {"../tri.bin", true},
+        {"%2E%2E/tri.bin", true},
+        {"\\u002e\\u002e/tri.bin", true},
+        {"C:\\\\Users\\\\me\\\\Desktop\\\\tri.bin", true},
+        {"data:application/octet-stream;base64,AAA=", false},
+        {"missing.bin", false},
+        {"../outside.bin", false},
+        {"sub/../../outside.bin", false},
+        {"/etc/passwd", false},
+        {"file:///etc/passwd", false},
+    };
     for (const Case &c : cases) {
-        const std::string json = std::string("{\"buffers\":[{\"byteLength\":4,\"uri\":\"") + c.uri + "\"}]}";
+        const std::string json =
+            std::string("{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":4,\"uri\":\"") + c.uri + "\"}]}";
         writeBytes(dir + "/m.gltf", json);
-        EXPECT_EQ(gltfFilesStayInFolder(dir + "/m.gltf"), c.ok) << c.uri;
+        EXPECT_EQ(gltfCheck(dir + "/m.gltf") == nullptr, c.ok) << c.uri;
         writeBytes(dir + "/m.glb", glb(json, json.size()));
-        EXPECT_EQ(gltfFilesStayInFolder(dir + "/m.glb"), c.ok) << c.uri << " in a GLB";
+        EXPECT_EQ(gltfCheck(dir + "/m.glb") == nullptr, c.ok) << c.uri << " in a GLB";
     }
 }
 
@@ -305,7 +379,8 @@ TEST(GltfFiles, CutGlbHeadersAreReadWithoutRunningPastTheEnd) {
     EXPECT_EQ(gltfJson(dir + "/short.glb"), "");
     writeBytes(dir + "/ok.glb", glb(json, json.size()));
     EXPECT_EQ(gltfJson(dir + "/ok.glb"), json);
-    EXPECT_FALSE(gltfFilesStayInFolder(dir + "/ok.glb"));
+    EXPECT_STREQ(gltfCheck(dir + "/long.glb"), MODEL_BROKEN);
+    EXPECT_STREQ(gltfCheck(dir + "/short.glb"), MODEL_BROKEN);
 }
 
 }  // namespace

@@ -214,12 +214,35 @@ TEST_F(SettingsFile, LongNamesAreCutToThirtyBytes) {
     EXPECT_EQ(std::string(S.name), "n" + std::string("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"));
 }
 
-TEST_F(SettingsFile, OverlongLineIsReadInPieces) {
-    // The value is cut at the 256-byte line buffer; the rest is a line without '=' and ignored.
-    std::string file(300, 'p');
-    load("planefile=" + file + "\nplane=2\n");
-    EXPECT_EQ(std::string(S.planefile), std::string(255 - 10, 'p'));
+TEST_F(SettingsFile, LongLinesAreReadWholeAndTheirTailsAreNoKeys) {
+    // With a 256-byte line buffer the tail "fov=60" of this address would be read as a key.
+    load("lastip=" + std::string(248, 'a') + "fov=60\nplane=2\n");
+    EXPECT_EQ(S.fov, 70);
+    EXPECT_EQ(std::string(S.lastip), std::string(60, 'a'));
     EXPECT_EQ(S.plane, 2);
+    const std::string file = std::string(251, 'p') + ".glb";
+    load("planefile=" + file + "\n");
+    EXPECT_EQ(std::string(S.planefile), file) << "a 255-byte file name survives";
+    load("planefile=" + std::string(300, 'p') + "\nplane=3\n");
+    EXPECT_STREQ(S.planefile, "") << "a name the field cannot hold is refused, not cut";
+    EXPECT_EQ(S.plane, 3);
+}
+
+TEST_F(SettingsFile, PlaneFileNamesThatDoNotFitAreRefused) {
+    const std::string fits = std::string(251, 'p') + ".obj";
+    EXPECT_TRUE(storePlaneFile(fits));
+    saveSettings(path);
+    S = DEFAULTS;
+    loadSettings(path);
+    EXPECT_EQ(std::string(S.planefile), fits);
+    EXPECT_FALSE(storePlaneFile(std::string(256, 'q')));
+    EXPECT_STREQ(S.planefile, "");
+}
+
+TEST_F(SettingsFile, AByteOrderMarkBeforeTheFirstKeyIsSkipped) {
+    load("\xEF\xBB\xBFplane=2\r\nfov=80\r\n");
+    EXPECT_EQ(S.plane, 2);
+    EXPECT_EQ(S.fov, 80);
 }
 
 TEST_F(SettingsFile, SavedFileHasTheExactFormat) {
@@ -364,6 +387,14 @@ TEST_F(IniFile, LaterKeyWinsAndLastLineNeedsNoLineFeed) {
     std::map<std::string, std::string> m = readIni(path);
     EXPECT_EQ(m["base"], "2");
     EXPECT_EQ(m["flip"], "1");
+}
+
+TEST_F(IniFile, AByteOrderMarkBeforeTheFirstKeyIsSkipped) {
+    spit(path, "\xEF\xBB\xBFname=Як\r\nbase=1\r\n");
+    std::map<std::string, std::string> m = readIni(path);
+    EXPECT_EQ(m["name"], "Як");
+    EXPECT_EQ(m["base"], "1");
+    EXPECT_EQ(m.size(), 2u);
 }
 
 TEST_F(IniFile, MissingFileGivesAnEmptyMap) { EXPECT_TRUE(readIni(path).empty()); }
