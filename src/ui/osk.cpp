@@ -60,16 +60,16 @@ std::vector<OskKey> oskKeys(int width, int height, int layout, bool digits, bool
     std::vector<OskKey> keys;
     addLetterRows(keys, width, strip.y, k, p, mode, shift);
 
-    const float y = strip.y + 8 + 3 * p, h = p - 5, b = 1.6f * k;
+    const float y = strip.y + 8 + 3 * p, h = p - 5, b = 1.6f * k, done = 1.6f * b;
     if (digits) {
-        keys.push_back({{12 + b, y, width - 24 - b - b - 5, h}, OSK_DELETE, "←", false});
+        keys.push_back({{12 + b, y, width - 24 - b - done - 5, h}, OSK_DELETE, "←", false});
     } else {
         keys.push_back({{12, y, b - 5, h}, OSK_TO_DIGITS, mode == OSK_NUM ? "абв" : "123", false});
         keys.push_back({{12 + b, y, b - 5, h}, OSK_TO_LATIN, mode == OSK_RU ? "EN" : "RU", false});
         keys.push_back({{12 + 2 * b, y, b - 5, h}, OSK_SHIFT, "Aa", shift});
-        keys.push_back({{12 + 3 * b, y, width - 24 - 3 * b - b - 5, h}, ' ', "пробел", false});
+        keys.push_back({{12 + 3 * b, y, width - 24 - 3 * b - done - 5, h}, ' ', "пробел", false});
     }
-    keys.push_back({{width - 12 - b, y, b, h}, OSK_DONE, "Готово", true});
+    keys.push_back({{width - 12 - done, y, done, h}, OSK_DONE, "Готово", true});
     return keys;
 }
 
