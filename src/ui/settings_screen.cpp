@@ -142,16 +142,14 @@ static void selector(const char *label, int &field, int count, const char *const
     cur.changed = true;
 }
 
-// A track with its fill and knob; dragging inside it sets value, shown by valueText right of it.
-static void slider(const char *label, float &value, float minimum, float maximum, std::string (*valueText)(float)) {
+// A track with its fill and knob, value shown by valueText right of it; the value the pointer
+// drags it to while held inside it (else `value`).
+static float slider(const char *label, float value, float minimum, float maximum, std::string (*valueText)(float)) {
     rowLabel(label);
     const Rectangle w = widgetRect(SLIDER_W);
     const Vector2 mouse = GetMousePosition();
-    if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(mouse, {w.x - 8, w.y, 176, w.height})) {
-        const float v = sliderValue(mouse.x, w.x, minimum, maximum);
-        if (v != value) cur.changed = true;
-        value = v;
-    }
+    if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(mouse, {w.x - 8, w.y, 176, w.height}))
+        value = sliderValue(mouse.x, w.x, minimum, maximum);
     const float cy = w.y + w.height / 2;
     const float fill = SLIDER_W * std::clamp((value - minimum) / (maximum - minimum), 0.0f, 1.0f);
     DrawRectangleRounded({w.x, cy - 4, SLIDER_W, 8}, 1, 6, {255, 255, 255, 40});
@@ -159,13 +157,20 @@ static void slider(const char *label, float &value, float minimum, float maximum
     DrawCircleV({w.x + fill, cy}, 9, WHITE);
     text(valueText(value), w.x + 172, w.y + (w.height - 18) / 2 - 1, 18, C_VALUE, fontMono);
     cur.index++;
+    return value;
 }
 
-// A slider over a whole-number field; the dragged value is truncated.
+static void floatSlider(const char *label, float &field, float minimum, float maximum,
+                        std::string (*valueText)(float)) {
+    const float v = slider(label, field, minimum, maximum, valueText);
+    cur.changed = cur.changed || v != field;
+    field = v;
+}
+
+// A slider over a whole-number field: the dragged value is truncated, and only a new whole
+// number counts as a change (a pointer held still between two numbers saves nothing).
 static void intSlider(const char *label, int &field, int minimum, int maximum, std::string (*valueText)(float)) {
-    float v = (float)field;
-    slider(label, v, (float)minimum, (float)maximum, valueText);
-    const int n = (int)v;
+    const int n = (int)slider(label, (float)field, (float)minimum, (float)maximum, valueText);
     cur.changed = cur.changed || n != field;
     field = n;
 }
@@ -225,7 +230,7 @@ static void drawSettingsPage(float width, float height) {
     selector("Время суток", S.tod, 4, todLabels);
     selector("Погода", S.weather, 3, WEATHER_LABEL);
     intSlider("Угол обзора", S.fov, 55, 95, degrees);
-    slider("Чувствительность", S.sens, 0.4f, 2.0f, factor);
+    floatSlider("Чувствительность", S.sens, 0.4f, 2.0f, factor);
     toggle("Автовыравнивание крыльев", S.autolevel);
     toggle("Автотриммер", S.autotrim);
     toggle("Инверсия тангажа", S.invert);

@@ -6,13 +6,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/main.h"
 #include "data/settings.h"
 #include "internal.h"
 #include "support/gl_window.h"
 #include "support/pushed_input.h"
+#include "ui/settings_screen.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -445,4 +448,55 @@ TEST_F(Widgets, ShadowLiesDownRightOfText) {
     EXPECT_EQ(darkLeft - plain.left, 2);
     EXPECT_EQ(darkRight - plain.right, 2);
     EXPECT_EQ(darkTop - plain.top, 2);
+}
+
+namespace {
+
+bool settingsFileWritten() { return std::filesystem::remove("settings.ini"); }
+
+// Frames of the settings page with the left button held at (x, y); true when any of them saved.
+bool holdOnSettings(int x, int y, int frames) {
+    settingsFileWritten();
+    pushButton(true, x, y);
+    deliver();
+    for (int i = 0; i < frames; i++) frame(drawSettings);
+    return settingsFileWritten();
+}
+
+}  // namespace
+
+// A pointer held still between two whole numbers changes nothing and saves nothing; moving it to
+// the next whole number saves once.
+TEST_F(Widgets, WholeNumberSlidersSaveOnlyANewValue) {
+    struct Case {
+        const char *label;
+        int row;
+        int *field;
+        int minimum;
+        float perPixel;  // range / track length
+    };
+    const Case cases[] = {{"Угол обзора", 4, &S.fov, 55, 40.0f / SLIDER_W},
+                          {"Громкость", 12, &S.volume, 0, 100.0f / SLIDER_W}};
+    settingsOpen = true;
+    keysOpen = false;
+    const SettingsLayout l = settingsLayout(W, H);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const Vector2 track = settingsWidgetPos(l, c.row);
+        const int y = (int)std::ceil(track.y + l.widgetH / 2 - 0.5f);
+        auto valueAt = [&](int x) { return c.minimum + (x - track.x) * c.perPixel; };
+        // Between two whole numbers: 12.5 and 22.5 steps along the track.
+        const int still = (int)std::round(track.x + 12.5f / c.perPixel);
+        const int later = (int)std::round(track.x + 22.5f / c.perPixel);
+        ASSERT_GT(valueAt(still) - std::floor(valueAt(still)), 0.1f);
+        *c.field = (int)valueAt(still);
+        EXPECT_FALSE(holdOnSettings(still, y, 10));
+        EXPECT_EQ(*c.field, (int)valueAt(still));
+        EXPECT_TRUE(holdOnSettings(later, y, 1));
+        EXPECT_EQ(*c.field, (int)valueAt(later));
+        EXPECT_FALSE(holdOnSettings(later, y, 10));
+        pushButton(false, 2, 2);
+        deliver();
+    }
+    settingsOpen = false;
 }
