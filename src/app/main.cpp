@@ -30,10 +30,12 @@
 #include "render/shaders.h"
 #include "ui/hud.h"
 #include "ui/join.h"
+#include "ui/layout_check.h"
 #include "ui/menu.h"
 #include "ui/settings_screen.h"
 #include "ui/toolkit.h"
 #include "ui/touch.h"
+#include "ui/ui_scale.h"
 #include "world/environment.h"
 #include "world/people.h"
 #include "world/terrain.h"
@@ -317,8 +319,9 @@ static void refreshAvatars() {
 // Overlays drawn by the driver itself
 //----------------------------------------------------------------------------------
 static void drawPauseMenu() {
-    float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    float w = uiWidth(), h = uiHeight();
     DrawRectangle(0, 0, (int)w, (int)h, {0, 0, 0, 120});
+    layoutCover();
     Rectangle r = {w / 2 - 170, h / 2 - 170, 340, 340};
     panel(r, 0.9f);
     float cx = w / 2, top = r.y;
@@ -346,7 +349,7 @@ static void leaveConnecting() {
 }
 
 static void drawConnecting(double now) {
-    float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    float w = uiWidth(), h = uiHeight();
     DrawRectangle(0, 0, (int)w, (int)h, {3, 10, 22, 200});
     std::string line = "Подключение к " + connectingAddress() + std::string((int)(2 * now) % 4, '.');
     textShadowC(line, w / 2, h / 2 - 30, 30, WHITE, fontBold);
@@ -381,7 +384,9 @@ static void drawFrame(float t, double now, bool takeShot) {
     BeginDrawing();
     shadowPass(t, screen != 3);
     drawScene(t, screen != 3, clearColor());
+    beginUi();
     drawScreenLayer(t, now);
+    endUi();
     if (takeShot) {
         rlDrawRenderBatchActive();
         TakeScreenshot(AT.shot.c_str());
@@ -397,6 +402,7 @@ static void frame(float &t) {
     float dt = Clamp(GetFrameTime(), 0, 0.05f);
     double now = GetTime();
     bool takeShot = false;
+    updateUiScale();
     if (g_testMode) runTestScript(now, t, takeShot);
     inputGate();
     flightKeys();

@@ -11,6 +11,7 @@
 
 #include "app/main.h"
 #include "app/test_bomb.h"
+#include "app/test_layout.h"
 #include "app/test_placements.h"
 #include "combat/guns.h"
 #include "core/math.h"
@@ -125,6 +126,8 @@ void setupScenario() {
         bindWait = 19;
     } else if (s == "osk") {
         setupOskScenario();
+    } else if (s == "layout") {
+        setupLayoutScenario(AT.touch, AT.shot);
     }
     camMode = AT.startCam;
     startTime = GetTime();
@@ -193,6 +196,10 @@ static void writeStatus(float T) {
 }
 
 void runTestScript(double now, float t, bool &takeShot) {
+    if (AT.scenario == "layout") {
+        runLayoutScript(takeShot);
+        return;
+    }
     if (screen == 3) scriptKeys(t);
     if (now >= AT.nextLog) {
         AT.nextLog = now + 1;

@@ -19,9 +19,11 @@
 #include "ui/hud_markers.h"
 #include "ui/hud_panel.h"
 #include "ui/hud_warnings.h"
+#include "ui/layout_check.h"
 #include "ui/minimap.h"
 #include "ui/scoreboard.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 #include "world/course.h"
 #include "world/terrain.h"
 
@@ -100,8 +102,11 @@ static void drawObjectivePanel(float w) {
     const auto [first, second] = objectiveLines(P, D(), netMode != 0);
     const float width = std::max(textWidth(first, 18, fontUI), textWidth(second, 16, fontUI)) + 36;
     panel({w / 2 - width / 2, 14, width, 58}, 0.62f);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, {w / 2 - width / 2, 14, width, 58}, "задание");
     textC(first, w / 2, 22, 18, {255, 213, 74, 255});
     textC(second, w / 2, 46, 16, {156, 204, 204, 255});
+    layoutLeaveGroup();
 }
 
 static void drawAttitudeIndicator(const HudView &v, float w, float h) {
@@ -117,7 +122,9 @@ static WarningInput warningInput(const HudView &v, float t) {
 static void drawToast(float w) {
     if (toastMsg.time <= 0) return;
     const float a = std::min(1.0f, toastMsg.time / 0.4f);
+    layoutSkipBegin();
     textC(toastMsg.text, w / 2 + 2, 86 + 2, 24, Fade({0, 0, 0, 170}, a), fontBold);
+    layoutSkipEnd();
     textC(toastMsg.text, w / 2, 86, 24, Fade(C_GOLD, a), fontBold);
 }
 
@@ -139,7 +146,10 @@ static void drawKeyHelp(float w, float h) {
     const float bw = std::max(316.0f, widest + 24);
     const float x = w - bw - 14, y = h - 116;
     panel({x, y, bw, 102}, 0.62f);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, {x, y, bw, 102}, "подсказка");
     for (int m = 0; m < 4; m++) text(lines[m], x + 12, y + 10 + 22 * (float)m, 15, {220, 232, 240, 255});
+    layoutLeaveGroup();
 }
 
 // High positive load darkens the screen edges, negative load reddens the screen, a hit flashes a frame.
@@ -191,7 +201,7 @@ static void drawNetStatus(float h) {
 static PanelInput panelInput() { return {S.units, S.touch != 0, keyDown(boost), key1(boost), key1(fire), key1(bomb)}; }
 
 void drawHUD(float t) {
-    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    const float w = uiWidth(), h = uiHeight();
     const HudView v = hudView(P, D(), groundHeight(P.pos.x, P.pos.z));
     drawInstrumentPanel(panelRows(P, D(), v, panelInput()), P.throttle, P.afterburner);
     drawObjectivePanel(w);
@@ -199,8 +209,10 @@ void drawHUD(float t) {
     drawAttitudeIndicator(v, w, h);
     if (D().guns > 0 && !P.crashed) drawReticle(v.forward);
     drawBombMarker();
+    layoutSkipBegin();  // they follow things in the view and may pass behind anything
     drawPlayerTags();
     drawLandmarkLabels();
+    layoutSkipEnd();
     if (!P.crashed) drawWarning(chooseWarning(warningInput(v, t)), t);
     drawToast(w);
     drawKillFeed(w);

@@ -1,10 +1,13 @@
 #include "ui/osk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/settings.h"
+#include "ui/layout_check.h"
 #include "ui/textedit.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 int oskLayout = OSK_RU;
 
@@ -93,22 +96,28 @@ void applyOskCodes(std::vector<int> &queue, int &layout, bool &shift) {
 static void drawKey(const OskKey &key, bool pressed) {
     Color fill = pressed ? Color{140, 220, 255, 90} : key.active ? Color{255, 213, 74, 60} : Color{255, 255, 255, 26};
     DrawRectangleRounded(key.rect, 0.2f, 6, fill);
-    textC(key.label, key.rect.x + key.rect.width / 2, key.rect.y + key.rect.height / 2 - 11, 22, WHITE);
+    layoutNote(LAYOUT_CONTROL, key.rect, key.label);
+    textIn(key.label, {key.rect.x + 2, key.rect.y + key.rect.height / 2 - 11, key.rect.width - 4, 22}, 22, WHITE,
+           fontUI, true);
 }
 
 void drawOsk() {
     if (S.touch == 0 || focusedField < 0) return;
-    const int w = GetScreenWidth(), h = GetScreenHeight();
+    const int w = (int)std::lround(uiWidth()), h = (int)std::lround(uiHeight());
     const Rectangle strip = oskStrip(w, h);
     DrawRectangleRec(strip, {8, 14, 24, 245});
     DrawLineEx({0, strip.y}, {float(w), strip.y}, 2, {140, 220, 255, 120});
+    layoutCoverStrip(strip);
+    layoutEnterGroup();  // the strip and its keys
+    layoutNote(LAYOUT_CONTROL, strip, "клавиатура");
 
-    const Vector2 mouse = GetMousePosition();
+    const Vector2 mouse = uiMouse();
     const bool down = IsMouseButtonDown(MOUSE_BUTTON_LEFT);
     const bool released = IsMouseButtonReleased(MOUSE_BUTTON_LEFT);
     const std::vector<OskKey> keys = oskKeys(w, h, oskLayout, oskDigits, oskShift);
     const int under = oskKeyAt(keys, mouse);
     for (size_t i = 0; i < keys.size(); i++) drawKey(keys[i], down && int(i) == under);
+    layoutLeaveGroup();
     if (released && under >= 0) oskQueue.push_back(keys[under].code);
     applyOskCodes(oskQueue, oskLayout, oskShift);
 }

@@ -7,7 +7,9 @@
 #include "flight/aircraft.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 std::vector<NetState> scoreboardRows(const NetState &own, const std::vector<NetState> &others) {
     std::vector<NetState> rows{own};
@@ -39,9 +41,10 @@ static void drawRow(const NetState &s, float x, float y) {
 
 void drawScoreboard() {
     const std::vector<NetState> rows = scoreboardRows(makeState(), otherStates());
-    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    const float w = uiWidth(), h = uiHeight();
     const float height = 30 * (float)rows.size() + 70;
     const float x = w / 2 - 280, top = h / 2 - height / 2;
+    layoutCover();
     panel({x, top, 560, height}, 0.85f);
     textC("Игроки", w / 2, top + 10, 24, C_GOLD, fontBold);
     const char *heads[5] = {"Имя", "Самолёт", "Сбил", "Сбит", "Очки"};

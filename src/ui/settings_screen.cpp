@@ -7,7 +7,9 @@
 #include "data/settings.h"
 #include "flight/aircraft.h"
 #include "flight/controls.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 #include "world/environment.h"
 
 std::string keysNote;
@@ -147,7 +149,8 @@ static void selector(const char *label, int &field, int count, const char *const
 static float slider(const char *label, float value, float minimum, float maximum, std::string (*valueText)(float)) {
     rowLabel(label);
     const Rectangle w = widgetRect(SLIDER_W);
-    const Vector2 mouse = GetMousePosition();
+    layoutNote(LAYOUT_CONTROL, {w.x - 8, w.y, 176, w.height}, label);
+    const Vector2 mouse = uiMouse();
     if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(mouse, {w.x - 8, w.y, 176, w.height}))
         value = sliderValue(mouse.x, w.x, minimum, maximum);
     const float cy = w.y + w.height / 2;
@@ -183,22 +186,12 @@ static std::string factor(float v) {
     return buf;
 }
 
-// s cut at whole UTF-8 characters and ended with "…" so that it fits maxWidth at `size` px.
-static std::string fitText(std::string s, float maxWidth, float size) {
-    auto width = [&](const std::string &t) { return MeasureTextEx(fontUI, t.c_str(), size, TEXT_SPACING).x; };
-    if (width(s) <= maxWidth) return s;
-    while (!s.empty()) {
-        while (!s.empty() && ((unsigned char)s.back() & 0xC0) == 0x80) s.pop_back();
-        if (!s.empty()) s.pop_back();
-        if (width(s + "…") <= maxWidth) break;
-    }
-    return s + "…";
-}
+static float buttonTextWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 20, TEXT_SPACING).x; }
 
 static void aircraftRow() {
     const int type = selectedType(), count = std::max((int)DEFS.size(), 1);
     const std::string name = type < (int)DEFS.size() ? DEFS[type].name : "";
-    if (!rowButton("Летательный аппарат", "‹  " + fitText(name, 150, 20) + "  ›")) return;
+    if (!rowButton("Летательный аппарат", "‹  " + fitLabel(name, 150, buttonTextWidth) + "  ›")) return;
     switchAircraft((type + 1) % count);
     cur.changed = true;
 }
@@ -310,8 +303,9 @@ static void drawKeyPage(float width, float height) {
 }
 
 void drawSettings() {
-    const float width = (float)GetScreenWidth(), height = (float)GetScreenHeight();
+    const float width = uiWidth(), height = uiHeight();
     DrawRectangle(0, 0, (int)width, (int)height, {0, 0, 0, 130});
+    layoutCover();
     if (keysOpen) drawKeyPage(width, height);
     else drawSettingsPage(width, height);
 }

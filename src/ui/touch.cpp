@@ -1,5 +1,6 @@
 #include "ui/touch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,8 +10,11 @@
 #include "flight/controls.h"
 #include "flight/dynamics.h"
 #include "net/session.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
+static constexpr float TILT_RADIUS = 34;
 static constexpr float TOP_ROW_Y = 42, TOP_RADIUS = 27, TOP_PITCH = 64;
 static constexpr float LABEL_SPACING = 0.5f;  // the toolkit's text spacing
 
@@ -72,7 +76,7 @@ std::vector<TouchBtn> layoutTouchButtons(const TouchView &v, int width, int heig
 }
 
 std::vector<TouchBtn> touchButtons() {
-    return layoutTouchButtons(currentTouchView(), GetScreenWidth(), GetScreenHeight());
+    return layoutTouchButtons(currentTouchView(), (int)std::lround(uiWidth()), (int)std::lround(uiHeight()));
 }
 
 bool touchButtonHeld(int action) {
@@ -93,11 +97,22 @@ Vector2 tiltIndicatorCentre(int guns, int width, int height) {
     return {width - 110.0f, guns > 0 ? height - 290.0f : height - 120.0f};
 }
 
+// The room of a label of `size` px across a circle, its top at centre y - size / 2 - 1: the
+// chord's width there, less 2 px a side.
+static Rectangle labelRoom(Vector2 c, float r, float size) {
+    const float top = c.y - size / 2 - 1, half = std::sqrt(std::max(r * r - (size / 2 + 1) * (size / 2 + 1), 0.0f));
+    return {c.x - half + 2, top, 2 * half - 4, size};
+}
+
 static void ring(Vector2 c, float r, Color col) { DrawRing(c, r - 2, r, 0, 360, 48, col); }
+
+static Rectangle circleBox(Vector2 c, float r) { return {c.x - r, c.y - r, 2 * r, 2 * r}; }
 
 static void drawStick(const Stick &s, const char *up, const char *down, const char *left, const char *right) {
     const StickLook look = stickLook(s);
     const Vector2 c = look.c;
+    layoutEnterGroup();
+    layoutNote(LAYOUT_CONTROL, circleBox(c, STICK_RADIUS), "стик");
     DrawCircleV(c, STICK_RADIUS, {10, 18, 28, (unsigned char)(look.held ? 110 : 60)});
     ring(c, STICK_RADIUS, {140, 220, 255, (unsigned char)(look.held ? 160 : 80)});
     DrawCircleV(look.knob, KNOB_RADIUS, {200, 235, 255, (unsigned char)(look.held ? 150 : 70)});
@@ -107,14 +122,18 @@ static void drawStick(const Stick &s, const char *up, const char *down, const ch
     text(left, c.x - STICK_RADIUS + 6, c.y - 7, 13, lc);
     float w = MeasureTextEx(fontUI, right, 13, LABEL_SPACING).x;
     text(right, std::round(c.x + STICK_RADIUS - 6 - w), c.y - 7, 13, lc);
+    layoutLeaveGroup();
 }
 
 static void drawTiltIndicator(int guns) {
-    const Vector2 c = tiltIndicatorCentre(guns, GetScreenWidth(), GetScreenHeight());
-    DrawCircleV(c, 34, {10, 18, 28, 90});
-    ring(c, 34, {140, 220, 255, 90});
+    const Vector2 c = tiltIndicatorCentre(guns, (int)std::lround(uiWidth()), (int)std::lround(uiHeight()));
+    DrawCircleV(c, TILT_RADIUS, {10, 18, 28, 90});
+    ring(c, TILT_RADIUS, {140, 220, 255, 90});
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, circleBox(c, TILT_RADIUS), "наклон");
     if (tiltHave) DrawCircleV(c, 7, C_GOLD);
-    else textC("нет датчика", c.x, c.y - 7, 12, C_DIM);
+    else textIn("нет датчика", labelRoom(c, TILT_RADIUS, 12), 12, C_DIM, fontUI, true);
+    layoutLeaveGroup();
 }
 
 static void drawButton(const TouchBtn &b) {
@@ -125,12 +144,15 @@ static void drawButton(const TouchBtn &b) {
     DrawCircleV(b.pos, b.radius, fill);
     ring(b.pos, b.radius, held ? C_GOLD : Color{140, 220, 255, 140});
     const float size = b.radius > 40 ? 18 : 13;
-    textC(b.label, b.pos.x, b.pos.y - size / 2 - 1, size, WHITE, fontBold);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_CONTROL, circleBox(b.pos, b.radius), b.label);
+    textIn(b.label, labelRoom(b.pos, b.radius, size), size, WHITE, fontBold, true);
     if (b.action == bomb) {
         char n[16];
         std::snprintf(n, sizeof n, "%d", P.bombs);
         textC(n, b.pos.x, b.pos.y + 6, 12, C_GOLD, fontMono);
     }
+    layoutLeaveGroup();
 }
 
 void drawTouch() {

@@ -73,13 +73,14 @@ TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
     }
 }
 
-// One pixel of window height moves the cards from right under the title to below the name field.
+// One pixel of window height (where the tall layout fits) moves the cards from right under the
+// title to below the name field.
 TEST(Menu, CardsMoveDownInTheTallLayout) {
     struct Case {
         int height;
         int cardTop, cardBottom;
     };
-    for (Case c : {Case{699, 60, 258}, Case{700, 166, 424}}) {
+    for (Case c : {Case{755, 60, 258}, Case{756, 166, 424}}) {
         SCOPED_TRACE(c.height);
         const std::string dir = it::scratchDir() + "/" + std::to_string(c.height);
         std::filesystem::create_directories(dir);
