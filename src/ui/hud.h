@@ -38,6 +38,9 @@ std::pair<std::string, std::string> objectiveLines(const PlayerState &p, const A
 std::array<std::string, 4> helpLines(bool drone);
 // The status line of a network game: mode 1 host (its own addresses ips, up to three shown),
 // mode 2 client (host is the server's address without port); players counts this machine too.
+// Its two parts are where the game runs and the players with the table's key.
+std::string netWhereText(int mode, const std::vector<std::string> &ips, const std::string &host);
+std::string netPlayersText(int players, const std::string &scoresKey);
 std::string netStatusText(int mode, const std::vector<std::string> &ips, const std::string &host, int players,
                           const std::string &scoresKey);
 

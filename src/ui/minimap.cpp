@@ -87,7 +87,7 @@ static void drawOwnArrow(Vector2 o, float headingDeg) {
 }
 
 void drawMinimap(float headingDeg) {
-    const Vector2 o{uiWidth() - 234, 14};
+    const Vector2 o{uiWidth() - MAP_RIGHT, 14};
     DrawTexture(mapTex, (int)o.x, (int)o.y, WHITE);
     DrawRectangleLinesEx({o.x, o.y, MAP_SIZE, MAP_SIZE}, 1, {140, 220, 255, 90});
     beginUiScissor({o.x, o.y, MAP_SIZE, MAP_SIZE});

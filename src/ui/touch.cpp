@@ -11,11 +11,15 @@
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "ui/layout_check.h"
+#include "ui/minimap.h"
 #include "ui/toolkit.h"
 #include "ui/ui_scale.h"
 
-static constexpr float TILT_RADIUS = 34;
+static constexpr float TILT_RADIUS = 38;  // wide enough for "нет датчика"
 static constexpr float TOP_ROW_Y = 42, TOP_RADIUS = 27, TOP_PITCH = 64;
+static constexpr float TOP_GAP = 8;  // px kept clear of the minimap
+// "Снова" stands clear above the attitude indicator (centre H - 62, outer radius 56).
+static constexpr float AGAIN_RADIUS = 52, AGAIN_DY = 62 + 56 + 8 + AGAIN_RADIUS;
 static constexpr float LABEL_SPACING = 0.5f;  // the toolkit's text spacing
 
 // One right-hand button: centres are offsets from the bottom-right corner (W − dx, H − dy).
@@ -50,22 +54,30 @@ static void addSide(std::vector<TouchBtn> &out, const SideButton &b, bool tilt, 
     out.push_back({b.action, pos, tilt ? b.tiltRadius : b.stickRadius, label});
 }
 
+// The top row's buttons, left to right.
+static std::vector<std::pair<int, const char *>> topRow(const TouchView &v) {
+    std::vector<std::pair<int, const char *>> row = {{BTN_PAUSE, "II"}, {camera, "Камера"}};
+    if (v.builtIn && !v.drone) row.push_back({gear, "Шасси"});
+    if (v.network) row.push_back({scores, "Игроки"});
+    if (v.mode == 2) row.push_back({BTN_TILT_ZERO, "0°"});
+    return row;
+}
+
 std::vector<TouchBtn> layoutTouchButtons(const TouchView &v, int width, int height) {
     const bool tilt = v.mode == 2;
     std::vector<TouchBtn> out;
-    float x = width / 2.0f + 195;
+    const auto row = topRow(v);
+    // From W/2 + 195, moved left as far as the row would otherwise run into the minimap.
+    const float lastX = width - MAP_RIGHT - TOP_GAP - TOP_RADIUS;
+    float x = std::min(width / 2.0f + 195, lastX - TOP_PITCH * (float)(row.size() - 1));
     auto top = [&](int action, const char *label) {
         out.push_back({action, {x, TOP_ROW_Y}, TOP_RADIUS, label});
         x += TOP_PITCH;
     };
-    top(BTN_PAUSE, "II");
-    top(camera, "Камера");
-    if (v.builtIn && !v.drone) top(gear, "Шасси");
-    if (v.network) top(scores, "Игроки");
-    if (tilt) top(BTN_TILT_ZERO, "0°");
+    for (const auto &[action, label] : row) top(action, label);
 
     if (v.crashed) {
-        out.push_back({restart, {width / 2.0f, height - 96.0f}, 52, "Снова"});
+        out.push_back({restart, {width / 2.0f, height - AGAIN_DY}, AGAIN_RADIUS, "Снова"});
         return out;
     }
     if (v.guns > 0) addSide(out, FIRE_BTN, tilt, width, height, "ОГОНЬ");
@@ -93,8 +105,15 @@ StickLook stickLook(const Stick &s) {
     return {s.center, {s.center.x + off.x, s.center.y + off.y}, true};
 }
 
-Vector2 tiltIndicatorCentre(int guns, int width, int height) {
-    return {width - 110.0f, guns > 0 ? height - 290.0f : height - 120.0f};
+Vector2 tiltIndicatorCentre(int guns, bool boost, int width, int height) {
+    if (guns <= 0) return {width - 110.0f, height - 120.0f};
+    // Beside the boost button (W - 92, H - 262) rather than under it.
+    return {boost ? width - 170.0f : width - 110.0f, height - 290.0f};
+}
+
+float touchTopRowLeft() {
+    const std::vector<TouchBtn> buttons = touchButtons();
+    return buttons.front().pos.x - buttons.front().radius;
 }
 
 // The room of a label of `size` px across a circle, its top at centre y - size / 2 - 1: the
@@ -125,8 +144,8 @@ static void drawStick(const Stick &s, const char *up, const char *down, const ch
     layoutLeaveGroup();
 }
 
-static void drawTiltIndicator(int guns) {
-    const Vector2 c = tiltIndicatorCentre(guns, (int)std::lround(uiWidth()), (int)std::lround(uiHeight()));
+static void drawTiltIndicator(int guns, bool boost) {
+    const Vector2 c = tiltIndicatorCentre(guns, boost, (int)std::lround(uiWidth()), (int)std::lround(uiHeight()));
     DrawCircleV(c, TILT_RADIUS, {10, 18, 28, 90});
     ring(c, TILT_RADIUS, {140, 220, 255, 90});
     layoutEnterGroup();
@@ -159,6 +178,6 @@ void drawTouch() {
     const bool drone = D().drone;
     drawStick(stickL, drone ? "вверх" : "газ+", drone ? "вниз" : "газ–", "←", "→");
     if (S.touch == 1) drawStick(stickR, drone ? "вперёд" : "нос вниз", drone ? "назад" : "нос вверх", "крен", "крен");
-    else drawTiltIndicator(D().guns);
+    else drawTiltIndicator(D().guns, D().jet || D().drone);
     for (const TouchBtn &b : touchButtons()) drawButton(b);
 }
