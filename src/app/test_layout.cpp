@@ -96,8 +96,9 @@ static void showNameTyping() {
 
 static void showSettings() { settingsOpen = true; }
 
-static void showKeys() {
-    settingsOpen = keysOpen = true;
+static void showKeyNote() {
+    SETTINGS_PAGES[0].open();
+    settingsOpen = true;
     keysNote = "Клавиша Пробел снята с действия «Огонь»";
 }
 
@@ -210,7 +211,7 @@ static const LayoutScreen SCREENS[] = {
     {"hangar", showHangar},
     {"menu_name", showNameTyping},
     {"settings", showSettings},
-    {"keys", showKeys},
+    {"keys_note", showKeyNote},
     {"keys_waiting", showKeyWaiting},
     {"join", showJoin},
     {"join_typing", showJoinTyping},
@@ -228,7 +229,22 @@ static const LayoutScreen SCREENS[] = {
     {"crash", showCrash},
     {"flight_settings", showFlightSettings},
 };
-static constexpr size_t SCREEN_COUNT = sizeof SCREENS / sizeof SCREENS[0];
+// Then every page of the settings screen in its own frame.
+static const size_t SCREEN_COUNT = sizeof SCREENS / sizeof SCREENS[0] + SETTINGS_PAGE_COUNT;
+
+static std::string screenTitle(size_t i) {
+    if (i < SCREEN_COUNT - SETTINGS_PAGE_COUNT) return SCREENS[i].name;
+    return "page " + std::string(SETTINGS_PAGES[i - (SCREEN_COUNT - SETTINGS_PAGE_COUNT)].row);
+}
+
+static void showScreen(size_t i) {
+    if (i < SCREEN_COUNT - SETTINGS_PAGE_COUNT) {
+        SCREENS[i].show();
+        return;
+    }
+    settingsOpen = true;
+    SETTINGS_PAGES[i - (SCREEN_COUNT - SETTINGS_PAGE_COUNT)].open();
+}
 
 //----------------------------------------------------------------------------------
 // The tour
@@ -240,7 +256,7 @@ void setupLayoutScenario(int touch, const std::string &shotPrefix) {
     LT.shotPrefix = shotPrefix;
 }
 
-static std::string screenName(size_t i) { return "touch" + std::to_string(LT.modes[LT.mode]) + "/" + SCREENS[i].name; }
+static std::string screenName(size_t i) { return "touch" + std::to_string(LT.modes[LT.mode]) + "/" + screenTitle(i); }
 
 static void checkLastFrame() {
     layoutEnd();
@@ -279,10 +295,10 @@ void runLayoutScript(bool &takeShot) {
     S.touch = LT.modes[LT.mode];
     const size_t i = LT.next++;
     baseState();
-    SCREENS[i].show();
+    showScreen(i);
     layoutBegin();
     LT.checking = true;
     if (LT.shotPrefix.empty()) return;
-    AT.shot = LT.shotPrefix + "_" + std::to_string(S.touch) + "_" + SCREENS[i].name + ".png";
+    AT.shot = LT.shotPrefix + "_" + std::to_string(S.touch) + "_" + std::to_string(i) + ".png";
     takeShot = true;
 }

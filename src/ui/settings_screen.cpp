@@ -32,7 +32,7 @@ SettingsLayout settingsLayout(float width, float height) {
     const float wp = l.twoColumns ? std::min(width - 32, 1180.0f) : std::min(width - 32, 600.0f);
     l.panel = {(width - wp) / 2, (height - hp) / 2, wp, hp};
     l.columnWidth = l.twoColumns ? wp / 2 : wp;
-    l.rowsPerColumn = l.twoColumns ? 9 : SETTINGS_ROWS;
+    l.rowsPerColumn = l.twoColumns ? (SETTINGS_ROWS + 1) / 2 : SETTINGS_ROWS;
     l.pitch = std::min((hp - 124) / l.rowsPerColumn, 40.0f);
     l.widgetH = std::min(l.pitch - 4, 32.0f);
     return l;
@@ -202,6 +202,32 @@ static void openKeyPage() {
     keysNote.clear();
 }
 
+static void drawKeyPage(float width, float height);
+
+const SettingsPage SETTINGS_PAGES[] = {
+    {"Управление (клавиши)", &keysOpen, openKeyPage, drawKeyPage},
+};
+const int SETTINGS_PAGE_COUNT = sizeof SETTINGS_PAGES / sizeof SETTINGS_PAGES[0];
+
+// The row that opens a page.
+static void pageRow(const SettingsPage &page) {
+    if (rowButton(page.row, "Настроить…")) page.open();
+}
+
+static std::string scaleLabel(int choice) {
+    return UI_SCALE_CHOICES[choice] == 0 ? "Авто" : std::to_string(UI_SCALE_CHOICES[choice]) + " %";
+}
+
+// Авто, 100 % … 200 %; a value the list does not hold counts as automatic.
+static void uiScaleRow() {
+    const int *end = UI_SCALE_CHOICES + UI_SCALE_CHOICE_COUNT;
+    const int shown =
+        std::max((int)(std::find(UI_SCALE_CHOICES, end, S.uiscale) - UI_SCALE_CHOICES) % UI_SCALE_CHOICE_COUNT, 0);
+    if (!rowButton("Масштаб интерфейса", "‹  " + scaleLabel(shown) + "  ›")) return;
+    S.uiscale = UI_SCALE_CHOICES[(shown + 1) % UI_SCALE_CHOICE_COUNT];
+    cur.changed = true;
+}
+
 static void closeSettings() {
     settingsOpen = false;
     saveSettings();
@@ -233,8 +259,9 @@ static void drawSettingsPage(float width, float height) {
     intSlider("Громкость", S.volume, 0, 100, percent);
     selector("Единицы скорости", S.units, 3, UNIT_LABEL);
     selector("Сенсорное управление", S.touch, 3, TOUCH_LABEL);
-    if (rowButton("Управление (клавиши)", "Настроить…")) openKeyPage();
+    pageRow(SETTINGS_PAGES[0]);
     if (toggle("Полный экран", S.fullscreen)) ToggleBorderlessWindowed();
+    uiScaleRow();
 
     if (cur.changed) {
         computeEnv();
@@ -306,6 +333,10 @@ void drawSettings() {
     const float width = uiWidth(), height = uiHeight();
     DrawRectangle(0, 0, (int)width, (int)height, {0, 0, 0, 130});
     layoutCover();
-    if (keysOpen) drawKeyPage(width, height);
-    else drawSettingsPage(width, height);
+    for (const SettingsPage &page : SETTINGS_PAGES)
+        if (*page.isOpen) {
+            page.draw(width, height);
+            return;
+        }
+    drawSettingsPage(width, height);
 }
