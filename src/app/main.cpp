@@ -382,8 +382,12 @@ static Color clearColor() {
 
 static void drawFrame(float t, double now, bool takeShot) {
     BeginDrawing();
-    shadowPass(t, screen != 3);
-    drawScene(t, screen != 3, clearColor());
+    if (g_testMode && testSkipsScene()) {
+        ClearBackground(clearColor());
+    } else {
+        shadowPass(t, screen != 3);
+        drawScene(t, screen != 3, clearColor());
+    }
     beginUi();
     drawScreenLayer(t, now);
     endUi();

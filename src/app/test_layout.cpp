@@ -2,6 +2,8 @@
 #include "app/test_layout.h"
 
 #include <cstdio>
+
+#include "raylib.h"
 #include <vector>
 
 #include "app/main.h"
@@ -294,6 +296,8 @@ void runLayoutScript(bool &takeShot) {
     }
     S.touch = LT.modes[LT.mode];
     const size_t i = LT.next++;
+    if (LT.screens == 0 && i == 0 && LT.mode == 0 && AT.log)
+        fprintf(AT.log, "window %dx%d, UI scale %.2f\n", GetScreenWidth(), GetScreenHeight(), uiScale);
     baseState();
     showScreen(i);
     layoutBegin();

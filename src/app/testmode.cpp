@@ -232,6 +232,8 @@ void exportTestIcons() {
     quitRequested = true;
 }
 
+bool testSkipsScene() { return AT.scenario == "layout" && AT.shot.empty(); }
+
 void closeTestLog() {
     if (AT.log) fclose(AT.log);
     AT.log = nullptr;

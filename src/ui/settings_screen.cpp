@@ -19,6 +19,7 @@ static constexpr float TEXT_SPACING = 0.5f;  // the toolkit's letter spacing
 static constexpr Color NOTE_COLOR{255, 204, 102, 255};
 static constexpr Color SLIDER_FILL{127, 212, 255, 255};
 static constexpr int SLOT_COUNT = 2 * ACTION_COUNT;
+static constexpr float LABEL_GAP = 8;  // px between a row's label and its widget
 
 //----------------------------------------------------------------------------------
 // Layout
@@ -117,9 +118,11 @@ static Rectangle widgetRect(float width) {
     return {p.x, p.y, width, cur.layout.widgetH};
 }
 
+// The row's label, fitted between the column's left edge and the row's widget.
 static void rowLabel(const char *label) {
-    const float y = widgetRect(0).y + (cur.layout.widgetH - 18) / 2;
-    text(label, columnLeft(cur.layout, cur.index) + 24, y, 18, WHITE, fontUI);
+    const Rectangle w = widgetRect(0);
+    const float x = columnLeft(cur.layout, cur.index) + 24;
+    textIn(label, {x, w.y + (cur.layout.widgetH - 18) / 2, w.x - LABEL_GAP - x, 18}, 18, WHITE, fontUI);
 }
 
 // A labelled normal button 226 px wide; true when clicked.
