@@ -500,3 +500,60 @@ TEST_F(Widgets, WholeNumberSlidersSaveOnlyANewValue) {
     }
     settingsOpen = false;
 }
+
+// Fitted text keeps its size when it fits, steps down to no less than TEXT_FLOOR, and only then is
+// cut with "…"; never taller than its room. Measured with the loaded font.
+TEST_F(Widgets, FittedTextStepsDownThenCuts) {
+    auto width = [](const FittedText &f) { return MeasureTextEx(fontUI, f.text.c_str(), f.size, 0.5f).x; };
+    struct Case {
+        const char *text;
+        float size, maxWidth, maxHeight;
+        bool sameSize, cut;
+    };
+    const Case cases[] = {
+        {"Скорость", 13, 86, 13, true, false},
+        {"Манёвренность", 13, 86, 13, false, false},
+        {"нажмите клавишу…", 20, 136, 30, false, false},
+        {"W", 20, 100, 13.5f, false, false},
+        {"Очень_длинное_имя_модели_самолёта_из_папки", 20, 120, 30, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const FittedText f = fitText(c.text, c.size, c.maxWidth, c.maxHeight);
+        EXPECT_LE(width(f), c.maxWidth);
+        EXPECT_LE(f.size, c.maxHeight);
+        EXPECT_EQ(f.size == c.size, c.sameSize);
+        EXPECT_GE(f.size, std::min(TEXT_FLOOR, std::floor(c.maxHeight)));
+        const bool cut = f.text != c.text;
+        EXPECT_EQ(cut, c.cut) << f.text;
+        if (cut) {
+            EXPECT_EQ(f.size, TEXT_FLOOR) << "cut only at the floor";
+            EXPECT_EQ(f.text.substr(f.text.size() - 3), "…");
+        } else if (!c.sameSize) {
+            const float larger = MeasureTextEx(fontUI, c.text, f.size + 1, 0.5f).x;
+            EXPECT_TRUE(larger > c.maxWidth || f.size + 1 > c.maxHeight) << "the largest size that fits";
+        }
+    }
+}
+
+// A long name stays inside its field: nothing is drawn past the field's inner edge.
+TEST_F(Widgets, TextFieldCutsALongNameAtItsEdge) {
+    std::string name(30, 'W');
+    RenderTexture2D rt = LoadRenderTexture(W, H);
+    BeginDrawing();
+    BeginTextureMode(rt);
+    ClearBackground(BLACK);
+    textField(1, FIELD_A, name, 30, "Пилот");
+    EndTextureMode();
+    EndDrawing();
+    testsupport::Pixels px = testsupport::readTexture(rt.texture);
+    UnloadRenderTexture(rt);
+    int inside = 0, outside = 0;
+    for (int y = (int)FIELD_A.y + 4; y < (int)(FIELD_A.y + FIELD_A.height) - 4; y++) {
+        for (int x = (int)FIELD_A.x + 12; x < (int)(FIELD_A.x + FIELD_A.width) - 12; x++)
+            inside += px.texel(x, y).r > 200;
+        for (int x = (int)(FIELD_A.x + FIELD_A.width) + 2; x < W; x++) outside += px.texel(x, y).r > 200;
+    }
+    EXPECT_GT(inside, 200) << "the name is drawn";
+    EXPECT_EQ(outside, 0) << "and nothing of it right of the field";
+}
