@@ -211,16 +211,22 @@ static FieldInput readFieldInput() {
     return in;
 }
 
-// The field's text, cut off at its inner edges (a long name never runs out of the field).
-static void fieldText(Rectangle r, const std::string &s, Color color) {
+static float fieldTextWidth(const std::string &s) {
+    return MeasureTextEx(fontUI, s.c_str(), FIELD_TEXT_SIZE, TEXT_SPACING).x;
+}
+
+// The field's text, cut off at its inner edges (a long name never runs out of the field). A text
+// whose end (endWidth px from its start, 0 for none) would pass the right edge is moved left to show it.
+static void fieldText(Rectangle r, const std::string &s, Color color, float endWidth) {
     const Rectangle inner = {r.x + 10, r.y, r.width - 20, r.height};
+    const float y = r.y + (r.height - FIELD_TEXT_SIZE) / 2;
+    const float width = fieldTextWidth(s);
+    const float x = endWidth > inner.width ? inner.x + inner.width - endWidth : inner.x;
     beginUiScissor(inner);
-    drawText(s, inner.x, r.y + (r.height - FIELD_TEXT_SIZE) / 2, FIELD_TEXT_SIZE, color, fontUI);
+    drawText(s, x, y, FIELD_TEXT_SIZE, color, fontUI);
     EndScissorMode();
     if (!layoutRecording || s.empty()) return;
-    Rectangle shown = measuredBox(s, inner.x, r.y + (r.height - FIELD_TEXT_SIZE) / 2, FIELD_TEXT_SIZE, fontUI);
-    shown.width = std::min(shown.width, inner.width);
-    layoutNoteBoxedText(shown, s, inner);
+    layoutNoteBoxedText({inner.x, std::round(y), std::min(width, inner.width), FIELD_TEXT_SIZE}, s, inner);
 }
 
 bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder, bool address) {
@@ -237,8 +243,8 @@ bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::str
     bool confirmed = false;
     if (focusedField != id) {
         DrawRectangleRoundedLinesEx(r, 0.2f, 8, 1, {140, 220, 255, 90});
-        if (s.empty()) fieldText(r, placeholder, C_DIM);
-        else fieldText(r, s, WHITE);
+        if (s.empty()) fieldText(r, placeholder, C_DIM, 0);
+        else fieldText(r, s, WHITE, 0);
     } else {
         DrawRectangleRoundedLinesEx(r, 0.2f, 8, 2, {127, 212, 255, 255});
         FieldEdit edit = editField(s, maxBytes, address, readFieldInput());
@@ -246,7 +252,7 @@ bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::str
         if (edit.done) focusedField = -1;
         double now = GetTime();
         bool caret = now - std::floor(now) < 0.5;
-        fieldText(r, caret ? s + "|" : s, WHITE);
+        fieldText(r, caret ? s + "|" : s, WHITE, fieldTextWidth(s + "|"));
         confirmed = edit.confirmed;
     }
     layoutLeaveGroup();

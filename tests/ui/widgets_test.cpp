@@ -536,24 +536,34 @@ TEST_F(Widgets, FittedTextStepsDownThenCuts) {
     }
 }
 
-// A long name stays inside its field: nothing is drawn past the field's inner edge.
+// A long name stays inside its field, focused (its end shown) or not: nothing is drawn past the
+// field's edges.
 TEST_F(Widgets, TextFieldCutsALongNameAtItsEdge) {
-    std::string name(30, 'W');
-    RenderTexture2D rt = LoadRenderTexture(W, H);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    textField(1, FIELD_A, name, 30, "Пилот");
-    EndTextureMode();
-    EndDrawing();
-    testsupport::Pixels px = testsupport::readTexture(rt.texture);
-    UnloadRenderTexture(rt);
-    int inside = 0, outside = 0;
-    for (int y = (int)FIELD_A.y + 4; y < (int)(FIELD_A.y + FIELD_A.height) - 4; y++) {
-        for (int x = (int)FIELD_A.x + 12; x < (int)(FIELD_A.x + FIELD_A.width) - 12; x++)
-            inside += px.texel(x, y).r > 200;
-        for (int x = (int)(FIELD_A.x + FIELD_A.width) + 2; x < W; x++) outside += px.texel(x, y).r > 200;
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        focusedField = focused ? 1 : -1;
+        std::string name = std::string(29, 'W') + "i";
+        RenderTexture2D rt = LoadRenderTexture(W, H);
+        BeginDrawing();
+        BeginTextureMode(rt);
+        ClearBackground(BLACK);
+        textField(1, FIELD_A, name, 30, "Пилот");
+        EndTextureMode();
+        EndDrawing();
+        testsupport::Pixels px = testsupport::readTexture(rt.texture);
+        UnloadRenderTexture(rt);
+        int inside = 0, outside = 0, nearEnd = 0;
+        const int right = (int)(FIELD_A.x + FIELD_A.width);
+        for (int y = (int)FIELD_A.y + 4; y < (int)(FIELD_A.y + FIELD_A.height) - 4; y++) {
+            for (int x = (int)FIELD_A.x + 12; x < right - 12; x++) inside += px.texel(x, y).r > 200;
+            for (int x = right - 30; x < right - 10; x++) nearEnd += px.texel(x, y).r > 200;
+            for (int x = right + 2; x < W; x++) outside += px.texel(x, y).r > 200;
+            for (int x = 0; x < (int)FIELD_A.x - 2; x++) outside += px.texel(x, y).r > 200;
+        }
+        EXPECT_GT(inside, 200) << "the name is drawn";
+        EXPECT_GT(nearEnd, 10) << "up to the field's right edge";
+        EXPECT_EQ(outside, 0) << "and nothing of it outside the field";
+        EXPECT_EQ(name, std::string(29, 'W') + "i") << "drawing changes nothing";
     }
-    EXPECT_GT(inside, 200) << "the name is drawn";
-    EXPECT_EQ(outside, 0) << "and nothing of it right of the field";
+    focusedField = -1;
 }
