@@ -28,7 +28,9 @@
 #include "world/course.h"
 #include "world/terrain.h"
 
-static constexpr float TEXT_SPACING = 0.5f;    // the toolkit's letter spacing
+static constexpr float TEXT_SPACING = 0.5f;      // the toolkit's letter spacing
+static constexpr float TOAST_ONE_LINE_MIN = 18;  // px; a toast that would need a smaller size wraps
+static constexpr size_t TOAST_LINES = 3;
 static constexpr float HUD_GAP = 8;            // px kept between the HUD's panels
 static constexpr float TOUCH_ROW_BOTTOM = 69;  // the touch buttons' top row: y 42, radius 27
 
@@ -157,10 +159,20 @@ static void drawToast(float w, float objectiveBottom) {
     const float a = std::min(1.0f, toastMsg.time / 0.4f);
     const float y = objectiveBottom + 14;
     const Rectangle room = centredIn(w / 2, bandRight(w) - bandLeft(), bandLeft(), bandRight(w), y, 24);
-    layoutSkipBegin();
-    textIn(toastMsg.text, {room.x + 2, y + 2, room.width, 24}, 24, Fade({0, 0, 0, 170}, a), fontBold, true);
-    layoutSkipEnd();
-    textIn(toastMsg.text, room, 24, Fade(C_GOLD, a), fontBold, true);
+    // Too long for one line at a readable size: in lines of 20 px.
+    std::vector<std::string> lines = {toastMsg.text};
+    float size = 24;
+    if (fitText(toastMsg.text, 24, room.width, 24, fontBold).size < TOAST_ONE_LINE_MIN) {
+        size = 20;
+        lines = wrapWords(toastMsg.text, room.width, [](const std::string &s) { return textWidth(s, 20, fontBold); });
+    }
+    for (size_t i = 0; i < lines.size() && i < TOAST_LINES; i++) {
+        const Rectangle line = {room.x, y + (size + 4) * (float)i, room.width, size};
+        layoutSkipBegin();
+        textIn(lines[i], {line.x + 2, line.y + 2, line.width, size}, size, Fade({0, 0, 0, 170}, a), fontBold, true);
+        layoutSkipEnd();
+        textIn(lines[i], line, size, Fade(C_GOLD, a), fontBold, true);
+    }
 }
 
 // The highest top edge of the touch buttons on the right half, below the top row.

@@ -107,28 +107,6 @@ ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidt
     return row;
 }
 
-std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width) {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find(' ', start);
-        if (end == std::string::npos) end = s.size();
-        std::string word = s.substr(start, end - start);
-        start = end + 1;
-        if (word.empty()) continue;
-        std::string wider = line.empty() ? word : line + " " + word;
-        if (!line.empty() && width(wider) > maxWidth) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = wider;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 //----------------------------------------------------------------------------------
 // Mounting a user model
 //----------------------------------------------------------------------------------

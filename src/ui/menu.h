@@ -60,8 +60,6 @@ inline constexpr float MODEL_LABEL_MAX = 140;  // widest label, px at 20 px
 MenuLayout menuLayout(float windowHeight);
 // Buttons of the user-model row at height y for the display names, left to right.
 ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidth &width);
-// Words of `s` gathered into lines no wider than maxWidth (a single long word stays whole).
-std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width);
 // The axis mode a model is baked with: the chosen one, or while automatic the detected one (STL: z up).
 int currentAxis(const CustomModel &m);
 // One press of a mounting button on m's settings (the caller re-bakes and saves).

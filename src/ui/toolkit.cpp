@@ -128,6 +128,28 @@ std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &w
     return s + ELLIPSIS;
 }
 
+std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find(' ', start);
+        if (end == std::string::npos) end = s.size();
+        std::string word = s.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        std::string wider = line.empty() ? word : line + " " + word;
+        if (!line.empty() && width(wider) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = wider;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 FittedText fitText(const std::string &s, float size, float maxWidth, float maxHeight, Font font) {
     float fitted = std::min(size, std::floor(maxHeight));
     auto width = [&](const std::string &t) { return MeasureTextEx(font, t.c_str(), fitted, TEXT_SPACING).x; };

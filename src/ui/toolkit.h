@@ -63,6 +63,8 @@ void textC(const std::string &s, float cx, float y, float size, Color color, Fon
 void textShadowC(const std::string &s, float cx, float y, float size, Color color, Font font = fontUI);
 // `name`, or its longest UTF-8 prefix that fits maxWidth together with a trailing "…".
 std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &width);
+// Words of `s` gathered into lines no wider than maxWidth (a single long word stays whole).
+std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width);
 // s at `size` px, no taller than maxHeight; if wider than maxWidth, stepped down 1 px at a time
 // to TEXT_FLOOR, then cut with "…".
 FittedText fitText(const std::string &s, float size, float maxWidth, float maxHeight, Font font = fontUI);
