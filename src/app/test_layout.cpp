@@ -28,8 +28,8 @@ struct LayoutScreen {
 };
 
 // The longest texts the screens meet: a full pilot name, a full network name, far addresses.
-static constexpr const char *LONG_NAME = "Константинополь";  // 30 bytes
-static constexpr const char *LONG_NET_NAME = "Шаршенбаев";   // 20 bytes
+static constexpr const char *LONG_NAME = "Константинополь";          // 30 bytes
+static constexpr const char *LONG_NET_NAME = "WWWWWWWWWWWWWWWWWWW";  // 19 bytes, the widest letters
 static const char *const FAR_IPS[3] = {"192.168.100.200", "172.31.255.254", "10.255.255.254"};
 
 static struct {
@@ -63,6 +63,7 @@ static void baseState() {
     restorePlanes();
     screen = 0;
     paused = settingsOpen = keysOpen = showScores = false;
+    autoKeys.clear();
     bindWait = -1;
     focusedField = -1;
     netMode = 0;
@@ -154,6 +155,7 @@ static void showNetworkFlight() {
         RemotePlayer &r = remotes[id];
         r.active = true;
         r.snap = true;
+        r.lastRecv = 1e12;  // never silent while the screen shows
         r.st = {};
         r.st.id = (uint8_t)id;
         copyName(r.st.name, LONG_NET_NAME, sizeof r.st.name);
@@ -193,7 +195,7 @@ static void showNetPause() {
 
 static void showScoreboard() {
     showNetFlight1();
-    showScores = true;
+    autoKeys[S.keys[scores][0]] = true;  // the table shows while its key is held
 }
 
 static void showCrash() {

@@ -176,22 +176,24 @@ static void drawToast(float w, float objectiveBottom) {
 }
 
 // The highest top edge of the touch buttons on the right half, below the top row.
-static float touchSideTop(float w, float h) {
+// The highest top edge of the touch controls below the top row (buttons, sticks, tilt indicator)
+// that reach into the columns left..right; h when there are none.
+static float touchTopOver(float left, float right, float w, float h) {
     float top = h;
-    for (const TouchBtn &b : touchButtons())
-        if (b.pos.x > w / 2 && b.pos.y - b.radius > TOUCH_ROW_BOTTOM) top = std::min(top, b.pos.y - b.radius);
-    if (S.touch == 2) {
-        const Vector2 c = tiltIndicatorCentre(D().guns, D().jet || D().drone, (int)std::lround(w), (int)std::lround(h));
-        top = std::min(top, c.y - 38);
-    } else if (S.touch == 1) {
-        top = std::min(top, h - 140 - STICK_RADIUS);
-    }
+    auto over = [&](Vector2 c, float r) {
+        if (c.y - r > TOUCH_ROW_BOTTOM && c.x + r > left && c.x - r < right) top = std::min(top, c.y - r);
+    };
+    for (const TouchBtn &b : touchButtons()) over(b.pos, b.radius);
+    over({150, h - 140}, STICK_RADIUS);
+    if (S.touch == 2)
+        over(tiltIndicatorCentre(D().guns, D().jet || D().drone, (int)std::lround(w), (int)std::lround(h)), 38);
+    else over({w - 170, h - 140}, STICK_RADIUS);
     return top;
 }
 
 // Under the minimap, newest last; with touch controls only the newest lines that fit above them.
 static void drawKillFeed(float w, float h) {
-    const float bottom = S.touch != 0 ? touchSideTop(w, h) - HUD_GAP : h;
+    const float bottom = S.touch != 0 ? touchTopOver(w / 2, w, w, h) - HUD_GAP : h;
     const size_t fit = (size_t)std::max(0.0f, std::floor((bottom - 244 + 4) / 28));
     const size_t first = feed.size() > fit ? feed.size() - fit : 0;
     for (size_t m = first; m < feed.size(); m++) {
@@ -301,6 +303,6 @@ void drawHUD(float t) {
     drawNetStatus(w, h);
     drawKeyHelp(w, h);
     if (!P.crashed) drawScreenEffects(w, h);
-    if (showScores && netMode != 0) drawScoreboard();
+    if (showScores && netMode != 0) drawScoreboard(S.touch != 0 ? TOUCH_ROW_BOTTOM + HUD_GAP : HUD_GAP, h - HUD_GAP);
     drawModalMessage(w, h);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/main.h"
 #include "core/math.h"
 #include "data/settings.h"
 #include "flight/aircraft.h"
@@ -174,7 +175,14 @@ static void drawButton(const TouchBtn &b) {
     layoutLeaveGroup();
 }
 
+// While the players table is held open only the top row shows (with the button that holds it):
+// the sticks and the other buttons would lie over the table.
 void drawTouch() {
+    if (showScores && netMode != 0) {
+        for (const TouchBtn &b : touchButtons())
+            if (b.pos.y == TOP_ROW_Y) drawButton(b);
+        return;
+    }
     const bool drone = D().drone;
     drawStick(stickL, drone ? "вверх" : "газ+", drone ? "вниз" : "газ–", "←", "→");
     if (S.touch == 1) drawStick(stickR, drone ? "вперёд" : "нос вниз", drone ? "назад" : "нос вверх", "крен", "крен");
