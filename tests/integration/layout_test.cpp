@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <regex>
 
 #include "integration/harness.h"
@@ -67,6 +68,8 @@ LayoutLog readLayoutLog(const std::string &path) {
 struct Size {
     int width, height;
 };
+
+void PrintTo(const Size &s, std::ostream *os) { *os << s.width << " x " << s.height; }
 
 class LayoutAt : public testing::TestWithParam<Size> {};
 
