@@ -22,7 +22,9 @@
 #include "net/protocol.h"
 #include "net/session.h"
 #include "ui/focus.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 #include "world/people.h"
 
 bool paused = false;
@@ -197,8 +199,9 @@ void simulateFlight(float dt, float &t, double now) {
 // The in-flight menu and the connecting overlay
 //----------------------------------------------------------------------------------
 void drawPauseMenu() {
-    float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    float w = uiWidth(), h = uiHeight();
     DrawRectangle(0, 0, (int)w, (int)h, {0, 0, 0, 120});
+    layoutCover();
     Rectangle r = {w / 2 - 170, h / 2 - 170, 340, 340};
     panel(r, 0.9f);
     float cx = w / 2, top = r.y;
@@ -235,7 +238,7 @@ void connectingFrame(bool back, double now) {
 }
 
 void drawConnecting(double now) {
-    float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    float w = uiWidth(), h = uiHeight();
     DrawRectangle(0, 0, (int)w, (int)h, {3, 10, 22, 200});
     std::string line = "Подключение к " + connectingAddress() + std::string((int)(2 * now) % 4, '.');
     textShadowC(line, w / 2, h / 2 - 30, 30, WHITE, fontBold);

@@ -31,10 +31,12 @@
 #include "ui/focus.h"
 #include "ui/hud.h"
 #include "ui/join.h"
+#include "ui/layout_check.h"
 #include "ui/menu.h"
 #include "ui/settings_screen.h"
 #include "ui/toolkit.h"
 #include "ui/touch.h"
+#include "ui/ui_scale.h"
 #include "world/environment.h"
 #include "world/terrain.h"
 #include "world/textures.h"
@@ -188,7 +190,7 @@ static void drawScreenLayer(float t, double now) {
     if (settingsOpen) drawSettings();
     else if (screen == 0 || screen == 1) drawOsk();
     else focusedField = -1;
-    if (screen != 3) drawToast((float)GetScreenWidth());  // the flight's is the HUD's
+    if (screen != 3) drawToast(uiWidth(), 72);  // the flight's is the HUD's
 }
 
 static Color clearColor() {
@@ -198,9 +200,15 @@ static Color clearColor() {
 
 static void drawFrame(float t, double now, bool takeShot) {
     BeginDrawing();
-    shadowPass(t, screen != 3);
-    drawScene(t, screen != 3, clearColor());
+    if (g_testMode && testSkipsScene()) {
+        ClearBackground(clearColor());
+    } else {
+        shadowPass(t, screen != 3);
+        drawScene(t, screen != 3, clearColor());
+    }
+    beginUi();
     drawScreenLayer(t, now);
+    endUi();
     if (takeShot) {
         rlDrawRenderBatchActive();
         TakeScreenshot(AT.shot.c_str());
@@ -216,6 +224,7 @@ static void frame(float &t) {
     float dt = Clamp(GetFrameTime(), 0, 0.05f);
     double now = GetTime();
     bool takeShot = false;
+    updateUiScale();
     if (g_testMode) runTestScript(now, t, takeShot);
     inputGate();
     flightKeys(readFlightInput());

@@ -11,6 +11,7 @@
 
 #include "app/main.h"
 #include "app/test_bomb.h"
+#include "app/test_layout.h"
 #include "app/test_pad.h"
 #include "app/test_placements.h"
 #include "combat/guns.h"
@@ -144,6 +145,8 @@ void setupScenario() {
         padWait = fire;
     } else if (s == "osk") {
         setupOskScenario();
+    } else if (s == "layout") {
+        setupLayoutScenario(AT.touch, AT.shot);
     }
     camMode = AT.startCam;
     startTime = GetTime();
@@ -226,6 +229,10 @@ static bool logHeaderDone() {
 }
 
 void runTestScript(double now, float t, bool &takeShot) {
+    if (AT.scenario == "layout") {
+        runLayoutScript(takeShot);
+        return;
+    }
     if (screen == 3) scriptKeys(t);
     if (AT.scenario == "padmenu") padMenuScript((float)(now - startTime));
     if (now >= AT.nextLog && logHeaderDone()) {
@@ -258,6 +265,8 @@ void exportTestIcons() {
     }
     quitRequested = true;
 }
+
+bool testSkipsScene() { return AT.scenario == "layout" && AT.shot.empty(); }
 
 void closeTestLog() {
     if (AT.scenario == "pad" || AT.scenario == "padmenu") detachTestPad();

@@ -37,3 +37,5 @@ void overrideTestCamera(float t);                         // after updateCamera
 void exportTestIcons();                                   // scenario "icon": the program icons as PNG files, then quit
 void selectTestPlaneFile();                               // start-up: S.planefile from --plane 4 and up
 void closeTestLog();
+// The "layout" scenario without screenshots checks the UI layer alone: the 3D scene is not drawn.
+bool testSkipsScene();

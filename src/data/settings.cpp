@@ -80,7 +80,7 @@ struct BoolSetting {
 static const IntSetting INT_SETTINGS[] = {
     {"plane", &Settings::plane, 0, 3}, {"tod", &Settings::tod, 0, 3},         {"quality", &Settings::quality, 0, 2},
     {"units", &Settings::units, 0, 2}, {"touch", &Settings::touch, 0, 2},     {"weather", &Settings::weather, 0, 2},
-    {"fov", &Settings::fov, 55, 95},   {"volume", &Settings::volume, 0, 100},
+    {"fov", &Settings::fov, 55, 95},   {"volume", &Settings::volume, 0, 100}, {"uiscale", &Settings::uiscale, 0, 200},
 };
 static const BoolSetting BOOL_SETTINGS[] = {
     {"autolevel", &Settings::autolevel},  {"autotrim", &Settings::autotrim}, {"invert", &Settings::invert},
@@ -158,6 +158,7 @@ static bool writeSettings(FILE *f) {
                       S.plane, S.quality, S.tod, S.weather, S.fov, S.sens, S.autolevel, S.autotrim, S.invert, S.shake,
                       S.help, S.fullscreen, S.volume, S.units, S.name, S.lastip, S.planefile) >= 0;
     ok = ok && fprintf(f, "shadows=%d\nbloom=%d\npost=%d\ntouch=%d\n", S.shadows, S.bloom, S.post, S.touch) >= 0;
+    ok = ok && fprintf(f, "uiscale=%d\n", S.uiscale) >= 0;
     for (int a = 0; a < ACTION_COUNT && ok; a++)
         ok = fprintf(f, "key_%s=%d,%d\n", ACTIONS[a].id, S.keys[a][0], S.keys[a][1]) >= 0;
     ok = ok && fprintf(f, "pad_deadzone=%.2f\npad_invert=%d\n", S.padDeadzone, S.padInvert) >= 0;

@@ -33,6 +33,7 @@ struct Settings {
     int touch = 0;    // 0 off, 1 two sticks, 2 tilt
     int volume = 70;  // per cent 0..100
     int units = 0;    // 0 km/h, 1 knots, 2 m/s
+    int uiscale = 0;  // UI scale, per cent 100..200; 0 automatic
     char name[NAME_BYTES + 1] = "Пилот";
     char lastip[LASTIP_BYTES + 1] = {};
     char planefile[PLANEFILE_BYTES + 1] = {};  // user aircraft file name, empty for built-in

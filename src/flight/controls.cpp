@@ -8,6 +8,7 @@
 #include "flight/camera.h"
 #include "flight/pad.h"
 #include "ui/touch.h"
+#include "ui/ui_scale.h"
 
 bool touchHeld[ACTION_COUNT];
 bool touchPress[ACTION_COUNT];
@@ -200,6 +201,7 @@ void assignTouches(const std::vector<TouchPoint> &points, const std::vector<Touc
 
 void updateTouchInput() {
     std::vector<TouchPoint> points;
-    if (IsMouseButtonDown(MOUSE_BUTTON_LEFT)) points.push_back({0, GetMousePosition()});
-    assignTouches(points, touchButtons(), GetScreenWidth(), GetScreenHeight());
+    // In UI pixels, as the touch buttons and sticks are laid out and drawn.
+    if (IsMouseButtonDown(MOUSE_BUTTON_LEFT)) points.push_back({0, uiMouse()});
+    assignTouches(points, touchButtons(), (int)std::lround(uiWidth()), (int)std::lround(uiHeight()));
 }

@@ -354,6 +354,15 @@ int GetScreenWidth(void) { return W.screenWidth; }
 int GetScreenHeight(void) { return W.screenHeight; }
 int GetRenderWidth(void) { return W.renderWidth; }
 int GetRenderHeight(void) { return W.renderHeight; }
+
+// The display's horizontal DPI over 96 as SDL reports it for the window's display; 1 when unknown.
+Vector2 GetWindowScaleDPI(void) {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (!W.ready) return {1, 1};
+    const int display = SDL_GetWindowDisplayIndex(plat::window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) return {1, 1};
+    return {hdpi / 96.0f, (vdpi > 0 ? vdpi : hdpi) / 96.0f};
+}
 void SetExitKey(int key) { plat::exitKey = key; }
 
 //----------------------------------------------------------------------------------

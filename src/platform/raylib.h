@@ -396,6 +396,7 @@ RLAPI int GetScreenWidth(void);
 RLAPI int GetScreenHeight(void);
 RLAPI int GetRenderWidth(void);
 RLAPI int GetRenderHeight(void);
+RLAPI Vector2 GetWindowScaleDPI(void);
 RLAPI void SetExitKey(int key);
 
 RLAPI void ClearBackground(Color color);

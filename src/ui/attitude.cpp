@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "raymath.h"
+#include "ui/layout_check.h"
 
 static constexpr Color SKY{58, 139, 211, 255};
 static constexpr Color GROUND{138, 90, 43, 255};
@@ -74,4 +75,5 @@ void drawAttitude(float cx, float cy, float r, float pitchDeg, float rollDeg) {
     drawHorizonChord(c, r, h);
     drawSymbol(cx, cy);
     DrawRing(c, r, r + 6, 0, 360, SEGMENTS, BEZEL);
+    layoutNote(LAYOUT_GAUGE, {cx - r - 6, cy - r - 6, 2 * r + 12, 2 * r + 12}, "авиагоризонт");
 }

@@ -20,13 +20,20 @@
 #include "ui/hud_markers.h"
 #include "ui/hud_panel.h"
 #include "ui/hud_warnings.h"
+#include "ui/layout_check.h"
 #include "ui/minimap.h"
 #include "ui/scoreboard.h"
 #include "ui/toolkit.h"
+#include "ui/touch.h"
+#include "ui/ui_scale.h"
 #include "world/course.h"
 #include "world/terrain.h"
 
-static constexpr float TEXT_SPACING = 0.5f;  // the toolkit's letter spacing
+static constexpr float TEXT_SPACING = 0.5f;      // the toolkit's letter spacing
+static constexpr float TOAST_ONE_LINE_MIN = 18;  // px; a toast that would need a smaller size wraps
+static constexpr size_t TOAST_LINES = 3;
+static constexpr float HUD_GAP = 8;            // px kept between the HUD's panels
+static constexpr float TOUCH_ROW_BOTTOM = 69;  // the touch buttons' top row: y 42, radius 27
 
 float textWidth(const std::string &s, float size, Font font) {
     return MeasureTextEx(font, s.c_str(), size, TEXT_SPACING).x;
@@ -95,6 +102,10 @@ std::array<std::string, 4> helpLines(bool drone) {
 
 std::string netStatusText(int mode, const std::vector<std::string> &ips, const std::string &host, int players,
                           const std::string &scoresKey) {
+    return netWhereText(mode, ips, host) + "   " + netPlayersText(players, scoresKey);
+}
+
+std::string netWhereText(int mode, const std::vector<std::string> &ips, const std::string &host) {
     std::string where;
     if (mode == 1) {
         where = "Сервер: ";
@@ -103,15 +114,43 @@ std::string netStatusText(int mode, const std::vector<std::string> &ips, const s
     } else {
         where = "В сети: " + host;
     }
-    return where + "   Игроков: " + std::to_string(players) + "   " + scoresKey + " — таблица";
+    return where;
 }
 
-static void drawObjectivePanel(float w) {
+std::string netPlayersText(int players, const std::string &scoresKey) {
+    return "Игроков: " + std::to_string(players) + "   " + scoresKey + " — таблица";
+}
+
+// The band between the instrument panel and the minimap where the objective panel and the toast go.
+static float bandLeft() { return PANEL_X + PANEL_W + HUD_GAP; }
+static float bandRight(float w) { return w - MAP_RIGHT - HUD_GAP; }
+
+// Centred at cx but inside [left, right]; as wide as that at most.
+static Rectangle centredIn(float cx, float width, float left, float right, float y, float height) {
+    width = std::min(width, right - left);
+    const float x = std::clamp(cx - width / 2, left, right - width);
+    return {x, y, width, height};
+}
+
+// The objective panel at the top centre, beside the touch buttons' row when it has room there,
+// else under it; the panel and its lines shrink to the room left between the panels.
+static Rectangle drawObjectivePanel(float w) {
     const auto [first, second] = objectiveLines(P, D(), netMode != 0);
     const float width = std::max(textWidth(first, 18, fontUI), textWidth(second, 16, fontUI)) + 36;
-    panel({w / 2 - width / 2, 14, width, 58}, 0.62f);
-    textC(first, w / 2, 22, 18, {255, 213, 74, 255});
-    textC(second, w / 2, 46, 16, {156, 204, 204, 255});
+    float right = bandRight(w), y = 14;
+    if (S.touch != 0) {
+        const float rowLeft = touchTopRowLeft() - HUD_GAP;
+        if (std::min(w / 2 + width / 2, right) > rowLeft) y = TOUCH_ROW_BOTTOM + HUD_GAP;
+        else right = rowLeft;
+    }
+    const Rectangle r = centredIn(w / 2, width, bandLeft(), right, y, 58);
+    panel(r, 0.62f);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, r, "задание");
+    textIn(first, {r.x + 18, y + 8, r.width - 36, 18}, 18, {255, 213, 74, 255}, fontUI, true);
+    textIn(second, {r.x + 18, y + 32, r.width - 36, 16}, 16, {156, 204, 204, 255}, fontUI, true);
+    layoutLeaveGroup();
+    return r;
 }
 
 static void drawAttitudeIndicator(const HudView &v, float w, float h) {
@@ -124,32 +163,76 @@ static WarningInput warningInput(const HudView &v, float t) {
             v.vspeed,    nearestObstacle(), v.speed,   P.pos.x,    P.pos.z,    t};
 }
 
-void drawToast(float w) {
+// 14 px under the objective panel (y = 86 where the panel stands at the top), within the band.
+void drawToast(float w, float objectiveBottom) {
     if (toastMsg.time <= 0) return;
     const float a = std::min(1.0f, toastMsg.time / 0.4f);
-    textC(toastMsg.text, w / 2 + 2, 86 + 2, 24, Fade({0, 0, 0, 170}, a), fontBold);
-    textC(toastMsg.text, w / 2, 86, 24, Fade(C_GOLD, a), fontBold);
+    const float y = objectiveBottom + 14;
+    const Rectangle room = centredIn(w / 2, bandRight(w) - bandLeft(), bandLeft(), bandRight(w), y, 24);
+    // Too long for one line at a readable size: in lines of 20 px.
+    std::vector<std::string> lines = {toastMsg.text};
+    float size = 24;
+    if (fitText(toastMsg.text, 24, room.width, 24, fontBold).size < TOAST_ONE_LINE_MIN) {
+        size = 20;
+        lines = wrapWords(toastMsg.text, room.width, [](const std::string &s) { return textWidth(s, 20, fontBold); });
+    }
+    for (size_t i = 0; i < lines.size() && i < TOAST_LINES; i++) {
+        const Rectangle line = {room.x, y + (size + 4) * (float)i, room.width, size};
+        layoutSkipBegin();
+        textIn(lines[i], {line.x + 2, line.y + 2, line.width, size}, size, Fade({0, 0, 0, 170}, a), fontBold, true);
+        layoutSkipEnd();
+        textIn(lines[i], line, size, Fade(C_GOLD, a), fontBold, true);
+    }
 }
 
-static void drawKillFeed(float w) {
-    for (size_t m = 0; m < feed.size(); m++) {
+// The highest top edge of the touch buttons on the right half, below the top row.
+// The highest top edge of the touch controls below the top row (buttons, sticks, tilt indicator)
+// that reach into the columns left..right; h when there are none.
+static float touchTopOver(float left, float right, float w, float h) {
+    float top = h;
+    auto over = [&](Vector2 c, float r) {
+        if (c.y - r > TOUCH_ROW_BOTTOM && c.x + r > left && c.x - r < right) top = std::min(top, c.y - r);
+    };
+    for (const TouchBtn &b : touchButtons()) over(b.pos, b.radius);
+    over({150, h - 140}, STICK_RADIUS);
+    if (S.touch == 2)
+        over(tiltIndicatorCentre(D().guns, D().jet || D().drone, (int)std::lround(w), (int)std::lround(h)), 38);
+    else over({w - 170, h - 140}, STICK_RADIUS);
+    return top;
+}
+
+// Under the minimap, newest last; with touch controls only the newest lines that fit above them.
+static void drawKillFeed(float w, float h) {
+    const float bottom = S.touch != 0 ? touchTopOver(w / 2, w, w, h) - HUD_GAP : h;
+    const size_t fit = (size_t)std::max(0.0f, std::floor((bottom - 244 + 4) / 28));
+    const size_t first = feed.size() > fit ? feed.size() - fit : 0;
+    for (size_t m = first; m < feed.size(); m++) {
         const float a = std::clamp(feed[m].life, 0.0f, 1.0f);
         const float bw = textWidth(feed[m].text, 16, fontUI) + 20;
-        const float y = 244 + 28 * (float)m;
+        const float y = 244 + 28 * (float)(m - first);
         DrawRectangleRounded({w - bw - 14, y, bw, 24}, 0.3f, 6, Fade({10, 18, 28, 255}, 150.0f / 255 * a));
         text(feed[m].text, w - bw - 4, y + 3, 16, Fade(WHITE, a));
     }
 }
 
-static void drawKeyHelp(float w, float h) {
-    if (!S.help || S.touch != 0) return;
-    const std::array<std::string, 4> lines = helpLines(D().drone);
+static bool keyHelpShown() { return S.help && S.touch == 0; }
+
+static float keyHelpWidth(const std::array<std::string, 4> &lines) {
     float widest = 0;
     for (const std::string &l : lines) widest = std::max(widest, textWidth(l, 15, fontUI));
-    const float bw = std::max(316.0f, widest + 24);
+    return std::max(316.0f, widest + 24);
+}
+
+static void drawKeyHelp(float w, float h) {
+    if (!keyHelpShown()) return;
+    const std::array<std::string, 4> lines = helpLines(D().drone);
+    const float bw = keyHelpWidth(lines);
     const float x = w - bw - 14, y = h - 116;
     panel({x, y, bw, 102}, 0.62f);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, {x, y, bw, 102}, "подсказка");
     for (int m = 0; m < 4; m++) text(lines[m], x + 12, y + 10 + 22 * (float)m, 15, {220, 232, 240, 255});
+    layoutLeaveGroup();
 }
 
 // High positive load darkens the screen edges, negative load reddens the screen, a hit flashes a frame.
@@ -191,11 +274,22 @@ static int playerCount() {
     return n;
 }
 
-static void drawNetStatus(float h) {
+// At (200, H - 30), or with touch controls right of the attitude indicator; in two lines when
+// one does not fit before the key help box or the screen's edge.
+static void drawNetStatus(float w, float h) {
     if (netMode == 0) return;
-    const std::string line =
-        netStatusText(netMode, localIps, net::toString(hostAddr, false), playerCount(), padHint(scores));
-    text(line, 200, h - 30, 16, {200, 230, 255, 220});
+    const float left = S.touch != 0 ? w / 2 + 56 + HUD_GAP : 200;
+    const float right = keyHelpShown() ? w - keyHelpWidth(helpLines(D().drone)) - 14 - HUD_GAP : w - 14;
+    const std::string where = netWhereText(netMode, localIps, net::toString(hostAddr, false));
+    const std::string players = netPlayersText(playerCount(), padHint(scores));
+    const std::string line = where + "   " + players;
+    const Color ink = {200, 230, 255, 220};
+    if (textWidth(line, 16, fontUI) <= right - left) {
+        text(line, left, h - 30, 16, ink);
+        return;
+    }
+    textIn(where, {left, h - 50, right - left, 16}, 16, ink);
+    textIn(players, {left, h - 30, right - left, 16}, 16, ink);
 }
 
 static PanelInput panelInput() {
@@ -203,22 +297,24 @@ static PanelInput panelInput() {
 }
 
 void drawHUD(float t) {
-    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    const float w = uiWidth(), h = uiHeight();
     const HudView v = hudView(P, D(), groundHeight(P.pos.x, P.pos.z));
     drawInstrumentPanel(panelRows(P, D(), v, panelInput()), P.throttle, P.afterburner);
-    drawObjectivePanel(w);
+    const Rectangle objective = drawObjectivePanel(w);
     drawMinimap(v.heading);
     drawAttitudeIndicator(v, w, h);
     if (D().guns > 0 && !P.crashed) drawReticle(v.forward);
     drawBombMarker();
+    layoutSkipBegin();  // they follow things in the view and may pass behind anything
     drawPlayerTags();
     drawLandmarkLabels();
+    layoutSkipEnd();
     if (!P.crashed) drawWarning(chooseWarning(warningInput(v, t)), t);
-    drawToast(w);
-    drawKillFeed(w);
-    drawNetStatus(h);
+    drawToast(w, objective.y + objective.height);
+    drawKillFeed(w, h);
+    drawNetStatus(w, h);
     drawKeyHelp(w, h);
     if (!P.crashed) drawScreenEffects(w, h);
-    if (showScores && netMode != 0) drawScoreboard();
+    if (showScores && netMode != 0) drawScoreboard(S.touch != 0 ? TOUCH_ROW_BOTTOM + HUD_GAP : HUD_GAP, h - HUD_GAP);
     drawModalMessage(w, h);
 }

@@ -38,9 +38,12 @@ std::pair<std::string, std::string> objectiveLines(const PlayerState &p, const A
 std::array<std::string, 4> helpLines(bool drone);
 // The status line of a network game: mode 1 host (its own addresses ips, up to three shown),
 // mode 2 client (host is the server's address without port); players counts this machine too.
+// Its two parts are where the game runs and the players with the table's key.
+std::string netWhereText(int mode, const std::vector<std::string> &ips, const std::string &host);
+std::string netPlayersText(int players, const std::string &scoresKey);
 std::string netStatusText(int mode, const std::vector<std::string> &ips, const std::string &host, int players,
                           const std::string &scoresKey);
 
 // The whole HUD for one frame at running time t (seconds, used for blinking).
 void drawHUD(float t);
-void drawToast(float width);  // the short message line, also over the menus
+void drawToast(float width, float top);  // the short message line 14 px under `top`, also over the menus

@@ -15,6 +15,7 @@
 #include "raymath.h"
 #include "ui/hud.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 #include "world/city.h"
 #include "world/terrain.h"
 
@@ -52,7 +53,9 @@ bool inFront(const Camera3D &c, Vector3 p) {
     return Vector3DotProduct(Vector3Subtract(p, c.position), view) > 0;
 }
 
-static Vector2 project(Vector3 p) { return GetWorldToScreenEx(p, cam, GetScreenWidth(), GetScreenHeight()); }
+static Vector2 project(Vector3 p) {
+    return GetWorldToScreenEx(p, cam, (int)std::lround(uiWidth()), (int)std::lround(uiHeight()));
+}
 
 static Vector2 offset(Vector2 p, float dx, float dy) { return {p.x + dx, p.y + dy}; }
 
@@ -125,7 +128,7 @@ static bool drawLabel(const Label &l, Vector3 view, float w, float h) {
 
 void drawLandmarkLabels() {
     const Vector3 view = Vector3Normalize(Vector3Subtract(cam.target, cam.position));
-    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
+    const float w = uiWidth(), h = uiHeight();
     int drawn = 0;
     for (const Label &l : labels) {
         if (drawn >= MAX_LABELS) break;

@@ -8,6 +8,7 @@
 #include "flight/aircraft.h"
 #include "flight/dynamics.h"
 #include "ui/hud.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
 
 static constexpr Color WARN_RED{255, 90, 80, 255};
@@ -94,6 +95,8 @@ static void drawThrottleBar(float y, const std::string &percent, float throttle,
 
 void drawInstrumentPanel(const std::vector<PanelRow> &rows, float throttle, bool afterburner) {
     panel({PANEL_X, PANEL_Y, PANEL_W, panelHeight((int)rows.size())}, 0.62f);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, {PANEL_X, PANEL_Y, PANEL_W, panelHeight((int)rows.size())}, "приборы");
     float y = 24;
     for (const PanelRow &r : rows) {
         text(r.label, 26, y + 4, 14, C_LABEL);
@@ -105,4 +108,5 @@ void drawInstrumentPanel(const std::vector<PanelRow> &rows, float throttle, bool
         }
         y += PANEL_ROW_H;
     }
+    layoutLeaveGroup();
 }

@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 static constexpr float VALLEY_EDGE = 6600;  // m from the centre along x or z
 
@@ -28,7 +29,7 @@ bool warningLit(float t) { return std::fmod(t, 0.8f) < 0.6f; }
 void drawWarning(Warning w, float t) {
     if (w == WARN_NONE || !warningLit(t)) return;
     const WarningDef &def = WARNINGS[w];
-    const float cx = (float)GetScreenWidth() / 2, y = 0.34f * (float)GetScreenHeight();
+    const float cx = uiWidth() / 2, y = 0.34f * uiHeight();
     textShadowC(def.title, cx, y, 34, def.color, fontBold);
     if (def.subtitle[0] != '\0') textShadowC(def.subtitle, cx, y + 40, 18, def.color, fontBold);
 }

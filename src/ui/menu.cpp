@@ -14,7 +14,9 @@
 #include "render/avatars.h"
 #include "ui/focus.h"
 #include "ui/join.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 static constexpr Color TITLE_COLOUR = {127, 212, 255, 255};
 static constexpr Color SUBTITLE_COLOUR = {156, 204, 204, 255};
@@ -31,7 +33,12 @@ static constexpr Color PILL_OFF = {255, 255, 255, 36};
 static constexpr Color ARMAMENT_COLOUR = {255, 207, 112, 255};
 static constexpr Color ERROR_COLOUR = {255, 120, 100, 255};
 
-static constexpr float LEFT = 36;  // left edge of everything in the menu
+static constexpr float LEFT = 36;           // left edge of everything in the menu
+static constexpr float COLUMN_RIGHT = 832;  // right edge of the cards and the buttons
+static constexpr float COLUMN_W = COLUMN_RIGHT - LEFT;
+static constexpr float BACKDROP_MARGIN = 24;                        // solid backdrop beyond the column's right edge
+static constexpr float BACKDROP_FADE = 160;                         // then fading out over this width at least
+static constexpr float PILLS_X = 104, PILL_STEP = 15, PILL_W = 12;  // rating pills, from the card's left
 static constexpr float CARD_STEP = 202, CARD_W = 190;
 static constexpr float DESCRIPTION_W = 162;
 static constexpr const char *RATING_NAMES[3] = {"Скорость", "Манёвренность", "Простота"};
@@ -43,9 +50,9 @@ static constexpr const char *EXPORT_HINT = "SketchUp: Файл → Экспор�
 //----------------------------------------------------------------------------------
 // Layout and text fitting
 //----------------------------------------------------------------------------------
-MenuLayout menuLayout(int windowHeight) {
+MenuLayout menuLayout(float windowHeight) {
     MenuLayout m = {};
-    m.tall = windowHeight > 699;
+    m.tall = windowHeight >= MENU_TALL_HEIGHT;
     if (!m.tall) {
         m.title = {36, 8};
         m.titleSize = 38;
@@ -63,7 +70,7 @@ MenuLayout menuLayout(int windowHeight) {
         m.helpGap = 48;
         return m;
     }
-    const float T = std::max(10.0f, windowHeight / 2.0f - 386);
+    const float T = std::max(10.0f, windowHeight / 2 - 386);
     m.title = {36, T};
     m.titleSize = 52;
     m.subtitle = true;
@@ -84,20 +91,6 @@ MenuLayout menuLayout(int windowHeight) {
     return m;
 }
 
-// Bytes of the last UTF-8 character of a non-empty s.
-static size_t lastCharBytes(const std::string &s) {
-    size_t i = s.size() - 1;
-    while (i > 0 && ((unsigned char)s[i] & 0xC0) == 0x80) i--;
-    return s.size() - i;
-}
-
-std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &width) {
-    if (width(name) <= maxWidth) return name;
-    std::string s = name;
-    while (!s.empty() && width(s + ELLIPSIS) > maxWidth) s.resize(s.size() - lastCharBytes(s));
-    return s + ELLIPSIS;
-}
-
 ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidth &width) {
     ModelRow row;
     float x = MODEL_ROW_X;
@@ -113,28 +106,6 @@ ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidt
         x += w + 6;
     }
     return row;
-}
-
-std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width) {
-    std::vector<std::string> lines;
-    std::string line;
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find(' ', start);
-        if (end == std::string::npos) end = s.size();
-        std::string word = s.substr(start, end - start);
-        start = end + 1;
-        if (word.empty()) continue;
-        std::string wider = line.empty() ? word : line + " " + word;
-        if (!line.empty() && width(wider) > maxWidth) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = wider;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 //----------------------------------------------------------------------------------
@@ -207,11 +178,18 @@ std::vector<std::string> helpLines() {
 //----------------------------------------------------------------------------------
 static float buttonLabelWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 20, 0.5f).x; }
 static float descriptionWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 13, 0.5f).x; }
-static float reportWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 14, 0.5f).x; }
+
+// A solid backdrop under the whole column, whatever lies behind, fading out to its right.
+static void drawBackdrop() {
+    const float w = uiWidth(), h = uiHeight();
+    const float solid = COLUMN_RIGHT + BACKDROP_MARGIN;
+    const float fade = std::max(0.72f * w - solid, BACKDROP_FADE);
+    DrawRectangleRec({0, 0, solid, h}, BACKDROP_LEFT);
+    DrawRectangleGradientH((int)solid, 0, (int)std::ceil(fade), (int)std::ceil(h), BACKDROP_LEFT, BACKDROP_RIGHT);
+}
 
 static void drawHeader(const MenuLayout &m) {
-    const int w = GetScreenWidth(), h = GetScreenHeight();
-    DrawRectangleGradientH(0, 0, (int)(0.72f * w), h, BACKDROP_LEFT, BACKDROP_RIGHT);
+    drawBackdrop();
     text("Орлиндар", m.title.x, m.title.y, m.titleSize, TITLE_COLOUR, fontBold);
     if (m.subtitle)
         text("Город Ош · Ферганская долина · полёты по сети", m.subtitlePos.x, m.subtitlePos.y, 18, SUBTITLE_COLOUR);
@@ -235,9 +213,10 @@ static void chooseBuiltIn(int type) {
 static void drawRatings(const AircraftDef &d, float x, float top) {
     for (int j = 0; j < 3; j++) {
         const float row = top + 18 * j;
-        text(RATING_NAMES[j], x + 14, row, 13, C_DIM);
+        textIn(RATING_NAMES[j], {x + 14, row, PILLS_X - 18, 13}, 13, C_DIM);
         for (int k = 0; k < 5; k++)
-            DrawRectangleRounded({x + 100 + 17 * k, row + 5, 14, 6}, 1, 4, k < d.ratings[j] ? PILL_ON : PILL_OFF);
+            DrawRectangleRounded({x + PILLS_X + PILL_STEP * k, row + 5, PILL_W, 6}, 1, 4,
+                                 k < d.ratings[j] ? PILL_ON : PILL_OFF);
     }
 }
 
@@ -246,16 +225,18 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
     const float x = LEFT + CARD_STEP * i, top = m.cardTop;
     const Rectangle r = {x, top, CARD_W, m.cardHeight};
     const bool padChosen = focusWidget(r, FOCUS_BUTTON);
-    const bool hovered = CheckCollisionPointRec(GetMousePosition(), r);
+    const bool hovered = CheckCollisionPointRec(uiMouse(), r);
     const Color fill = selected ? CARD_SELECTED_FILL : (hovered ? CARD_HOVER_FILL : CARD_FILL);
     DrawRectangleRounded(r, 0.08f, 8, fill);
     DrawRectangleRoundedLinesEx(r, 0.08f, 8, 2, selected ? CARD_SELECTED_LINE : CARD_LINE);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_CONTROL, r, d.name);
 
     DrawRectangleRounded({x + 8, top + 8, 174, 54}, 0.15f, 6, {255, 255, 255, (unsigned char)(selected ? 22 : 10)});
     drawAvatar(i, {x + 8, top + 6, 174, 58}, WHITE);
 
     text(d.name, x + 14, top + 68, 24, WHITE, fontBold);
-    text(d.klass, x + 14, top + 98, 14, C_LABEL);
+    textIn(d.klass, {x + 14, top + 98, CARD_W - 28, 14}, 14, C_LABEL);
     if (m.descriptions) {
         float y = top + 120;
         for (const std::string &line : wrapWords(d.desc, DESCRIPTION_W, descriptionWidth)) {
@@ -264,7 +245,8 @@ static void drawCard(const MenuLayout &m, int i, bool selected) {
         }
     }
     drawRatings(d, x, top + 58 + m.ratingsOffset);
-    text(d.weapons, x + 14, top + 58 + m.armamentOffset, 14, ARMAMENT_COLOUR);
+    textIn(d.weapons, {x + 14, top + 58 + m.armamentOffset, CARD_W - 28, 14}, 14, ARMAMENT_COLOUR);
+    layoutLeaveGroup();
 
     if (!selected && (padChosen || (hovered && IsMouseButtonReleased(MOUSE_BUTTON_LEFT)))) chooseBuiltIn(i);
 }
@@ -321,9 +303,13 @@ static void drawMountRow(int type, float y) {
         }
     }
     drawAvatar(type, {682, y - 4, 150, 64}, WHITE);
-    text(TextFormat("%s · %d треуг. · размах %.1f м · длина %.1f м", m.file.c_str(), m.triCount, m.bmax.x - m.bmin.x,
-                    m.bmax.z - m.bmin.z),
-         LEFT, y + 38, 14, C_DIM);
+    if (!menuError.empty()) {
+        textIn(menuError, {LEFT, y + 37, COLUMN_W, 16}, 16, ERROR_COLOUR);
+        return;
+    }
+    textIn(TextFormat("%s · %d треуг. · размах %.1f м · длина %.1f м", m.file.c_str(), m.triCount, m.bmax.x - m.bmin.x,
+                      m.bmax.z - m.bmin.z),
+           {LEFT, y + 38, COLUMN_W, 14}, 14, C_DIM);
 }
 
 // The join screen listens and broadcasts on a socket of its own, on any free port.
@@ -361,14 +347,14 @@ static void drawActions(const MenuLayout &m, float y) {
     if (button({440, settingsRow, 392, 40}, "Выход")) quitRequested = true;
 
     const std::vector<std::string> help = helpLines();
-    text(help[0], LEFT, settingsRow + m.helpGap, 15, C_DIM);
-    text(help[1], LEFT, settingsRow + m.helpGap + 20, 15, C_DIM);
+    textIn(help[0], {LEFT, settingsRow + m.helpGap, COLUMN_W, 15}, 15, C_DIM);
+    textIn(help[1], {LEFT, settingsRow + m.helpGap + 20, COLUMN_W, 15}, 15, C_DIM);
 }
 
 // Hidden under the settings overlay, so clicks and keys meant for it never reach the menu.
 void drawMenu() {
     if (settingsOpen) return;
-    const MenuLayout m = menuLayout(GetScreenHeight());
+    const MenuLayout m = menuLayout(uiHeight());
     drawHeader(m);
     drawNameField(m);
     const int selected = selectedType();
@@ -382,10 +368,12 @@ void drawMenu() {
         drawMountRow(type, y);
         y += 60;
     } else {
-        const std::string line = modelsReport + "   ·   " + modelFormats() + "   ·   " + EXPORT_HINT;
-        text(fitLabel(line, GetScreenWidth() - 2 * LEFT, reportWidth), LEFT, y + 2, 14, C_DIM);
+        // An error takes the place of the report line.
+        if (!menuError.empty()) textIn(menuError, {LEFT, y + 1, COLUMN_W, 16}, 16, ERROR_COLOUR);
+        else
+            textIn(modelsReport + "   ·   " + modelFormats() + "   ·   " + EXPORT_HINT, {LEFT, y + 2, COLUMN_W, 14}, 14,
+                   C_DIM);
         y += 24;
     }
-    if (!menuError.empty()) text(menuError, LEFT, y - 4, 16, ERROR_COLOUR);
     drawActions(m, y);
 }

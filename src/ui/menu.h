@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "raylib.h"
+#include "ui/toolkit.h"  // TextWidth, fitLabel
 
 // Positions and sizes of one of the two layouts, px from the window's top-left corner.
 struct MenuLayout {
-    bool tall;      // window taller than 699 px
+    bool tall;      // window at least MENU_TALL_HEIGHT px high
     Vector2 title;  // title position
     float titleSize;
     bool subtitle;  // the subtitle line is shown
@@ -28,9 +29,6 @@ struct MenuLayout {
     float settingsGap;  // from that row to the "Настройки" row
     float helpGap;      // from the "Настройки" row to the first help line
 };
-
-// Measures a label in px; the menu passes the button font at 20 px.
-using TextWidth = std::function<float(const std::string &)>;
 
 // One button of the user-model row.
 struct ModelButton {
@@ -50,6 +48,8 @@ enum MountEdit { MOUNT_BASE, MOUNT_TURN, MOUNT_FLIP, MOUNT_SMALLER, MOUNT_LARGER
 
 struct CustomModel;
 
+// The tall layout's content, a user model's mounting row included, is 739 px from its top at 10 px.
+inline constexpr float MENU_TALL_HEIGHT = 756;
 inline constexpr float MODEL_ROW_X = 148;      // first button
 inline constexpr float MODEL_ROW_END = 636;    // no button's right edge passes this
 inline constexpr float MODEL_LABEL_MAX = 140;  // widest label, px at 20 px
@@ -57,13 +57,9 @@ inline constexpr float MODEL_LABEL_MAX = 140;  // widest label, px at 20 px
 //
 // menu.cpp
 //
-MenuLayout menuLayout(int windowHeight);
-// `name`, or its longest UTF-8 prefix that fits maxWidth together with a trailing "…".
-std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &width);
+MenuLayout menuLayout(float windowHeight);
 // Buttons of the user-model row at height y for the display names, left to right.
 ModelRow modelRow(const std::vector<std::string> &names, float y, const TextWidth &width);
-// Words of `s` gathered into lines no wider than maxWidth (a single long word stays whole).
-std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width);
 // The axis mode a model is baked with: the chosen one, or while automatic the detected one (STL: z up).
 int currentAxis(const CustomModel &m);
 // One press of a mounting button on m's settings (the caller re-bakes and saves).

@@ -10,7 +10,9 @@
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "raymath.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 #include "world/city.h"
 #include "world/course.h"
 #include "world/textures.h"
@@ -85,17 +87,22 @@ static void drawOwnArrow(Vector2 o, float headingDeg) {
 }
 
 void drawMinimap(float headingDeg) {
-    const Vector2 o{(float)GetScreenWidth() - 234, 14};
+    const Vector2 o{uiWidth() - MAP_RIGHT, 14};
     DrawTexture(mapTex, (int)o.x, (int)o.y, WHITE);
     DrawRectangleLinesEx({o.x, o.y, MAP_SIZE, MAP_SIZE}, 1, {140, 220, 255, 90});
-    BeginScissorMode((int)o.x, (int)o.y, (int)MAP_SIZE, (int)MAP_SIZE);
+    beginUiScissor({o.x, o.y, MAP_SIZE, MAP_SIZE});
     drawObstacles(o);
     drawPlacedObjects(o);
     drawObjectives(o);
     drawOtherPlayers(o);
     drawOwnArrow(o, headingDeg);
     EndScissorMode();
+    layoutEnterGroup();
+    layoutNote(LAYOUT_GAUGE, {o.x, o.y, MAP_SIZE, MAP_SIZE}, "карта");
     textC("С", o.x + 110, 16, 14, WHITE, fontBold);
+    layoutSkipBegin();
     textC("ОШ", o.x + 106.33333f + 1, 180.16667f + 1, 15, {0, 0, 0, 153}, fontBold);
+    layoutSkipEnd();
     textC("ОШ", o.x + 106.33333f, 180.16667f, 15, C_GOLD, fontBold);
+    layoutLeaveGroup();
 }

@@ -8,6 +8,7 @@
 
 inline constexpr float MAP_SIZE = 220;     // px, square
 inline constexpr float MAP_WORLD = 12000;  // m of world x and z across the square
+inline constexpr float MAP_RIGHT = 234;    // px from the map's left edge to the screen's right edge
 
 //
 // minimap.cpp

@@ -1,11 +1,14 @@
 #include "ui/osk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/settings.h"
 #include "ui/focus.h"
+#include "ui/layout_check.h"
 #include "ui/textedit.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 int oskLayout = OSK_RU;
 
@@ -61,16 +64,16 @@ std::vector<OskKey> oskKeys(int width, int height, int layout, bool digits, bool
     std::vector<OskKey> keys;
     addLetterRows(keys, width, strip.y, k, p, mode, shift);
 
-    const float y = strip.y + 8 + 3 * p, h = p - 5, b = 1.6f * k;
+    const float y = strip.y + 8 + 3 * p, h = p - 5, b = 1.6f * k, done = 1.6f * b;
     if (digits) {
-        keys.push_back({{12 + b, y, width - 24 - b - b - 5, h}, OSK_DELETE, "←", false});
+        keys.push_back({{12 + b, y, width - 24 - b - done - 5, h}, OSK_DELETE, "←", false});
     } else {
         keys.push_back({{12, y, b - 5, h}, OSK_TO_DIGITS, mode == OSK_NUM ? "абв" : "123", false});
         keys.push_back({{12 + b, y, b - 5, h}, OSK_TO_LATIN, mode == OSK_RU ? "EN" : "RU", false});
         keys.push_back({{12 + 2 * b, y, b - 5, h}, OSK_SHIFT, "Aa", shift});
-        keys.push_back({{12 + 3 * b, y, width - 24 - 3 * b - b - 5, h}, ' ', "пробел", false});
+        keys.push_back({{12 + 3 * b, y, width - 24 - 3 * b - done - 5, h}, ' ', "пробел", false});
     }
-    keys.push_back({{width - 12 - b, y, b, h}, OSK_DONE, "Готово", true});
+    keys.push_back({{width - 12 - done, y, done, h}, OSK_DONE, "Готово", true});
     return keys;
 }
 
@@ -94,7 +97,9 @@ void applyOskCodes(std::vector<int> &queue, int &layout, bool &shift) {
 static void drawKey(const OskKey &key, bool pressed) {
     Color fill = pressed ? Color{140, 220, 255, 90} : key.active ? Color{255, 213, 74, 60} : Color{255, 255, 255, 26};
     DrawRectangleRounded(key.rect, 0.2f, 6, fill);
-    textC(key.label, key.rect.x + key.rect.width / 2, key.rect.y + key.rect.height / 2 - 11, 22, WHITE);
+    layoutNote(LAYOUT_CONTROL, key.rect, key.label);
+    textIn(key.label, {key.rect.x + 2, key.rect.y + key.rect.height / 2 - 11, key.rect.width - 4, 22}, 22, WHITE,
+           fontUI, true);
 }
 
 // The pad's cursor on the keyboard: D-pad steps, A types the key under it.
@@ -112,17 +117,21 @@ static void padOnKeys(const std::vector<OskKey> &keys) {
 
 void drawOsk() {
     if ((S.touch == 0 && !focus.osk) || focusedField < 0) return;
-    const int w = GetScreenWidth(), h = GetScreenHeight();
+    const int w = (int)std::lround(uiWidth()), h = (int)std::lround(uiHeight());
     const Rectangle strip = oskStrip(w, h);
     DrawRectangleRec(strip, {8, 14, 24, 245});
     DrawLineEx({0, strip.y}, {float(w), strip.y}, 2, {140, 220, 255, 120});
+    layoutCoverStrip(strip);
+    layoutEnterGroup();  // the strip and its keys
+    layoutNote(LAYOUT_CONTROL, strip, "клавиатура");
 
-    const Vector2 mouse = GetMousePosition();
+    const Vector2 mouse = uiMouse();
     const bool down = IsMouseButtonDown(MOUSE_BUTTON_LEFT);
     const bool released = IsMouseButtonReleased(MOUSE_BUTTON_LEFT);
     const std::vector<OskKey> keys = oskKeys(w, h, oskLayout, oskDigits, oskShift);
     const int under = oskKeyAt(keys, mouse);
     for (size_t i = 0; i < keys.size(); i++) drawKey(keys[i], down && int(i) == under);
+    layoutLeaveGroup();
     if (released && under >= 0) oskQueue.push_back(keys[under].code);
     padOnKeys(keys);
     applyOskCodes(oskQueue, oskLayout, oskShift);

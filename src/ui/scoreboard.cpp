@@ -7,7 +7,9 @@
 #include "flight/aircraft.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "ui/layout_check.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 std::vector<NetState> scoreboardRows(const NetState &own, const std::vector<NetState> &others) {
     std::vector<NetState> rows{own};
@@ -26,27 +28,34 @@ static std::vector<NetState> otherStates() {
     return states;
 }
 
-static void drawRow(const NetState &s, float x, float y) {
+static constexpr float ROW_PITCH = 30, MIN_PITCH = 16;  // px between rows: normally, at the closest
+static constexpr float NAME_ROOM = 144;                 // px of the name column, up to the picture at x + 168
+
+static void drawRow(const NetState &s, float x, float y, float size) {
     const Color c = s.id == myId ? C_GOLD : WHITE;
     const int type = std::clamp(remoteType(s), 0, (int)DEFS.size() - 1);
-    text(fieldText((const uint8_t *)s.name, NAME_FIELD), x + 20, y, 18, c);
-    drawAvatar(type, {x + 168, y - 3, 48, 24}, WHITE);
-    text(DEFS[type].name, x + 220, y, 18, c);
-    text(std::to_string(s.kills), x + 340, y, 18, c, fontMono);
-    text(std::to_string(s.deaths), x + 410, y, 18, c, fontMono);
-    text(std::to_string(s.score), x + 480, y, 18, c, fontMono);
+    textIn(fieldText((const uint8_t *)s.name, NAME_FIELD), {x + 20, y, NAME_ROOM, size}, size, c);
+    drawAvatar(type, {x + 168, y + size / 2 - 12, 48, 24}, WHITE);
+    text(DEFS[type].name, x + 220, y, size, c);
+    text(std::to_string(s.kills), x + 340, y, size, c, fontMono);
+    text(std::to_string(s.deaths), x + 410, y, size, c, fontMono);
+    text(std::to_string(s.score), x + 480, y, size, c, fontMono);
 }
 
-void drawScoreboard() {
+void drawScoreboard(float top, float bottom) {
     const std::vector<NetState> rows = scoreboardRows(makeState(), otherStates());
-    const float w = (float)GetScreenWidth(), h = (float)GetScreenHeight();
-    const float height = 30 * (float)rows.size() + 70;
-    const float x = w / 2 - 280, top = h / 2 - height / 2;
-    panel({x, top, 560, height}, 0.85f);
-    textC("Игроки", w / 2, top + 10, 24, C_GOLD, fontBold);
+    const float w = uiWidth(), h = uiHeight();
+    const float pitch = std::clamp((bottom - top - 70) / (float)rows.size(), MIN_PITCH, ROW_PITCH);
+    const float size = std::min(18.0f, pitch - 4);
+    const float height = pitch * (float)rows.size() + 70;
+    const float x = w / 2 - SCOREBOARD_W / 2;
+    const float y0 = std::max(std::min(h / 2 - height / 2, bottom - height), top);
+    layoutCover();
+    panel({x, y0, SCOREBOARD_W, height}, 0.85f);
+    textC("Игроки", w / 2, y0 + 10, 24, C_GOLD, fontBold);
     const char *heads[5] = {"Имя", "Самолёт", "Сбил", "Сбит", "Очки"};
     const float columns[5] = {20, 220, 340, 410, 480};
-    for (int i = 0; i < 5; i++) text(heads[i], x + columns[i], top + 44, 15, C_LABEL);
-    float y = top + 44;
-    for (const NetState &s : rows) drawRow(s, x, y += 30);
+    for (int i = 0; i < 5; i++) text(heads[i], x + columns[i], y0 + 44, 15, C_LABEL);
+    float y = y0 + 44;
+    for (const NetState &s : rows) drawRow(s, x, y += pitch, size);
 }

@@ -11,5 +11,8 @@
 //
 // The rows in table order: most kills first, then the higher score; equal rows keep their order.
 std::vector<NetState> scoreboardRows(const NetState &own, const std::vector<NetState> &others);
-// The table over the middle of the screen.
-void drawScoreboard();
+inline constexpr float SCOREBOARD_W = 560;  // px
+
+// The table over the middle of the screen between `top` and `bottom` (px), its rows closer
+// together where they would otherwise pass them.
+void drawScoreboard(float top, float bottom);

@@ -13,7 +13,6 @@ std::string padNote;
 
 static constexpr Color NOTE_COLOR{255, 204, 102, 255};
 static constexpr float MARGIN = 16;          // panel edge to labels and buttons, px
-static constexpr float TEXT_SPACING = 0.5f;  // the toolkit's letter spacing
 static constexpr float DEADZONE_STEP = 0.05f, DEADZONE_MAX = 0.5f;
 
 PadPageLayout padPageLayout(float width, float height) {
@@ -102,26 +101,15 @@ static void serveWait() {
     if (takeWaitingPad(padCaptured())) saveSettings();
 }
 
-// The largest text size up to `size` at which s fits `width`, but not below 10.
-static float fittingSize(const std::string &s, float width, float size) {
-    while (size > 10 && MeasureTextEx(fontUI, s.c_str(), size, TEXT_SPACING).x > width) size -= 1;
-    return size;
-}
-
 static void rowLabel(const PadPageLayout &l, int row, const char *label) {
     const Rectangle r = padRowRect(l, row);
     const float x = l.panel.x + (float)(row / l.rowsPerColumn) * l.columnWidth + MARGIN;
-    const float size = fittingSize(label, r.x - 8 - x, l.labelSize);
-    text(label, x, r.y + (r.height - size) / 2, size, WHITE, fontUI);
+    textIn(label, {x, r.y, r.x - 8 - x, r.height}, l.labelSize, WHITE, fontUI);
 }
 
-// A row's button with its caption shrunk to fit; true when it is activated.
+// A row's button, its caption fitted by the toolkit; true when it is activated.
 static bool rowButton(const PadPageLayout &l, int row, const std::string &caption, bool selected) {
-    const Rectangle r = padRowRect(l, row);
-    const bool activated = button(r, "", false, selected);
-    const float size = fittingSize(caption, r.width - 10, 20);
-    textC(caption, r.x + r.width / 2, r.y + (r.height - size) / 2 - 1, size, {232, 244, 255, 255}, fontUI);
-    return activated;
+    return button(padRowRect(l, row), caption, false, selected);
 }
 
 static void actionRow(const PadPageLayout &l, int action, bool mapped) {

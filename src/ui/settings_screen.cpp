@@ -8,8 +8,10 @@
 #include "flight/aircraft.h"
 #include "flight/controls.h"
 #include "ui/focus.h"
+#include "ui/layout_check.h"
 #include "ui/settings_pad.h"
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 #include "world/environment.h"
 
 std::string keysNote;
@@ -19,6 +21,7 @@ static constexpr float TEXT_SPACING = 0.5f;  // the toolkit's letter spacing
 static constexpr Color NOTE_COLOR{255, 204, 102, 255};
 static constexpr Color SLIDER_FILL{127, 212, 255, 255};
 static constexpr int SLOT_COUNT = 2 * ACTION_COUNT;
+static constexpr float LABEL_GAP = 8;  // px between a row's label and its widget
 
 //----------------------------------------------------------------------------------
 // Layout
@@ -32,7 +35,7 @@ SettingsLayout settingsLayout(float width, float height) {
     const float wp = l.twoColumns ? std::min(width - 32, 1180.0f) : std::min(width - 32, 600.0f);
     l.panel = {(width - wp) / 2, (height - hp) / 2, wp, hp};
     l.columnWidth = l.twoColumns ? wp / 2 : wp;
-    l.rowsPerColumn = l.twoColumns ? 9 : SETTINGS_ROWS;
+    l.rowsPerColumn = l.twoColumns ? (SETTINGS_ROWS + 1) / 2 : SETTINGS_ROWS;
     l.pitch = std::min((hp - 124) / l.rowsPerColumn, 40.0f);
     l.widgetH = std::min(l.pitch - 4, 32.0f);
     return l;
@@ -117,9 +120,11 @@ static Rectangle widgetRect(float width) {
     return {p.x, p.y, width, cur.layout.widgetH};
 }
 
+// The row's label, fitted between the column's left edge and the row's widget.
 static void rowLabel(const char *label) {
-    const float y = widgetRect(0).y + (cur.layout.widgetH - 18) / 2;
-    text(label, columnLeft(cur.layout, cur.index) + 24, y, 18, WHITE, fontUI);
+    const Rectangle w = widgetRect(0);
+    const float x = columnLeft(cur.layout, cur.index) + 24;
+    textIn(label, {x, w.y + (cur.layout.widgetH - 18) / 2, w.x - LABEL_GAP - x, 18}, 18, WHITE, fontUI);
 }
 
 // A labelled normal button 226 px wide; true when clicked.
@@ -144,19 +149,16 @@ static void selector(const char *label, int &field, int count, const char *const
     cur.changed = true;
 }
 
-// A track with its fill and knob; dragging inside it sets value, shown by valueText right of it.
-static void slider(const char *label, float &value, float minimum, float maximum, std::string (*valueText)(float)) {
+// A track with its fill and knob, value shown by valueText right of it; the value the pointer
+// drags it to while held inside it (else `value`).
+static float slider(const char *label, float value, float minimum, float maximum, std::string (*valueText)(float)) {
     rowLabel(label);
     const Rectangle w = widgetRect(SLIDER_W);
-    const float nudged = std::clamp(value + focusSlider(w) * (maximum - minimum) / 20, minimum, maximum);
-    if (nudged != value) cur.changed = true;
-    value = nudged;
-    const Vector2 mouse = GetMousePosition();
-    if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(mouse, {w.x - 8, w.y, 176, w.height})) {
-        const float v = sliderValue(mouse.x, w.x, minimum, maximum);
-        if (v != value) cur.changed = true;
-        value = v;
-    }
+    layoutNote(LAYOUT_CONTROL, {w.x - 8, w.y, 176, w.height}, label);
+    value = std::clamp(value + focusSlider(w) * (maximum - minimum) / 20, minimum, maximum);
+    const Vector2 mouse = uiMouse();
+    if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(mouse, {w.x - 8, w.y, 176, w.height}))
+        value = sliderValue(mouse.x, w.x, minimum, maximum);
     const float cy = w.y + w.height / 2;
     const float fill = SLIDER_W * std::clamp((value - minimum) / (maximum - minimum), 0.0f, 1.0f);
     DrawRectangleRounded({w.x, cy - 4, SLIDER_W, 8}, 1, 6, {255, 255, 255, 40});
@@ -164,13 +166,20 @@ static void slider(const char *label, float &value, float minimum, float maximum
     DrawCircleV({w.x + fill, cy}, 9, WHITE);
     text(valueText(value), w.x + 172, w.y + (w.height - 18) / 2 - 1, 18, C_VALUE, fontMono);
     cur.index++;
+    return value;
 }
 
-// A slider over a whole-number field; the dragged value is truncated.
+static void floatSlider(const char *label, float &field, float minimum, float maximum,
+                        std::string (*valueText)(float)) {
+    const float v = slider(label, field, minimum, maximum, valueText);
+    cur.changed = cur.changed || v != field;
+    field = v;
+}
+
+// A slider over a whole-number field: the dragged value is truncated, and only a new whole
+// number counts as a change (a pointer held still between two numbers saves nothing).
 static void intSlider(const char *label, int &field, int minimum, int maximum, std::string (*valueText)(float)) {
-    float v = (float)field;
-    slider(label, v, (float)minimum, (float)maximum, valueText);
-    const int n = (int)v;
+    const int n = (int)slider(label, (float)field, (float)minimum, (float)maximum, valueText);
     cur.changed = cur.changed || n != field;
     field = n;
 }
@@ -183,22 +192,12 @@ static std::string factor(float v) {
     return buf;
 }
 
-// s cut at whole UTF-8 characters and ended with "…" so that it fits maxWidth at `size` px.
-static std::string fitText(std::string s, float maxWidth, float size) {
-    auto width = [&](const std::string &t) { return MeasureTextEx(fontUI, t.c_str(), size, TEXT_SPACING).x; };
-    if (width(s) <= maxWidth) return s;
-    while (!s.empty()) {
-        while (!s.empty() && ((unsigned char)s.back() & 0xC0) == 0x80) s.pop_back();
-        if (!s.empty()) s.pop_back();
-        if (width(s + "…") <= maxWidth) break;
-    }
-    return s + "…";
-}
+static float buttonTextWidth(const std::string &s) { return MeasureTextEx(fontUI, s.c_str(), 20, TEXT_SPACING).x; }
 
 static void aircraftRow() {
     const int type = selectedType(), count = std::max((int)DEFS.size(), 1);
     const std::string name = type < (int)DEFS.size() ? DEFS[type].name : "";
-    if (!rowButton("Летательный аппарат", "‹  " + fitText(name, 150, 20) + "  ›")) return;
+    if (!rowButton("Летательный аппарат", "‹  " + fitLabel(name, 150, buttonTextWidth) + "  ›")) return;
     switchAircraft((type + 1) % count);
     cur.changed = true;
 }
@@ -207,6 +206,32 @@ static void openKeyPage() {
     keysOpen = true;
     bindWait = -1;
     keysNote.clear();
+}
+
+static void drawKeyPage(float width, float height);
+
+const SettingsPage SETTINGS_PAGES[] = {
+    {"Управление (клавиши)", &keysOpen, openKeyPage, drawKeyPage},
+};
+const int SETTINGS_PAGE_COUNT = sizeof SETTINGS_PAGES / sizeof SETTINGS_PAGES[0];
+
+// The row that opens a page.
+static void pageRow(const SettingsPage &page) {
+    if (rowButton(page.row, "Настроить…")) page.open();
+}
+
+static std::string scaleLabel(int choice) {
+    return UI_SCALE_CHOICES[choice] == 0 ? "Авто" : std::to_string(UI_SCALE_CHOICES[choice]) + " %";
+}
+
+// Авто, 100 % … 200 %; a value the list does not hold counts as automatic.
+static void uiScaleRow() {
+    const int *end = UI_SCALE_CHOICES + UI_SCALE_CHOICE_COUNT;
+    const int shown =
+        std::max((int)(std::find(UI_SCALE_CHOICES, end, S.uiscale) - UI_SCALE_CHOICES) % UI_SCALE_CHOICE_COUNT, 0);
+    if (!rowButton("Масштаб интерфейса", "‹  " + scaleLabel(shown) + "  ›")) return;
+    S.uiscale = UI_SCALE_CHOICES[(shown + 1) % UI_SCALE_CHOICE_COUNT];
+    cur.changed = true;
 }
 
 static void closeSettings() {
@@ -230,7 +255,7 @@ static void drawSettingsPage(float width, float height) {
     selector("Время суток", S.tod, 4, todLabels);
     selector("Погода", S.weather, 3, WEATHER_LABEL);
     intSlider("Угол обзора", S.fov, 55, 95, degrees);
-    slider("Чувствительность", S.sens, 0.4f, 2.0f, factor);
+    floatSlider("Чувствительность", S.sens, 0.4f, 2.0f, factor);
     toggle("Автовыравнивание крыльев", S.autolevel);
     toggle("Автотриммер", S.autotrim);
     toggle("Инверсия тангажа", S.invert);
@@ -240,8 +265,9 @@ static void drawSettingsPage(float width, float height) {
     intSlider("Громкость", S.volume, 0, 100, percent);
     selector("Единицы скорости", S.units, 3, UNIT_LABEL);
     selector("Сенсорное управление", S.touch, 3, TOUCH_LABEL);
-    if (rowButton("Управление (клавиши)", "Настроить…")) openKeyPage();
+    pageRow(SETTINGS_PAGES[0]);
     if (toggle("Полный экран", S.fullscreen)) ToggleBorderlessWindowed();
+    uiScaleRow();
 
     if (cur.changed) {
         computeEnv();
@@ -311,9 +337,18 @@ static void drawKeyPage(float width, float height) {
 }
 
 void drawSettings() {
-    const float width = (float)GetScreenWidth(), height = (float)GetScreenHeight();
+    const float width = uiWidth(), height = uiHeight();
     DrawRectangle(0, 0, (int)width, (int)height, {0, 0, 0, 130});
-    if (keysOpen && padPageOpen) drawPadPage(width, height);
-    else if (keysOpen) drawKeyPage(width, height);
-    else drawSettingsPage(width, height);
+    layoutCover();
+    // The pad's page lies over the key page, which stays open beneath it.
+    if (keysOpen && padPageOpen) {
+        drawPadPage(width, height);
+        return;
+    }
+    for (const SettingsPage &page : SETTINGS_PAGES)
+        if (*page.isOpen) {
+            page.draw(width, height);
+            return;
+        }
+    drawSettingsPage(width, height);
 }

@@ -26,7 +26,17 @@ struct KeysLayout {
     float labelSize;   // action label text size
 };
 
-inline constexpr int SETTINGS_ROWS = 17;
+// A page of its own reached from a row of the settings page ("Настроить…"): while *isOpen it is
+// drawn instead of the settings page. To add one: an entry here, a pageRow for it among the rows
+// of drawSettingsPage, and SETTINGS_ROWS one more.
+struct SettingsPage {
+    const char *row;  // the row's label
+    bool *isOpen;
+    void (*open)();                           // opens it (and resets what it keeps)
+    void (*draw)(float width, float height);  // draws it; closing clears *isOpen
+};
+
+inline constexpr int SETTINGS_ROWS = 18;
 inline constexpr float SLIDER_W = 160;  // slider track length, px
 inline constexpr float WIDGET_W = 226;  // toggle and selector button width, px
 
@@ -34,6 +44,8 @@ inline constexpr float WIDGET_W = 226;  // toggle and selector button width, px
 // settings_screen.cpp
 //
 extern std::string keysNote;  // last note of the key page; empty for none
+extern const SettingsPage SETTINGS_PAGES[];
+extern const int SETTINGS_PAGE_COUNT;
 
 SettingsLayout settingsLayout(float width, float height);
 // Top-left corner of row `row`'s widget (0..16; with two columns rows 9.. fill the second).

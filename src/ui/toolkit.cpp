@@ -1,10 +1,12 @@
 #include "ui/toolkit.h"
+#include "ui/ui_scale.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "data/settings.h"
 #include "ui/focus.h"
+#include "ui/layout_check.h"
 
 static constexpr std::array<int, 16> FONT_SYMBOLS = {
     0x00B0, 0x00B7, 0x00AB, 0x00BB, 0x00D7, 0x2014, 0x2013, 0x2011,
@@ -43,6 +45,8 @@ std::string msgText;
 std::string menuError;
 
 static constexpr float TEXT_SPACING = 0.5f;
+static constexpr float BUTTON_PAD = 6;  // px between a button's edge and its label
+static constexpr const char *ELLIPSIS = "…";
 static constexpr int FIELD_TEXT_SIZE = 20;
 
 // The sfnt signatures of TrueType, OpenType and collection files: anything else is not handed
@@ -85,8 +89,18 @@ void loadFonts() {
     fontMono = loadFont(FONT_MONO.files, FONT_MONO.size);
 }
 
-void text(const std::string &s, float x, float y, float size, Color color, Font font) {
+static Rectangle measuredBox(const std::string &s, float x, float y, float size, Font font) {
+    const Vector2 m = MeasureTextEx(font, s.c_str(), size, TEXT_SPACING);
+    return {std::round(x), std::round(y), m.x, m.y};
+}
+
+static void drawText(const std::string &s, float x, float y, float size, Color color, Font font) {
     DrawTextEx(font, s.c_str(), {std::round(x), std::round(y)}, size, TEXT_SPACING, color);
+}
+
+void text(const std::string &s, float x, float y, float size, Color color, Font font) {
+    drawText(s, x, y, size, color, font);
+    if (layoutRecording && !s.empty()) layoutNoteText(measuredBox(s, x, y, size, font), s);
 }
 
 void textC(const std::string &s, float cx, float y, float size, Color color, Font font) {
@@ -95,8 +109,62 @@ void textC(const std::string &s, float cx, float y, float size, Color color, Fon
 }
 
 void textShadowC(const std::string &s, float cx, float y, float size, Color color, Font font) {
+    layoutSkipBegin();
     textC(s, cx + 2, y + 2, size, {0, 0, 0, 170}, font);
+    layoutSkipEnd();
     textC(s, cx, y, size, color, font);
+}
+
+// Bytes of the last UTF-8 character of a non-empty s.
+static size_t lastCharBytes(const std::string &s) {
+    size_t i = s.size() - 1;
+    while (i > 0 && ((unsigned char)s[i] & 0xC0) == 0x80) i--;
+    return s.size() - i;
+}
+
+std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &width) {
+    if (width(name) <= maxWidth) return name;
+    std::string s = name;
+    while (!s.empty() && width(s + ELLIPSIS) > maxWidth) s.resize(s.size() - lastCharBytes(s));
+    return s + ELLIPSIS;
+}
+
+std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find(' ', start);
+        if (end == std::string::npos) end = s.size();
+        std::string word = s.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        std::string wider = line.empty() ? word : line + " " + word;
+        if (!line.empty() && width(wider) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = wider;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+FittedText fitText(const std::string &s, float size, float maxWidth, float maxHeight, Font font) {
+    float fitted = std::min(size, std::floor(maxHeight));
+    auto width = [&](const std::string &t) { return MeasureTextEx(font, t.c_str(), fitted, TEXT_SPACING).x; };
+    while (fitted > TEXT_FLOOR && width(s) > maxWidth) fitted = std::max(fitted - 1, TEXT_FLOOR);
+    return {fitLabel(s, maxWidth, width), fitted};
+}
+
+void textIn(const std::string &s, Rectangle box, float size, Color color, Font font, bool centred) {
+    const FittedText f = fitText(s, size, box.width, box.height, font);
+    const float w = MeasureTextEx(font, f.text.c_str(), f.size, TEXT_SPACING).x;
+    const float x = centred ? box.x + (box.width - w) / 2 : box.x;
+    const float y = box.y + (box.height - f.size) / 2;
+    drawText(f.text, x, y, f.size, color, font);
+    if (layoutRecording) layoutNoteBoxedText(measuredBox(f.text, x, y, f.size, font), f.text, box);
 }
 
 void panel(Rectangle r, float alpha) {
@@ -108,9 +176,14 @@ void panel(Rectangle r, float alpha) {
 // The on-screen keyboard is up and the point lies on its strip: the pointer belongs to the keyboard.
 static bool onKeyboard(Vector2 p) { return S.touch != 0 && focusedField >= 0 && CheckCollisionPointRec(p, oskArea()); }
 
+// The label's room inside a button: BUTTON_PAD px clear of either side and of the top and bottom.
+static Rectangle labelRoom(Rectangle r) {
+    return {r.x + BUTTON_PAD, r.y + BUTTON_PAD / 3, r.width - 2 * BUTTON_PAD, r.height - 2 * BUTTON_PAD / 3};
+}
+
 bool button(Rectangle r, const std::string &label, bool primary, bool selected) {
     const bool padActivated = focusWidget(r, FOCUS_BUTTON);
-    Vector2 mouse = GetMousePosition();
+    Vector2 mouse = uiMouse();
     bool hovered = !onKeyboard(mouse) && CheckCollisionPointRec(mouse, r);
     Color fill = primary ? (hovered ? Color{255, 224, 110, 255} : C_GOLD)
                          : (hovered ? Color{140, 220, 255, 60} : Color{255, 255, 255, 22});
@@ -121,18 +194,22 @@ bool button(Rectangle r, const std::string &label, bool primary, bool selected) 
         DrawRectangleRounded(r, 0.25f, 8, fill);
         DrawRectangleRoundedLinesEx(r, 0.25f, 8, 1, {140, 220, 255, 90});
     }
-    float size = primary ? 24.0f : 20.0f;
-    float top = r.y + (r.height - size) / 2 - 1;
-    if (primary) textC(label, r.x + r.width / 2, top, size, {4, 16, 34, 255}, fontBold);
-    else textC(label, r.x + r.width / 2, top, size, {232, 244, 255, 255}, fontUI);
+    layoutEnterGroup();
+    layoutNote(LAYOUT_CONTROL, r, label);
+    // The label's top lies (height - size) / 2 - 1 below the button's top.
+    const Rectangle room = labelRoom(r);
+    const Rectangle line = {room.x, room.y - 1, room.width, room.height};
+    if (primary) textIn(label, line, 24, {4, 16, 34, 255}, fontBold, true);
+    else textIn(label, line, 20, {232, 244, 255, 255}, fontUI, true);
+    layoutLeaveGroup();
     return padActivated || (hovered && IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
 }
 
 void toast(const std::string &s) { toastMsg = {s, 2.8f}; }
 
 Rectangle oskArea() {
-    float h = std::min(0.46f * float(GetScreenHeight()), 260.0f);
-    return {0, float(GetScreenHeight()) - h, float(GetScreenWidth()), h};
+    float h = std::min(0.46f * uiHeight(), 260.0f);
+    return {0, uiHeight() - h, uiWidth(), h};
 }
 
 void updateFieldFocus(int id, bool hovered, bool pressed, bool inKeyboard, bool empty, bool address) {
@@ -165,27 +242,52 @@ static FieldInput readFieldInput() {
     return in;
 }
 
+static float fieldTextWidth(const std::string &s) {
+    return MeasureTextEx(fontUI, s.c_str(), FIELD_TEXT_SIZE, TEXT_SPACING).x;
+}
+
+// The field's text, cut off at its inner edges (a long name never runs out of the field). A text
+// whose end (endWidth px from its start, 0 for none) would pass the right edge is moved left to show it.
+static void fieldText(Rectangle r, const std::string &s, Color color, float endWidth) {
+    const Rectangle inner = {r.x + 10, r.y, r.width - 20, r.height};
+    const float y = r.y + (r.height - FIELD_TEXT_SIZE) / 2;
+    const float width = fieldTextWidth(s);
+    const float x = endWidth > inner.width ? inner.x + inner.width - endWidth : inner.x;
+    beginUiScissor(inner);
+    drawText(s, x, y, FIELD_TEXT_SIZE, color, fontUI);
+    EndScissorMode();
+    if (!layoutRecording || s.empty()) return;
+    layoutNoteBoxedText({inner.x, std::round(y), std::min(width, inner.width), FIELD_TEXT_SIZE}, s, inner);
+}
+
 bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder, bool address) {
-    Vector2 mouse = GetMousePosition();
+    Vector2 mouse = uiMouse();
     bool hovered = CheckCollisionPointRec(mouse, r);
     bool inKeyboard = onKeyboard(mouse);
     updateFieldFocus(id, hovered, IsMouseButtonPressed(MOUSE_BUTTON_LEFT), inKeyboard, s.empty(), address);
     if (focusWidget(r, FOCUS_FIELD)) openFieldFromPad(id, s.empty(), address);
 
     DrawRectangleRounded(r, 0.2f, 8, {27, 42, 58, 255});
-    float tx = r.x + 10, ty = r.y + (r.height - FIELD_TEXT_SIZE) / 2;
+    const bool focused = focusedField == id;
+    if (focused) layoutKeepBegin();
+    layoutEnterGroup();
+    layoutNote(LAYOUT_CONTROL, r, placeholder);
+    bool confirmed = false;
     if (focusedField != id) {
         DrawRectangleRoundedLinesEx(r, 0.2f, 8, 1, {140, 220, 255, 90});
-        if (s.empty()) text(placeholder, tx, ty, FIELD_TEXT_SIZE, C_DIM);
-        else text(s, tx, ty, FIELD_TEXT_SIZE, WHITE);
-        return false;
+        if (s.empty()) fieldText(r, placeholder, C_DIM, 0);
+        else fieldText(r, s, WHITE, 0);
+    } else {
+        DrawRectangleRoundedLinesEx(r, 0.2f, 8, 2, {127, 212, 255, 255});
+        FieldEdit edit = editField(s, maxBytes, address, readFieldInput());
+        if (edit.oskTyped) oskShift = false;
+        if (edit.done) focusedField = -1;
+        double now = GetTime();
+        bool caret = now - std::floor(now) < 0.5;
+        fieldText(r, caret ? s + "|" : s, WHITE, fieldTextWidth(s + "|"));
+        confirmed = edit.confirmed;
     }
-    DrawRectangleRoundedLinesEx(r, 0.2f, 8, 2, {127, 212, 255, 255});
-    FieldEdit edit = editField(s, maxBytes, address, readFieldInput());
-    if (edit.oskTyped) oskShift = false;
-    if (edit.done) focusedField = -1;
-    double now = GetTime();
-    bool caret = now - std::floor(now) < 0.5;
-    text(caret ? s + "|" : s, tx, ty, FIELD_TEXT_SIZE, WHITE);
-    return edit.confirmed;
+    layoutLeaveGroup();
+    if (focused) layoutKeepEnd();
+    return confirmed;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct ToastMsg {
     std::string text;
     float time = 0;  // s left; shown while > 0
 };
+
+// Measures a text in px (at the size and font the caller draws it with).
+using TextWidth = std::function<float(const std::string &)>;
+
+// A text fitted into a room: possibly smaller than asked, possibly cut and ended with "…".
+struct FittedText {
+    std::string text;
+    float size;  // px
+};
+
+inline constexpr float TEXT_FLOOR = 11;  // fitted text steps down to this size before it is cut, px
 
 inline constexpr Color C_DIM{154, 170, 170, 255};    // secondary text, placeholders
 inline constexpr Color C_GOLD{255, 213, 74, 255};    // titles, highlights, primary button
@@ -49,10 +61,20 @@ void loadFonts();
 void text(const std::string &s, float x, float y, float size, Color color, Font font = fontUI);
 void textC(const std::string &s, float cx, float y, float size, Color color, Font font = fontUI);
 void textShadowC(const std::string &s, float cx, float y, float size, Color color, Font font = fontUI);
+// `name`, or its longest UTF-8 prefix that fits maxWidth together with a trailing "…".
+std::string fitLabel(const std::string &name, float maxWidth, const TextWidth &width);
+// Words of `s` gathered into lines no wider than maxWidth (a single long word stays whole).
+std::vector<std::string> wrapWords(const std::string &s, float maxWidth, const TextWidth &width);
+// s at `size` px, no taller than maxHeight; if wider than maxWidth, stepped down 1 px at a time
+// to TEXT_FLOOR, then cut with "…".
+FittedText fitText(const std::string &s, float size, float maxWidth, float maxHeight, Font font = fontUI);
+// s fitted into `box` and drawn at its vertical middle, centred or from its left edge.
+void textIn(const std::string &s, Rectangle box, float size, Color color, Font font = fontUI, bool centred = false);
 void panel(Rectangle r, float alpha);
-// True in the frame the left button is released over the button.
+// True in the frame the left button is released over the button. The label is fitted inside.
 bool button(Rectangle r, const std::string &label, bool primary = false, bool selected = false);
-// Draws and edits `s` (at most `maxBytes` UTF-8 bytes); true when the input is confirmed.
+// Draws and edits `s` (at most `maxBytes` UTF-8 bytes), its text cut off at the field's inner
+// edges; true when the input is confirmed.
 bool textField(int id, Rectangle r, std::string &s, int maxBytes, const std::string &placeholder, bool address = false);
 void toast(const std::string &s);
 

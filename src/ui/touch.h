@@ -48,5 +48,6 @@ std::vector<TouchBtn> layoutTouchButtons(const TouchView &v, int width, int heig
 std::vector<TouchBtn> touchButtons();  // the buttons shown this frame, in drawing order
 bool touchButtonHeld(int action);      // some touch owns the button
 StickLook stickLook(const Stick &s);
-Vector2 tiltIndicatorCentre(int guns, int width, int height);
-void drawTouch();  // the touch controls over the flight
+Vector2 tiltIndicatorCentre(int guns, bool boost, int width, int height);
+float touchTopRowLeft();  // left edge of the top row's first button this frame
+void drawTouch();         // the touch controls over the flight

@@ -49,6 +49,7 @@ void expectSameSettings(const Settings &a, const Settings &b) {
     EXPECT_EQ(a.touch, b.touch);
     EXPECT_EQ(a.volume, b.volume);
     EXPECT_EQ(a.units, b.units);
+    EXPECT_EQ(a.uiscale, b.uiscale);
     EXPECT_STREQ(a.name, b.name);
     EXPECT_STREQ(a.lastip, b.lastip);
     EXPECT_STREQ(a.planefile, b.planefile);
@@ -177,6 +178,10 @@ const LineCase LINE_CASES[] = {
     {"pad_deadzone=0.3\npad_invert=1\n", [](const Settings &s) { return s.padDeadzone == 0.3f && s.padInvert; }},
     {"pad_deadzone=5\n", [](const Settings &s) { return s.padDeadzone == 0.9f; }},
     {"pad_deadzone=nan\n", [](const Settings &s) { return s.padDeadzone == 0.0f; }},
+    {"uiscale=150\n", [](const Settings &s) { return s.uiscale == 150; }},
+    {"uiscale=900\n", [](const Settings &s) { return s.uiscale == 200; }},
+    {"uiscale=-3\n", [](const Settings &s) { return s.uiscale == 0; }},
+    {"fov=80\n", [](const Settings &s) { return s.uiscale == 0; }},  // a file from before the key: automatic
 };
 
 TEST_F(SettingsFile, EachLineFollowsItsReadingRule) {
@@ -250,7 +255,7 @@ TEST_F(SettingsFile, SavedFileHasTheExactFormat) {
     std::string expected =
         "plane=0\nquality=2\ntod=1\nweather=0\nfov=70\nsens=1.00\nautolevel=1\nautotrim=1\ninvert=0\n"
         "shake=1\nhelp=1\nfullscreen=0\nvolume=70\nunits=0\nname=Пилот\nlastip=\nplanefile=\n"
-        "shadows=1\nbloom=1\npost=1\ntouch=0\n";
+        "shadows=1\nbloom=1\npost=1\ntouch=0\nuiscale=0\n";
     for (int i = 0; i < ACTION_COUNT; i++)
         expected += std::string("key_") + ACTIONS[i].id + "=" + std::to_string(ACTIONS[i].defaultKey[0]) + "," +
                     std::to_string(ACTIONS[i].defaultKey[1]) + "\n";
@@ -270,7 +275,7 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameRecord) {
     S.plane = 3, S.quality = 0, S.tod = 2, S.weather = 1, S.fov = 88, S.sens = 1.234f;
     S.autolevel = false, S.autotrim = false, S.invert = true, S.shake = false, S.help = false;
     S.fullscreen = true, S.shadows = false, S.bloom = false, S.post = false, S.touch = 1;
-    S.volume = 0, S.units = 2;
+    S.volume = 0, S.units = 2, S.uiscale = 175;
     copyName(S.name, "Гроза", sizeof S.name);
     copyName(S.lastip, "192.168.1.5:4000", sizeof S.lastip);
     copyName(S.planefile, "my plane.glb", sizeof S.planefile);

@@ -73,13 +73,14 @@ TEST(Menu, ShowsFourCardsEachWithItsAircraftPicture) {
     }
 }
 
-// One pixel of window height moves the cards from right under the title to below the name field.
+// One pixel of window height (where the tall layout fits) moves the cards from right under the
+// title to below the name field.
 TEST(Menu, CardsMoveDownInTheTallLayout) {
     struct Case {
         int height;
         int cardTop, cardBottom;
     };
-    for (Case c : {Case{699, 60, 258}, Case{700, 166, 424}}) {
+    for (Case c : {Case{755, 60, 258}, Case{756, 166, 424}}) {
         SCOPED_TRACE(c.height);
         const std::string dir = it::scratchDir() + "/" + std::to_string(c.height);
         std::filesystem::create_directories(dir);
@@ -111,6 +112,21 @@ TEST_F(MenuClicks, ACardClickMovesTheHangarSelection) {
     EXPECT_EQ(log().back().at("type"), "3");
     EXPECT_EQ(log().back().at("screen"), "0");
     for (int i = 0; i < 4; i++) EXPECT_EQ(goldOutlineRows(img, i) > 150, i == 3) << "card " << i << " outlined in gold";
+}
+
+// At a UI scale of 125 % the menu is laid out for 1024 × 608 UI pixels and drawn 1.25 times as
+// large; a click lands on the card drawn under it (the drone's card lies past x = 832 on the window).
+TEST_F(MenuClicks, AtAChosenScaleAClickLandsOnTheCardDrawnThere) {
+    it::writeFile(dir + "/settings.ini", "quality=0\nshadows=0\nbloom=0\npost=1\nuiscale=125\n");
+    launch({});
+    ASSERT_FALSE(HasFatalFailure());
+    const float scale = 1.25f;
+    const MenuLayout m = menuLayout(WIN_H / scale);
+    ASSERT_FALSE(m.tall);
+    const size_t before = log().size();
+    clickAt(scale * (cardX(3) + 95), scale * (m.cardTop + m.cardHeight / 2));
+    ASSERT_TRUE(waitFor([&] { return logged(before, "type", "3"); }, 20)) << "the drone card did not take the click";
+    quit();
 }
 
 TEST_F(MenuClicks, ACardClickSelectsItsAircraftAndSoloFlightStartsWithIt) {

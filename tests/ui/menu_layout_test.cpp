@@ -9,8 +9,9 @@
 
 namespace {
 
-TEST(MenuLayout, SwitchesToTheTallLayoutAt700Pixels) {
-    const MenuLayout compact = menuLayout(699), tall = menuLayout(700);
+// The tall layout starts where all of its content, a user model's mounting row included, fits.
+TEST(MenuLayout, SwitchesToTheTallLayoutWhereItsContentFits) {
+    const MenuLayout compact = menuLayout(755), tall = menuLayout(756);
     EXPECT_FALSE(compact.tall);
     EXPECT_TRUE(tall.tall);
 
@@ -32,7 +33,7 @@ TEST(MenuLayout, SwitchesToTheTallLayoutAt700Pixels) {
 
 // The models row lies below the cards and the ratings and armament inside them, in both layouts.
 TEST(MenuLayout, RowsStayInsideTheirCardsAndTheRowBelowThem) {
-    for (int h : {600, 699, 700, 760, 1080, 1440}) {
+    for (int h : {600, 699, 755, 756, 760, 1080, 1440}) {
         const MenuLayout m = menuLayout(h);
         SCOPED_TRACE(h);
         const float cardBottom = m.cardTop + m.cardHeight;
@@ -50,7 +51,7 @@ TEST(MenuLayout, TallLayoutIsCentredAndClampedAtTheTop) {
         int height;
         float top;
     };
-    for (Case c : {Case{700, 10}, Case{760, 10}, Case{792, 10}, Case{800, 14}, Case{1080, 154}}) {
+    for (Case c : {Case{756, 10}, Case{760, 10}, Case{792, 10}, Case{800, 14}, Case{1080, 154}}) {
         const MenuLayout m = menuLayout(c.height);
         SCOPED_TRACE(c.height);
         EXPECT_FLOAT_EQ(m.title.y, c.top);

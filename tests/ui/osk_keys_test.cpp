@@ -130,7 +130,7 @@ struct BottomCase {
     std::vector<BottomKey> keys;
 };
 
-// k = 86 at 1280 px, b = 1.6 k = 137.6.
+// k = 86 at 1280 px, b = 1.6 k = 137.6; "Готово" is 1.6 b = 220.16 wide at 1280 - 12 - 220.16.
 const BottomCase BOTTOMS[] = {
     {"RussianShifted",
      OSK_RU,
@@ -139,8 +139,8 @@ const BottomCase BOTTOMS[] = {
      {{OSK_TO_DIGITS, "123", 12, 132.6f, false},
       {OSK_TO_LATIN, "EN", 149.6f, 132.6f, false},
       {OSK_SHIFT, "Aa", 287.2f, 132.6f, true},
-      {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
-      {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
+      {' ', "пробел", 424.8f, 1280 - 24 - 3 * 137.6f - 220.16f - 5, false},
+      {OSK_DONE, "Готово", 1047.84f, 220.16f, true}}},
     {"LatinUnshifted",
      OSK_EN,
      false,
@@ -148,8 +148,8 @@ const BottomCase BOTTOMS[] = {
      {{OSK_TO_DIGITS, "123", 12, 132.6f, false},
       {OSK_TO_LATIN, "RU", 149.6f, 132.6f, false},
       {OSK_SHIFT, "Aa", 287.2f, 132.6f, false},
-      {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
-      {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
+      {' ', "пробел", 424.8f, 1280 - 24 - 3 * 137.6f - 220.16f - 5, false},
+      {OSK_DONE, "Готово", 1047.84f, 220.16f, true}}},
     {"Digits",
      OSK_NUM,
      false,
@@ -157,13 +157,14 @@ const BottomCase BOTTOMS[] = {
      {{OSK_TO_DIGITS, "абв", 12, 132.6f, false},
       {OSK_TO_LATIN, "RU", 149.6f, 132.6f, false},
       {OSK_SHIFT, "Aa", 287.2f, 132.6f, false},
-      {' ', "пробел", 424.8f, 1280 - 24 - 4 * 137.6f - 5, false},
-      {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
+      {' ', "пробел", 424.8f, 1280 - 24 - 3 * 137.6f - 220.16f - 5, false},
+      {OSK_DONE, "Готово", 1047.84f, 220.16f, true}}},
     {"AddressField",
      OSK_EN,
      true,
      true,
-     {{OSK_DELETE, "←", 149.6f, 1280 - 24 - 2 * 137.6f - 5, false}, {OSK_DONE, "Готово", 1130.4f, 137.6f, true}}},
+     {{OSK_DELETE, "←", 149.6f, 1280 - 24 - 137.6f - 220.16f - 5, false},
+      {OSK_DONE, "Готово", 1047.84f, 220.16f, true}}},
 };
 
 class OskBottomRow : public testing::TestWithParam<BottomCase> {};

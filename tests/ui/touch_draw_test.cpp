@@ -8,6 +8,7 @@
 
 #include "app/main.h"
 #include "data/settings.h"
+#include "flight/aircraft.h"
 #include "flight/controls.h"
 #include "flight/dynamics.h"
 #include "support/gl_window.h"
@@ -117,7 +118,7 @@ TEST_F(TouchDraw, HeldButtonIsRingedInGoldAndFreeOnesInBlue) {
 
 TEST_F(TouchDraw, TiltIndicatorSaysThereIsNoSensorOrShowsTheDot) {
     S.touch = 2;
-    const Vector2 c = tiltIndicatorCentre(2, SW, SH);
+    const Vector2 c = tiltIndicatorCentre(2, D().jet || D().drone, SW, SH);
     auto dim = [](Color p) { return near(p, C_DIM, 40) && p.r > 110; };
     auto gold = [](Color p) { return near(p, C_GOLD, 3); };
     const Pixels noSensor = draw(drawTouch);
@@ -136,11 +137,13 @@ TEST_F(TouchDraw, TiltIndicatorSaysThereIsNoSensorOrShowsTheDot) {
 TEST_F(TouchDraw, CrashLeavesOnlyTheTopRowAndTheRestartButton) {
     P.crashed = true;
     const Pixels px = draw(drawTouch);
-    const Color restartFill = px.texel(SW / 2, SH - 96 + 35);
+    const Color restartFill = px.texel(SW / 2, SH - 178 + 35);
     EXPECT_GT(restartFill.r, restartFill.g + 40) << "the big red restart button";
     EXPECT_TRUE(near(px.texel(SW - 72, SH - 292 + 30), GREY, 1)) << "no fire button";
     EXPECT_TRUE(near(px.texel(SW - 165, SH - 272 + 20), GREY, 1)) << "no bomb button";
-    EXPECT_LT(brightness(px.texel(SW / 2 + 195, 42 + 18)), 100) << "the pause button stays";
+    const TouchBtn pause = touchButtons().front();
+    ASSERT_EQ(pause.action, BTN_PAUSE);
+    EXPECT_LT(brightness(px.texel((int)pause.pos.x, 42 + 18)), 100) << "the pause button stays";
 }
 
 TEST_F(TouchDraw, KeyboardOnlyWithTouchOnAndAFocusedField) {

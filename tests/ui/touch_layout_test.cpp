@@ -62,11 +62,11 @@ const LayoutCase LAYOUTS[] = {
      view(2, true, false, true, 1, 6, false, false, true),
      1280,
      760,
-     {{19, 835, 42, 27, "II"},
-      {13, 899, 42, 27, "Камера"},
-      {12, 963, 42, 27, "Шасси"},
-      {15, 1027, 42, 27, "Игроки"},
-      {20, 1091, 42, 27, "0°"},
+     {{19, 755, 42, 27, "II"},
+      {13, 819, 42, 27, "Камера"},
+      {12, 883, 42, 27, "Шасси"},
+      {15, 947, 42, 27, "Игроки"},
+      {20, 1011, 42, 27, "0°"},
       {9, 1170, 640, 58, "ОГОНЬ"},
       {10, 1045, 668, 38, "БОМБА"},
       {8, 1188, 498, 30, "ФОРСАЖ"}}},
@@ -74,10 +74,10 @@ const LayoutCase LAYOUTS[] = {
      view(2, true, false, true, 1, 6, true, false, false),
      800,
      600,
-     {{19, 595, 42, 27, "II"},
-      {13, 659, 42, 27, "Камера"},
-      {12, 723, 42, 27, "Шасси"},
-      {20, 787, 42, 27, "0°"},
+     {{19, 339, 42, 27, "II"},
+      {13, 403, 42, 27, "Камера"},
+      {12, 467, 42, 27, "Шасси"},
+      {20, 531, 42, 27, "0°"},
       {9, 690, 480, 58, "ОГОНЬ"},
       {10, 565, 508, 38, "БОМБА"},
       {8, 708, 338, 30, "ФОРСАЖ"},
@@ -91,10 +91,10 @@ const LayoutCase LAYOUTS[] = {
      view(2, true, true, false, 0, 0, false, false, true),
      1280,
      760,
-     {{19, 835, 42, 27, "II"},
-      {13, 899, 42, 27, "Камера"},
-      {15, 963, 42, 27, "Игроки"},
-      {20, 1027, 42, 27, "0°"},
+     {{19, 819, 42, 27, "II"},
+      {13, 883, 42, 27, "Камера"},
+      {15, 947, 42, 27, "Игроки"},
+      {20, 1011, 42, 27, "0°"},
       {8, 1188, 498, 30, "СПОРТ"}}},
     {"UserPlaneNeverGetsGear",
      view(1, false, false, false, 2, 0, true, false, false),
@@ -105,16 +105,16 @@ const LayoutCase LAYOUTS[] = {
      view(1, true, false, true, 1, 6, true, true, true),
      1280,
      760,
-     {{19, 835, 42, 27, "II"},
-      {13, 899, 42, 27, "Камера"},
-      {12, 963, 42, 27, "Шасси"},
-      {15, 1027, 42, 27, "Игроки"},
-      {14, 640, 664, 52, "Снова"}}},
+     {{19, 819, 42, 27, "II"},
+      {13, 883, 42, 27, "Камера"},
+      {12, 947, 42, 27, "Шасси"},
+      {15, 1011, 42, 27, "Игроки"},
+      {14, 640, 582, 52, "Снова"}}},
     {"CrashWithTiltOnASmallScreen",
      view(2, true, true, false, 0, 0, false, true, false),
      800,
      600,
-     {{19, 595, 42, 27, "II"}, {13, 659, 42, 27, "Камера"}, {20, 723, 42, 27, "0°"}, {14, 400, 504, 52, "Снова"}}},
+     {{19, 403, 42, 27, "II"}, {13, 467, 42, 27, "Камера"}, {20, 531, 42, 27, "0°"}, {14, 400, 422, 52, "Снова"}}},
 };
 
 class TouchLayout : public testing::TestWithParam<LayoutCase> {};
@@ -130,6 +130,17 @@ TEST_P(TouchLayout, ButtonsInOrderWithTheirPlaces) {
         EXPECT_FLOAT_EQ(got[i].pos.y, c.buttons[i].y);
         EXPECT_FLOAT_EQ(got[i].radius, c.buttons[i].radius);
         EXPECT_EQ(std::string(got[i].label), c.buttons[i].label);
+    }
+}
+
+// The top row never reaches the minimap (from W - 234), and "Снова" stands clear above the
+// attitude indicator (centre H - 62, outer radius 56).
+TEST_P(TouchLayout, ClearOfTheMinimapAndTheAttitudeIndicator) {
+    const LayoutCase &c = GetParam();
+    for (const TouchBtn &b : layoutTouchButtons(c.view, c.width, c.height)) {
+        SCOPED_TRACE(b.label);
+        if (b.pos.y == 42) EXPECT_LE(b.pos.x + b.radius, c.width - 234.0f);
+        if (b.action == restart) EXPECT_LE(b.pos.y + b.radius, c.height - 62.0f - 56);
     }
 }
 
@@ -254,11 +265,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, StickDrawing, testing::ValuesIn(STICKS),
                          [](const testing::TestParamInfo<StickCase> &i) { return std::string(i.param.name); });
 
 TEST(TiltIndicator, SitsAboveTheFireButtonOrInItsPlace) {
-    Vector2 withGuns = tiltIndicatorCentre(1, 1280, 760), without = tiltIndicatorCentre(0, 1280, 760);
+    Vector2 withGuns = tiltIndicatorCentre(1, false, 1280, 760), without = tiltIndicatorCentre(0, false, 1280, 760);
     EXPECT_FLOAT_EQ(withGuns.x, 1170);
     EXPECT_FLOAT_EQ(withGuns.y, 470);
     EXPECT_FLOAT_EQ(without.x, 1170);
     EXPECT_FLOAT_EQ(without.y, 640);
+    // With a boost button (the jet) it moves left, clear of it and of the brake button.
+    const Vector2 jet = tiltIndicatorCentre(1, true, 1280, 760);
+    const auto jetButtons = layoutTouchButtons(view(2, true, false, true, 1, 6, true, false, false), 1280, 760);
+    for (const TouchBtn &b : jetButtons) {
+        SCOPED_TRACE(b.label);
+        EXPECT_GT(std::hypot(b.pos.x - jet.x, b.pos.y - jet.y), b.radius + 38);
+    }
     // With guns it must clear the tilt-mode fire button below it.
     const auto b = layoutTouchButtons(view(2, true, false, false, 2, 0, false, false, false), 1280, 760);
     ASSERT_EQ(b.back().action, fire);

@@ -6,13 +6,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/main.h"
 #include "data/settings.h"
 #include "internal.h"
 #include "support/gl_window.h"
 #include "support/pushed_input.h"
+#include "ui/settings_screen.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -431,4 +434,122 @@ TEST_F(Widgets, ShadowLiesDownRightOfText) {
     EXPECT_EQ(darkLeft - plain.left, 2);
     EXPECT_EQ(darkRight - plain.right, 2);
     EXPECT_EQ(darkTop - plain.top, 2);
+}
+
+namespace {
+
+bool settingsFileWritten() { return std::filesystem::remove("settings.ini"); }
+
+// Frames of the settings page with the left button held at (x, y); true when any of them saved.
+bool holdOnSettings(int x, int y, int frames) {
+    settingsFileWritten();
+    pushButton(true, x, y);
+    deliver();
+    for (int i = 0; i < frames; i++) frame(drawSettings);
+    return settingsFileWritten();
+}
+
+}  // namespace
+
+// A pointer held still between two whole numbers changes nothing and saves nothing; moving it to
+// the next whole number saves once.
+TEST_F(Widgets, WholeNumberSlidersSaveOnlyANewValue) {
+    struct Case {
+        const char *label;
+        int row;
+        int *field;
+        int minimum;
+        float perPixel;  // range / track length
+    };
+    const Case cases[] = {{"Угол обзора", 4, &S.fov, 55, 40.0f / SLIDER_W},
+                          {"Громкость", 12, &S.volume, 0, 100.0f / SLIDER_W}};
+    settingsOpen = true;
+    keysOpen = false;
+    const SettingsLayout l = settingsLayout(W, H);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const Vector2 track = settingsWidgetPos(l, c.row);
+        const int y = (int)std::ceil(track.y + l.widgetH / 2 - 0.5f);
+        auto valueAt = [&](int x) { return c.minimum + (x - track.x) * c.perPixel; };
+        // Between two whole numbers: 12.5 and 22.5 steps along the track.
+        const int still = (int)std::round(track.x + 12.5f / c.perPixel);
+        const int later = (int)std::round(track.x + 22.5f / c.perPixel);
+        ASSERT_GT(valueAt(still) - std::floor(valueAt(still)), 0.1f);
+        *c.field = (int)valueAt(still);
+        EXPECT_FALSE(holdOnSettings(still, y, 10));
+        EXPECT_EQ(*c.field, (int)valueAt(still));
+        EXPECT_TRUE(holdOnSettings(later, y, 1));
+        EXPECT_EQ(*c.field, (int)valueAt(later));
+        EXPECT_FALSE(holdOnSettings(later, y, 10));
+        pushButton(false, 2, 2);
+        deliver();
+    }
+    settingsOpen = false;
+}
+
+// Fitted text keeps its size when it fits, steps down to no less than TEXT_FLOOR, and only then is
+// cut with "…"; never taller than its room. Measured with the loaded font.
+TEST_F(Widgets, FittedTextStepsDownThenCuts) {
+    auto width = [](const FittedText &f) { return MeasureTextEx(fontUI, f.text.c_str(), f.size, 0.5f).x; };
+    struct Case {
+        const char *text;
+        float size, maxWidth, maxHeight;
+        bool sameSize, cut;
+    };
+    const Case cases[] = {
+        {"Скорость", 13, 86, 13, true, false},
+        {"Манёвренность", 13, 86, 13, false, false},
+        {"нажмите клавишу…", 20, 136, 30, false, false},
+        {"W", 20, 100, 13.5f, false, false},
+        {"Очень_длинное_имя_модели_самолёта_из_папки", 20, 120, 30, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const FittedText f = fitText(c.text, c.size, c.maxWidth, c.maxHeight);
+        EXPECT_LE(width(f), c.maxWidth);
+        EXPECT_LE(f.size, c.maxHeight);
+        EXPECT_EQ(f.size == c.size, c.sameSize);
+        EXPECT_GE(f.size, std::min(TEXT_FLOOR, std::floor(c.maxHeight)));
+        const bool cut = f.text != c.text;
+        EXPECT_EQ(cut, c.cut) << f.text;
+        if (cut) {
+            EXPECT_EQ(f.size, TEXT_FLOOR) << "cut only at the floor";
+            EXPECT_EQ(f.text.substr(f.text.size() - 3), "…");
+        } else if (!c.sameSize) {
+            const float larger = MeasureTextEx(fontUI, c.text, f.size + 1, 0.5f).x;
+            EXPECT_TRUE(larger > c.maxWidth || f.size + 1 > c.maxHeight) << "the largest size that fits";
+        }
+    }
+}
+
+// A long name stays inside its field, focused (its end shown) or not: nothing is drawn past the
+// field's edges.
+TEST_F(Widgets, TextFieldCutsALongNameAtItsEdge) {
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        focusedField = focused ? 1 : -1;
+        std::string name = std::string(29, 'W') + "i";
+        RenderTexture2D rt = LoadRenderTexture(W, H);
+        BeginDrawing();
+        BeginTextureMode(rt);
+        ClearBackground(BLACK);
+        textField(1, FIELD_A, name, 30, "Пилот");
+        EndTextureMode();
+        EndDrawing();
+        testsupport::Pixels px = testsupport::readTexture(rt.texture);
+        UnloadRenderTexture(rt);
+        int inside = 0, outside = 0, nearEnd = 0;
+        const int right = (int)(FIELD_A.x + FIELD_A.width);
+        for (int y = (int)FIELD_A.y + 4; y < (int)(FIELD_A.y + FIELD_A.height) - 4; y++) {
+            for (int x = (int)FIELD_A.x + 12; x < right - 12; x++) inside += px.texel(x, y).r > 200;
+            for (int x = right - 30; x < right - 10; x++) nearEnd += px.texel(x, y).r > 200;
+            for (int x = right + 2; x < W; x++) outside += px.texel(x, y).r > 200;
+            for (int x = 0; x < (int)FIELD_A.x - 2; x++) outside += px.texel(x, y).r > 200;
+        }
+        EXPECT_GT(inside, 200) << "the name is drawn";
+        EXPECT_GT(nearEnd, 10) << "up to the field's right edge";
+        EXPECT_EQ(outside, 0) << "and nothing of it outside the field";
+        EXPECT_EQ(name, std::string(29, 'W') + "i") << "drawing changes nothing";
+    }
+    focusedField = -1;
 }
