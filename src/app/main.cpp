@@ -27,6 +27,7 @@
 #include "render/avatars.h"
 #include "render/frame.h"
 #include "render/models.h"
+#include "render/pass_timing.h"
 #include "render/shaders.h"
 #include "ui/hud.h"
 #include "ui/join.h"
@@ -379,15 +380,20 @@ static Color clearColor() {
 
 static void drawFrame(float t, double now, bool takeShot) {
     BeginDrawing();
+    beginFrameTiming();
     shadowPass(t, screen != 3);
+    endPassTiming(PASS_SHADOW);
     drawScene(t, screen != 3, clearColor());
+    endPassTiming(PASS_POST);
     drawScreenLayer(t, now);
+    endPassTiming(PASS_UI);
     if (takeShot) {
         rlDrawRenderBatchActive();
         TakeScreenshot(AT.shot.c_str());
         AT.shotTaken = true;
     }
     EndDrawing();
+    endFrameTiming();
 }
 
 //----------------------------------------------------------------------------------
@@ -435,6 +441,7 @@ int runGame(int argc, char **argv) {
     while (!WindowShouldClose() && !quitRequested) frame(t);
     if (!g_testMode) saveSettings();
     closeTestLog();
+    closePassTiming();
     netClose();
     net::shutdown();
     shutdownAudio();

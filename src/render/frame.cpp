@@ -19,6 +19,7 @@
 #include "raymath.h"
 #include "render/aircraft_draw.h"
 #include "render/combat_draw.h"
+#include "render/pass_timing.h"
 #include "render/people_draw.h"
 #include "render/post.h"
 #include "render/shaders.h"
@@ -470,6 +471,7 @@ void drawScene(float time, bool outsideFlight, Color clear) {
     if (!S.bloom && !S.post) {
         ClearBackground(clear);
         render3D(time, outsideFlight);
+        endPassTiming(PASS_SCENE);
         return;
     }
     ensurePostTargets(GetScreenWidth(), GetScreenHeight());
@@ -477,5 +479,6 @@ void drawScene(float time, bool outsideFlight, Color clear) {
     ClearBackground(clear);
     render3D(time, outsideFlight);
     EndTextureMode();
+    endPassTiming(PASS_SCENE);
     postProcess(!outsideFlight);
 }

@@ -1,0 +1,57 @@
+// The benchmark record of each frame: one line per frame, read by bench/fps.sh.
+#include "render/pass_timing.h"
+
+#include "raylib.h"
+#include "rlgl.h"
+
+PassTiming passTiming;
+
+namespace {
+
+const char *const PASS_NAMES[PASS_COUNT] = {"shadow", "scene", "post", "ui"};
+
+void settle() {
+    if (passTiming.finish) rlFinish();
+}
+
+}  // namespace
+
+void openPassTiming(const char *path, bool finish) {
+    closePassTiming();
+    passTiming.file = fopen(path, "w");
+    passTiming.finish = finish;
+    if (!passTiming.file) TraceLog(LOG_WARNING, "PERF: cannot write %s", path);
+}
+
+void closePassTiming() {
+    if (passTiming.file) fclose(passTiming.file);
+    passTiming = {};
+}
+
+void beginFrameTiming() {
+    if (!passTiming.file) return;
+    settle();
+    passTiming.passStart = GetTime();
+    if (passTiming.lastFrameEnd == 0) passTiming.lastFrameEnd = passTiming.passStart;
+    for (double &m : passTiming.ms) m = 0;
+    passTiming.trianglesAt = rlGetMeshTriangleCount();
+}
+
+void endPassTiming(FramePass p) {
+    if (!passTiming.file) return;
+    settle();
+    const double now = GetTime();
+    passTiming.ms[p] += 1000 * (now - passTiming.passStart);
+    passTiming.passStart = now;
+}
+
+void endFrameTiming() {
+    if (!passTiming.file) return;
+    const double now = GetTime();
+    fprintf(passTiming.file, "frame ms=%.3f tris=%llu", 1000 * (now - passTiming.lastFrameEnd),
+            rlGetMeshTriangleCount() - passTiming.trianglesAt);
+    passTiming.lastFrameEnd = now;
+    if (passTiming.finish)
+        for (int p = 0; p < PASS_COUNT; p++) fprintf(passTiming.file, " %s=%.3f", PASS_NAMES[p], passTiming.ms[p]);
+    fputc('\n', passTiming.file);
+}
