@@ -25,6 +25,7 @@
 #include "net/protocol.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "render/draw_cells.h"
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/pass_timing.h"
@@ -89,6 +90,7 @@ static void openWindow() {
 
 static void buildEverything() {
     buildWorld();
+    releaseCellSources();
     buildTextures();
     loadShaders();
     buildModels();

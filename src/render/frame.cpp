@@ -19,6 +19,7 @@
 #include "raymath.h"
 #include "render/aircraft_draw.h"
 #include "render/combat_draw.h"
+#include "render/draw_cells.h"
 #include "render/pass_timing.h"
 #include "render/people_draw.h"
 #include "render/post.h"
@@ -144,17 +145,23 @@ Vector3 shadowCentre(bool outsideFlight) {
     return Vector3Add(cam.position, Vector3Scale(norm(ahead), SHADOW_AHEAD));
 }
 
+const Material &cellMaterial(const DrawCell &d) { return d.kind == CELL_CITY_TEX ? cityMat : litMat; }
+
+// Ground, vegetation and city within the map's square (less their size), the depth program only.
+void drawShadowWorld(Vector3 centre) {
+    const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
+    for (const Chunk &c : terrainChunks)
+        if (horizontalDist(c.center, centre) - c.radius <= SHADOW_SPAN)
+            drawIfFilled(c.terrain, depthMat, MatrixIdentity());
+    for (const DrawCell &d : drawCells)
+        if (d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN) drawIfFilled(d.mesh, depthMat, MatrixIdentity());
+    drawIfFilled(staticMesh, depthMat, MatrixIdentity());
+}
+
 void drawShadowCasters(Vector3 centre, float time) {
     rlDisableBackfaceCulling();
-    for (const Chunk &c : terrainChunks) {
-        if (horizontalDist(c.center, centre) - c.radius > SHADOW_SPAN) continue;
-        drawIfFilled(c.terrain, litMat, MatrixIdentity());
-        for (int i = 0; i <= std::clamp(S.quality, 0, VEG_LAYERS - 1); i++)
-            drawIfFilled(c.veg[i], litMat, MatrixIdentity());
-        drawCityChunk(c);
-    }
+    drawShadowWorld(centre);
     if (ferris.radius > 0 && Vector3Distance(ferris.hub, centre) <= SHADOW_SPAN) drawFerris(time);
-    drawIfFilled(staticMesh, litMat, MatrixIdentity());
     drawPlacedObjects(0, false);
     for (const Turbine &tb : turbines)
         if (Vector3DistanceSqr(tb.hub, centre) <= TURBINE_SHADOW_R2) DrawMesh(rotorMesh, litMat, rotorMatrix(tb, time));
@@ -202,40 +209,63 @@ void setLitUniforms() {
     setFloat(litShader, L[13], spotI);
 }
 
-std::vector<const Chunk *> visibleChunks() {
+struct ViewCone {
+    Vector3 dir;      // unit view direction
+    float halfAngle;  // rad
+};
+
+ViewCone viewCone() {
     const float aspect = (float)GetScreenWidth() / (float)std::max(GetScreenHeight(), 1);
-    const float halfAngle = cullHalfAngle(cam.fovy, aspect);
-    const Vector3 viewDir = norm(Vector3Subtract(cam.target, cam.position));
+    return {norm(Vector3Subtract(cam.target, cam.position)), cullHalfAngle(cam.fovy, aspect)};
+}
+
+std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
     std::vector<const Chunk *> out;
     out.reserve(terrainChunks.size());
     for (const Chunk &c : terrainChunks)
-        if (chunkVisible(c, cam.position, viewDir, halfAngle, E.fogFar)) out.push_back(&c);
+        if (chunkVisible(c, cam.position, view.dir, view.halfAngle, E.fogFar)) out.push_back(&c);
     return out;
+}
+
+float detailRange() { return DETAIL_RANGE[std::clamp(S.quality, 0, 2)]; }
+
+// The full mesh within the detail range, the coarse one beyond where there is one.
+const Mesh &cellMesh(const DrawCell &d) {
+    return d.coarse.vertexCount > 0 && cellDistance(d, cam.position) > detailRange() ? d.coarse : d.mesh;
 }
 
 void drawGround(const std::vector<const Chunk *> &chunks) {
     setLit(0, 0, 1);
-    for (const Chunk *c : chunks) drawIfFilled(c->terrain, litMat, MatrixIdentity());
+    for (const Chunk *c : chunks) {
+        const size_t i = size_t(c - terrainChunks.data());
+        const bool far = i < coarseGround.size() && chunkDistance(*c, cam.position) > detailRange();
+        drawIfFilled(far ? coarseGround[i] : c->terrain, litMat, MatrixIdentity());
+    }
     setLit(0, 0, 0.6f);
     drawIfFilled(skirtMesh, litMat, MatrixIdentity());
 }
 
-void drawObjectLayers(const std::vector<const Chunk *> &chunks) {
+bool cellShown(const DrawCell &d, const ViewCone &view) {
+    return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, E.fogFar);
+}
+
+void drawObjectLayers(const ViewCone &view) {
     setLit(0.05f, 0, 0);
     const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
-    for (const Chunk *c : chunks) {
-        const bool near = horizontalDist(c->center, cam.position) - c->radius < 0.7f * E.fogFar;
-        for (int i = 0; i <= top; i++)
-            if (i == 0 || near) drawIfFilled(c->veg[i], litMat, MatrixIdentity());
+    for (const DrawCell &d : drawCells) {
+        if (d.kind != CELL_VEG || d.layer > top || !cellShown(d, view)) continue;
+        if (d.layer == 0 || cellDistance(d, cam.position) < 0.7f * E.fogFar)
+            drawIfFilled(cellMesh(d), litMat, MatrixIdentity());
     }
 }
 
 float nightWindows() { return E.night > 0.5f ? 1.0f : (E.night > 0.2f ? 0.45f : 0.0f); }
 
-void drawCity(const std::vector<const Chunk *> &chunks, float time) {
+void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, nightWindows());
     setLit(0.08f, 0, 0);
-    for (const Chunk *c : chunks) drawCityChunk(*c);
+    for (const DrawCell &d : drawCells)
+        if (d.kind != CELL_VEG && cellShown(d, view)) drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
@@ -379,6 +409,19 @@ Vector3 snapToTexels(Vector3 c, int res) {
 
 float cullHalfAngle(float fovyDeg, float aspect) { return std::min(fovyDeg * 0.5f * aspect + 8.0f, 80.0f) * DEG2RAD; }
 
+bool cellVisible(Vector3 centre, float radius, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
+    const Vector3 toP = Vector3Subtract(centre, camPos);
+    const float d = len(toP);
+    if (d - radius > fogFar) return false;
+    return d <= radius || d * std::cos(halfAngle) - radius <= Vector3DotProduct(toP, viewDir);
+}
+
+float chunkDistance(const Chunk &c, Vector3 p) {
+    const float half = 0.5f * CHUNK_CELLS * HEIGHT_GRID_STEP;
+    return std::hypot(std::max(std::fabs(p.x - c.center.x) - half, 0.0f),
+                      std::max(std::fabs(p.z - c.center.z) - half, 0.0f));
+}
+
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
     const Vector3 p = {c.center.x, std::clamp(camPos.y, 0.0f, 400.0f), c.center.z};
     const Vector3 toP = Vector3Subtract(p, camPos);
@@ -415,7 +458,10 @@ void shadowPass(float time, bool outsideFlight) {
     BeginMode3D(light);
     lightVP = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
     setLit(0, 0, 0);
+    rlColorMask(false, false, false, false);  // only the depth texture is read
     drawShadowCasters(centre, time);
+    rlDrawRenderBatchActive();
+    rlColorMask(true, true, true, true);
     EndMode3D();
     EndTextureMode();
 
@@ -435,10 +481,10 @@ void render3D(float time, bool outsideFlight) {
     setLitUniforms();
 
     rlDisableBackfaceCulling();
-    const std::vector<const Chunk *> chunks = visibleChunks();
-    drawGround(chunks);
-    drawObjectLayers(chunks);
-    drawCity(chunks, time);
+    const ViewCone view = viewCone();
+    drawGround(visibleChunks(view));
+    drawObjectLayers(view);
+    drawCity(view, time);
     drawPlacedObjects(0.15f, true);
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();

@@ -32,3 +32,7 @@ Vector3 snapToTexels(Vector3 centre, int res);
 float cullHalfAngle(float fovyDeg, float aspect);
 // A chunk is drawn unless it lies beyond the fog or its bounding sphere is wholly outside the cone.
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar);
+// A bounding sphere is drawn unless it lies beyond the fog or wholly outside the cone.
+bool cellVisible(Vector3 centre, float radius, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar);
+// Horizontal distance from p to the chunk's 1500 m square, 0 above it.
+float chunkDistance(const Chunk &c, Vector3 p);

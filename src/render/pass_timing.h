@@ -7,12 +7,12 @@
 enum FramePass { PASS_SHADOW, PASS_SCENE, PASS_POST, PASS_UI, PASS_COUNT };
 
 struct PassTiming {
-    FILE *file = nullptr;               // open while the benchmark records
-    bool finish = false;                // glFinish around every pass (pass times), else frame times only
-    double lastFrameEnd = 0;            // s, wall clock when the previous frame's line was written
-    double passStart = 0;               // s, wall clock at the start of the current pass
-    double ms[PASS_COUNT] = {};         // ms per pass of this frame
-    unsigned long long trianglesAt = 0; // mesh triangles counted before this frame
+    FILE *file = nullptr;                // open while the benchmark records
+    bool finish = false;                 // glFinish around every pass (pass times), else frame times only
+    double lastFrameEnd = 0;             // s, wall clock when the previous frame's line was written
+    double passStart = 0;                // s, wall clock at the start of the current pass
+    double ms[PASS_COUNT] = {};          // ms per pass of this frame
+    unsigned long long trianglesAt = 0;  // mesh triangles counted before this frame
 };
 
 //

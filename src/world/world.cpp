@@ -6,6 +6,7 @@
 
 #include "core/mesh_builder.h"
 #include "raymath.h"
+#include "render/draw_cells.h"
 #include "world/city.h"
 #include "world/people.h"
 #include "world/terrain.h"
@@ -176,4 +177,5 @@ void buildWorld() {
     buildCity();
     buildPeopleMeshes();
     spawnPeople();
+    buildDrawCells();
 }
