@@ -29,6 +29,7 @@
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/pass_timing.h"
+#include "render/renderer_choice.h"
 #include "render/shaders.h"
 #include "ui/hud.h"
 #include "ui/join.h"
@@ -429,11 +430,20 @@ static void frame(float &t) {
     drawFrame(t, now, takeShot);
 }
 
+// No settings.ini yet: quality and 3-D scale from the renderer, said once on the menu.
+static void chooseFirstStartGraphics() {
+    const GraphicsChoice c = graphicsFor(rlGetRendererName());
+    S.quality = c.quality;
+    S.renderScale = c.renderScale;
+    if (c.software) toast(firstStartNote(c));
+}
+
 int runGame(int argc, char **argv) {
-    loadSettings();
+    const bool hadSettings = loadSettings();
     parseCommandLine(argc, argv);
     applyTestOverrides();
     openWindow();
+    if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
     BeginDrawing();
     drawLoadingFrame(GetScreenWidth(), GetScreenHeight());
     EndDrawing();

@@ -92,6 +92,7 @@ static void readLine(char *line) {
     for (const BoolSetting &s : BOOL_SETTINGS)
         if (!strcmp(key, s.key)) S.*s.field = number != 0;
     if (!strcmp(key, "sens")) S.sens = clampf((float)atof(value), 0.4f, 2.0f);
+    else if (!strcmp(key, "renderscale")) S.renderScale = clampf((float)atof(value), 0.5f, 1.0f);
     else if (!strcmp(key, "name")) {
         if (n > 0) copyName(S.name, value, sizeof S.name);
     } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);
@@ -99,12 +100,13 @@ static void readLine(char *line) {
     else if (!strncmp(key, "key_", 4)) readKeyLine(key + 4, value);
 }
 
-void loadSettings(const std::string &path) {
+bool loadSettings(const std::string &path) {
     FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return;
+    if (!f) return false;
     char line[256];
     while (fgets(line, sizeof line, f)) readLine(line);
     fclose(f);
+    return true;
 }
 
 static bool writeSettings(FILE *f) {
@@ -115,6 +117,7 @@ static bool writeSettings(FILE *f) {
                       S.plane, S.quality, S.tod, S.weather, S.fov, S.sens, S.autolevel, S.autotrim, S.invert, S.shake,
                       S.help, S.fullscreen, S.volume, S.units, S.name, S.lastip, S.planefile) >= 0;
     ok = ok && fprintf(f, "shadows=%d\nbloom=%d\npost=%d\ntouch=%d\n", S.shadows, S.bloom, S.post, S.touch) >= 0;
+    ok = ok && fprintf(f, "renderscale=%.2f\n", S.renderScale) >= 0;
     for (int a = 0; a < ACTION_COUNT && ok; a++)
         ok = fprintf(f, "key_%s=%d,%d\n", ACTIONS[a].id, S.keys[a][0], S.keys[a][1]) >= 0;
     return ok && fflush(f) == 0;

@@ -14,12 +14,13 @@ inline constexpr int LASTIP_BYTES = 60;  // last typed server address, bytes
 inline constexpr int PLANEFILE_BYTES = 255;
 
 struct Settings {
-    int plane = 0;      // built-in aircraft 0..3
-    int quality = 2;    // graphics quality 0..2
-    int tod = 1;        // time of day 0..3
-    int weather = 0;    // 0..2
-    int fov = 70;       // vertical field of view, degrees 55..95
-    float sens = 1.0f;  // look / control sensitivity 0.4..2.0
+    int plane = 0;             // built-in aircraft 0..3
+    int quality = 2;           // graphics quality 0..2
+    int tod = 1;               // time of day 0..3
+    int weather = 0;           // 0..2
+    int fov = 70;              // vertical field of view, degrees 55..95
+    float sens = 1.0f;         // look / control sensitivity 0.4..2.0
+    float renderScale = 1.0f;  // share of the window's width and height the 3-D scene is drawn at, 0.5..1.0
     bool autolevel = true;
     bool autotrim = true;
     bool invert = false;
@@ -49,7 +50,8 @@ inline constexpr float UNIT_K[3] = {3.6f, 1.944f, 1.0f};  // m/s to each unit
 extern Settings S;
 
 // The file is "settings.ini" in the working directory; tests pass a path of their own.
-void loadSettings(const std::string &path = "settings.ini");  // over the current values
+// Over the current values; false when there is no such file (the game's first start).
+bool loadSettings(const std::string &path = "settings.ini");
 void saveSettings(const std::string &path = "settings.ini");  // atomic rewrite; nothing in test mode
 // key=value pairs of a text file, ';' comments, trimmed; empty when the file is missing.
 std::map<std::string, std::string> readIni(const std::string &path);

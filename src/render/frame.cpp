@@ -514,13 +514,14 @@ void render3D(float time, bool outsideFlight) {
 }
 
 void drawScene(float time, bool outsideFlight, Color clear) {
-    if (!S.bloom && !S.post) {
+    const float scale = std::clamp(S.renderScale, 0.5f, 1.0f);
+    if (!S.bloom && !S.post && scale >= 1) {
         ClearBackground(clear);
         render3D(time, outsideFlight);
         endPassTiming(PASS_SCENE);
         return;
     }
-    ensurePostTargets(GetScreenWidth(), GetScreenHeight());
+    ensurePostTargets(scaledSize(GetScreenWidth(), scale), scaledSize(GetScreenHeight(), scale));
     BeginTextureMode(sceneRT);
     ClearBackground(clear);
     render3D(time, outsideFlight);

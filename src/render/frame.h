@@ -19,7 +19,8 @@ inline constexpr float SHADOW_NEAR = 5, SHADOW_FAR = 3000;  // m, light camera c
 
 void shadowPass(float time, bool outsideFlight);
 void render3D(float time, bool outsideFlight);
-// Straight to the window when both bloom and post are off, else through the post chain.
+// Straight to the window when bloom and post are off at full scale, else through the post chain
+// with the scene drawn at the render scale.
 void drawScene(float time, bool outsideFlight, Color clear);
 
 // Shadow map size for a quality and the shadows setting; 0 means no shadow map.

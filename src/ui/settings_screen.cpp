@@ -1,6 +1,7 @@
 #include "ui/settings_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/main.h"
@@ -106,7 +107,7 @@ void resetKeyBindings() {
 // The row being drawn; each widget draws its label and control, then moves on.
 static struct {
     SettingsLayout layout;
-    int index;     // row number 0..16
+    int index;     // row number 0..SETTINGS_ROWS-1
     bool changed;  // some widget changed its field this frame
 } cur;
 
@@ -172,6 +173,7 @@ static void intSlider(const char *label, int &field, int minimum, int maximum, s
 
 static std::string degrees(float v) { return std::to_string((int)v) + "°"; }
 static std::string percent(float v) { return std::to_string((int)v) + "%"; }
+static std::string share(float v) { return std::to_string((int)std::lround(100 * v)) + "%"; }
 static std::string factor(float v) {
     char buf[32];
     snprintf(buf, sizeof buf, "×%.1f", v);
@@ -237,6 +239,8 @@ static void drawSettingsPage(float width, float height) {
     selector("Сенсорное управление", S.touch, 3, TOUCH_LABEL);
     if (rowButton("Управление (клавиши)", "Настроить…")) openKeyPage();
     if (toggle("Полный экран", S.fullscreen)) ToggleBorderlessWindowed();
+    slider("Масштаб 3D", S.renderScale, 0.5f, 1.0f, share);
+    S.renderScale = std::round(S.renderScale * 20) / 20;  // steps of 5 %
 
     if (cur.changed) {
         computeEnv();

@@ -26,7 +26,7 @@ struct KeysLayout {
     float labelSize;   // action label text size
 };
 
-inline constexpr int SETTINGS_ROWS = 17;
+inline constexpr int SETTINGS_ROWS = 18;
 inline constexpr float SLIDER_W = 160;  // slider track length, px
 inline constexpr float WIDGET_W = 226;  // toggle and selector button width, px
 

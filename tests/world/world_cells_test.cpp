@@ -1,0 +1,37 @@
+// The draw cells the world build ends with: every city and vegetation triangle of every chunk,
+// once, in uploaded indexed meshes, and a coarse ground per chunk.
+#include <gtest/gtest.h>
+
+#include "render/draw_cells.h"
+#include "world_fixture.h"
+
+namespace {
+
+using WorldCells = worldtest::WorldBuilt;
+
+TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
+    long chunkCity = 0, cellCity = 0, chunkVeg[VEG_LAYERS] = {}, cellVeg[VEG_LAYERS] = {};
+    for (const Chunk &c : terrainChunks) {
+        chunkCity += c.cityPlain.triangleCount + c.cityTex.triangleCount;
+        for (int l = 0; l < VEG_LAYERS; l++) chunkVeg[l] += c.veg[l].triangleCount;
+    }
+    for (const DrawCell &d : drawCells) {
+        ASSERT_NE(d.mesh.indices, nullptr);
+        EXPECT_EQ(d.mesh.vertices, nullptr) << "the vertex arrays are released after upload";
+        EXPECT_NE(d.mesh.vaoId, 0u);
+        EXPECT_LE(d.mesh.vertexCount, CELL_MAX_VERTICES);
+        if (d.coarse.vertexCount > 0) EXPECT_LT(d.coarse.triangleCount, d.mesh.triangleCount);
+        if (d.kind == CELL_VEG) cellVeg[d.layer] += d.mesh.triangleCount;
+        else cellCity += d.mesh.triangleCount;
+    }
+    EXPECT_GT(chunkCity, 100000);
+    EXPECT_EQ(cellCity, chunkCity);
+    for (int l = 0; l < VEG_LAYERS; l++) EXPECT_EQ(cellVeg[l], chunkVeg[l]) << "layer " << l;
+    ASSERT_EQ(coarseGround.size(), terrainChunks.size());
+    for (size_t i = 0; i < coarseGround.size(); i++) {
+        EXPECT_GT(coarseGround[i].triangleCount, 0);
+        EXPECT_LT(coarseGround[i].triangleCount, terrainChunks[i].terrain.triangleCount / 2);
+    }
+}
+
+}  // namespace
