@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Frame rate, start-up and memory of the real game on the machine's OpenGL (Mesa's llvmpipe under a
 # private Xvfb): four fixed camera paths at each quality, 1280 × 760. A benchmark, not a test.
-#   bash bench/fps.sh [build dir] [seconds per run]      (ORL_QUALITIES="0 1 2" to choose levels)
+#   bash bench/fps.sh [build dir] [seconds per run]
+#   ORL_QUALITIES="0 1 2" chooses the levels, ORL_SCALE=0.7 the 3-D render scale (default 1.0).
 # Per path and quality: median and 5th-percentile fps, triangles submitted per frame (median),
-# peak resident memory, and from a second run with glFinish between the passes, the median time
-# of each pass. Start-up: process start to the first menu frame, one frame, exit.
+# peak resident memory, and from a second run with llvmpipe on one thread (LP_NUM_THREADS=0) and
+# glFinish between the passes, the median processor time of each pass: the work of each pass,
+# which unlike the frame rate hardly moves with the machine's other load. Start-up: process start to the first menu frame, one frame, exit. cpu_ms: processor
+# time of all the game's threads (llvmpipe's included) per frame, less the start-up's: the work a
+# frame costs over all threads (spinning rasteriser threads included).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -31,8 +35,10 @@ paths=(
 run() {  # quality path-arg perf-file passes -> game's exit; time -v output in $work/time
   local dir=$work/run
   rm -rf "$dir"; mkdir -p "$dir"
-  printf 'quality=%s\nshadows=1\nbloom=1\npost=1\n' "$1" >"$dir/settings.ini"
-  (cd "$dir" && /usr/bin/time -v -o "$work/time" "$game" --test view --ip "$2" --time "$secs" \
+  printf 'quality=%s\nshadows=1\nbloom=1\npost=1\nrenderscale=%s\n' "$1" "${ORL_SCALE:-1.0}" >"$dir/settings.ini"
+  local threads=()
+  [ "$4" = 1 ] && threads=(env LP_NUM_THREADS=0)
+  (cd "$dir" && /usr/bin/time -v -o "$work/time" "${threads[@]}" "$game" --test view --ip "$2" --time "$secs" \
       --size 1280x760 --perf "$3" --passes "$4" >/dev/null 2>&1)
 }
 
@@ -61,22 +67,26 @@ print(" ".join(cols))
 PY
 }
 
-rss() { awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$work/time"; }
+rss() { awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$1"; }
+cpu() { awk -F': ' '/User time|System time/ {s += $2} END {printf "%.3f", s}' "$1"; }
 
-echo "cores: $(nproc)  renderer: ${GALLIUM_DRIVER}  window 1280x760  ${secs} s per run"
-printf '%-8s %-2s %7s %6s %8s %7s %7s %7s %7s %6s %8s\n' path q fps_med fps_p5 tris shad_ms scene_ms post_ms ui_ms rss_MB start_s
+echo "cores: $(nproc)  renderer: ${GALLIUM_DRIVER}  window 1280x760  render scale ${ORL_SCALE:-1.0}  ${secs} s per run  load $(cut -d' ' -f1 /proc/loadavg)"
+printf '%-8s %-2s %7s %6s %8s %7s %7s %7s %7s %7s %6s %8s\n' path q fps_med fps_p5 tris shad_ms scene_ms post_ms ui_ms cpu_ms rss_MB start_s
 for q in ${ORL_QUALITIES:-0 1 2}; do
   # Start-up: the same binary with no time to run: first frame, then exit.
   dir=$work/run; rm -rf "$dir"; mkdir -p "$dir"
-  printf 'quality=%s\n' "$q" >"$dir/settings.ini"
+  printf 'quality=%s\nrenderscale=%s\n' "$q" "${ORL_SCALE:-1.0}" >"$dir/settings.ini"
   t0=$(date +%s.%N)
-  (cd "$dir" && "$game" --test view --time 0 --size 1280x760 >/dev/null 2>&1)
+  (cd "$dir" && /usr/bin/time -v -o "$work/time0" "$game" --test view --time 0 --size 1280x760 >/dev/null 2>&1)
   start=$(echo "$(date +%s.%N) - $t0" | bc)
+  cpu0=$(cpu "$work/time0")
   for p in "${paths[@]}"; do
     name=${p%%:*} arg=${p#*:}
     run "$q" "$arg" "$work/fps.txt" 0
-    mem=$(rss)
+    mem=$(rss "$work/time")
+    frames=$(wc -l <"$work/fps.txt")
+    cpums=$(echo "scale=1; 1000 * ($(cpu "$work/time") - $cpu0) / $frames" | bc)
     run "$q" "$arg" "$work/pass.txt" 1
-    printf '%-8s %-2s %s %6s %8.2f\n' "$name" "$q" "$(stats "$work/fps.txt" "$work/pass.txt")" "$mem" "$start"
+    printf '%-8s %-2s %s %7s %6s %8.2f\n' "$name" "$q" "$(stats "$work/fps.txt" "$work/pass.txt")" "$cpums" "$mem" "$start"
   done
 done

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "raymath.h"
 #include "world/terrain.h"
@@ -13,7 +14,7 @@
 
 std::vector<DrawCell> drawCells;
 std::vector<Mesh> coarseGround;
-const float DETAIL_RANGE[3] = {1000, 1600, 2500};
+const float DETAIL_RANGE[3] = {700, 1500, 2500};
 
 namespace {
 
@@ -86,7 +87,8 @@ void bounds(const Mesh &m, Vector3 &center, float &radius) {
     radius = 0.5f * Vector3Distance(lo, hi);
 }
 
-void addCells(const Mesh &source, int chunk, int kind, int layer, float keep, float error) {
+// The cells of one chunk mesh with their coarse copies, on the processor only.
+void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, float error, std::vector<DrawCell> &out) {
     if (source.vertexCount <= 0) return;
     const Chunk &c = terrainChunks[size_t(chunk)];
     const std::vector<int> cellOf = cellOfTriangles(source, c.center.x - CHUNK_SIZE / 2, c.center.z - CHUNK_SIZE / 2);
@@ -101,11 +103,25 @@ void addCells(const Mesh &source, int chunk, int kind, int layer, float keep, fl
             d.layer = layer;
             bounds(d.mesh, d.center, d.radius);
             d.coarse = simplifiedCopy(d.mesh, keep, error, false);
-            uploadAndRelease(d.mesh);
-            uploadAndRelease(d.coarse);
-            drawCells.push_back(d);
+            out.push_back(d);
         }
     }
+}
+
+struct ChunkCells {
+    std::vector<DrawCell> cells;  // in the order the chunk's meshes are listed
+    Mesh ground;                  // coarse ground
+};
+
+ChunkCells cutChunk(int i) {
+    const Chunk &c = terrainChunks[size_t(i)];
+    ChunkCells out;
+    cutCells(c.cityPlain, i, CELL_CITY_PLAIN, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
+    cutCells(c.cityTex, i, CELL_CITY_TEX, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
+    for (int l = 0; l < VEG_LAYERS; l++)
+        cutCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR, out.cells);
+    out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
+    return out;
 }
 
 }  // namespace
@@ -176,14 +192,25 @@ void uploadAndRelease(Mesh &m) {
 
 void buildDrawCells() {
     unloadDrawCells();
-    for (int i = 0; i < int(terrainChunks.size()); i++) {
-        Chunk &c = terrainChunks[size_t(i)];
-        addCells(c.cityPlain, i, CELL_CITY_PLAIN, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR);
-        addCells(c.cityTex, i, CELL_CITY_TEX, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR);
-        for (int l = 0; l < VEG_LAYERS; l++) addCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR);
-        Mesh g = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
-        uploadAndRelease(g);
-        coarseGround.push_back(g);
+    // The chunks are cut on several threads (each reads only its own meshes); the uploads follow
+    // on this one in chunk order, so the result does not depend on the number of threads.
+    const int n = int(terrainChunks.size());
+    std::vector<ChunkCells> cut(static_cast<size_t>(n));
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([&cut, n, threads, t] {
+            for (int i = t; i < n; i += threads) cut[size_t(i)] = cutChunk(i);
+        });
+    for (std::thread &th : pool) th.join();
+    for (ChunkCells &c : cut) {
+        for (DrawCell &d : c.cells) {
+            uploadAndRelease(d.mesh);
+            uploadAndRelease(d.coarse);
+            drawCells.push_back(d);
+        }
+        uploadAndRelease(c.ground);
+        coarseGround.push_back(c.ground);
     }
 }
 

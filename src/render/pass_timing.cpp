@@ -1,12 +1,16 @@
 // The benchmark record of each frame: one line per frame, read by bench/fps.sh.
 #include "render/pass_timing.h"
 
+#include <ctime>
+
 #include "raylib.h"
 #include "rlgl.h"
 
 PassTiming passTiming;
 
 namespace {
+
+double processorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 const char *const PASS_NAMES[PASS_COUNT] = {"shadow", "scene", "post", "ui"};
 
@@ -31,8 +35,8 @@ void closePassTiming() {
 void beginFrameTiming() {
     if (!passTiming.file) return;
     settle();
-    passTiming.passStart = GetTime();
-    if (passTiming.lastFrameEnd == 0) passTiming.lastFrameEnd = passTiming.passStart;
+    passTiming.passStart = processorSeconds();
+    if (passTiming.lastFrameEnd == 0) passTiming.lastFrameEnd = GetTime();
     for (double &m : passTiming.ms) m = 0;
     passTiming.trianglesAt = rlGetMeshTriangleCount();
 }
@@ -40,7 +44,7 @@ void beginFrameTiming() {
 void endPassTiming(FramePass p) {
     if (!passTiming.file) return;
     settle();
-    const double now = GetTime();
+    const double now = processorSeconds();
     passTiming.ms[p] += 1000 * (now - passTiming.passStart);
     passTiming.passStart = now;
 }

@@ -1,5 +1,5 @@
 // The benchmark record of each frame (--perf FILE): frame time, triangles submitted, and with
-// --passes 1 the time of each pass of the frame, each bracketed by glFinish. Off unless opened.
+// --passes 1 the processor time of each pass, each bracketed by glFinish. Off unless opened.
 #pragma once
 
 #include <cstdio>
@@ -10,8 +10,8 @@ struct PassTiming {
     FILE *file = nullptr;                // open while the benchmark records
     bool finish = false;                 // glFinish around every pass (pass times), else frame times only
     double lastFrameEnd = 0;             // s, wall clock when the previous frame's line was written
-    double passStart = 0;                // s, wall clock at the start of the current pass
-    double ms[PASS_COUNT] = {};          // ms per pass of this frame
+    double passStart = 0;                // s, processor time at the start of the current pass
+    double ms[PASS_COUNT] = {};          // processor ms per pass of this frame
     unsigned long long trianglesAt = 0;  // mesh triangles counted before this frame
 };
 

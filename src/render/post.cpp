@@ -62,7 +62,7 @@ void composite(bool flight, float bloom) {
     BeginShaderMode(compositeShader);
     setVec2(compositeShader, locRcp, {1 / w, 1 / h});
     setFloat(compositeShader, locBloom, bloom);
-    setFloat(compositeShader, locFxaa, graded);
+    setFloat(compositeShader, locFxaa, S.quality > 0 ? graded : 0.0f);  // the lowest quality spares its 9 reads a pixel
     setFloat(compositeShader, locGrade, graded);
     setFloat(compositeShader, locSpeedBlur, speedBlurAmount(flight));
     const Vector3 tint = TINT[std::clamp(S.tod, 0, 3)];
