@@ -91,7 +91,7 @@ static void openWindow() {
 
 static void buildEverything() {
     buildWorld();
-    releaseCellSources();
+    buildDrawCells(true);
     buildTextures();
     loadShaders();
     buildModels();

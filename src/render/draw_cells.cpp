@@ -124,6 +124,17 @@ ChunkCells cutChunk(int i) {
     return out;
 }
 
+void release(Mesh &m) {
+    if (m.vertexCount > 0) UnloadMesh(m);
+    m = {};
+}
+
+void releaseChunkSources(Chunk &c) {
+    release(c.cityPlain);
+    release(c.cityTex);
+    for (Mesh &v : c.veg) release(v);
+}
+
 }  // namespace
 
 std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0) {
@@ -190,39 +201,31 @@ void uploadAndRelease(Mesh &m) {
     m.colors = nullptr;
 }
 
-void buildDrawCells() {
+void buildDrawCells(bool releaseSources) {
     unloadDrawCells();
-    // The chunks are cut on several threads (each reads only its own meshes); the uploads follow
-    // on this one in chunk order, so the result does not depend on the number of threads.
+    // Chunks are cut a batch at a time on several threads (each reads only its own meshes) and
+    // uploaded on this one in chunk order: the result does not depend on the number of threads,
+    // and only one batch's arrays wait on the processor at a time.
     const int n = int(terrainChunks.size());
-    std::vector<ChunkCells> cut(static_cast<size_t>(n));
     const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; t++)
-        pool.emplace_back([&cut, n, threads, t] {
-            for (int i = t; i < n; i += threads) cut[size_t(i)] = cutChunk(i);
-        });
-    for (std::thread &th : pool) th.join();
-    for (ChunkCells &c : cut) {
-        for (DrawCell &d : c.cells) {
-            uploadAndRelease(d.mesh);
-            uploadAndRelease(d.coarse);
-            drawCells.push_back(d);
+    std::vector<ChunkCells> cut(static_cast<size_t>(threads));
+    for (int first = 0; first < n; first += threads) {
+        std::vector<std::thread> pool;
+        for (int i = first; i < std::min(first + threads, n); i++)
+            pool.emplace_back([&cut, first, i] { cut[size_t(i - first)] = cutChunk(i); });
+        for (std::thread &th : pool) th.join();
+        for (int i = first; i < std::min(first + threads, n); i++) {
+            ChunkCells &c = cut[size_t(i - first)];
+            for (DrawCell &d : c.cells) {
+                uploadAndRelease(d.mesh);
+                uploadAndRelease(d.coarse);
+                drawCells.push_back(d);
+            }
+            uploadAndRelease(c.ground);
+            coarseGround.push_back(c.ground);
+            c = {};
+            if (releaseSources) releaseChunkSources(terrainChunks[size_t(i)]);
         }
-        uploadAndRelease(c.ground);
-        coarseGround.push_back(c.ground);
-    }
-}
-
-void releaseCellSources() {
-    auto release = [](Mesh &m) {
-        if (m.vertexCount > 0) UnloadMesh(m);
-        m = {};
-    };
-    for (Chunk &c : terrainChunks) {
-        release(c.cityPlain);
-        release(c.cityTex);
-        for (Mesh &v : c.veg) release(v);
     }
 }
 

@@ -41,11 +41,10 @@ std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris);
 Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
 // Uploads m and frees its vertex arrays on the processor (the indices stay: they mark it indexed).
 void uploadAndRelease(Mesh &m);
-// Cuts every chunk's city and vegetation meshes into cells and makes the coarse ground; the chunk
-// meshes stay as they are. The last step of the world build.
-void buildDrawCells();
-// Unloads the chunk city and vegetation meshes the cells were cut from: the game draws only cells.
-void releaseCellSources();
+// Cuts every chunk's city and vegetation meshes into cells and makes the coarse ground, after
+// buildWorld. releaseSources unloads each chunk's city and vegetation meshes once its cells are
+// made (the game draws only cells); without it they stay as the world build made them.
+void buildDrawCells(bool releaseSources);
 void unloadDrawCells();
 // Horizontal distance from p to the nearest point of the sphere's column, 0 inside.
 float cellDistance(const DrawCell &c, Vector3 p);

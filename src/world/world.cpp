@@ -6,7 +6,6 @@
 
 #include "core/mesh_builder.h"
 #include "raymath.h"
-#include "render/draw_cells.h"
 #include "world/city.h"
 #include "world/people.h"
 #include "world/terrain.h"
@@ -177,5 +176,4 @@ void buildWorld() {
     buildCity();
     buildPeopleMeshes();
     spawnPeople();
-    buildDrawCells();
 }

@@ -1,4 +1,4 @@
-// The draw cells the world build ends with: every city and vegetation triangle of every chunk,
+// The draw cells cut from the world build: every city and vegetation triangle of every chunk,
 // once, in uploaded indexed meshes, and a coarse ground per chunk.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,17 @@
 
 namespace {
 
-using WorldCells = worldtest::WorldBuilt;
+class WorldCells : public worldtest::WorldBuilt {
+protected:
+    static void SetUpTestSuite() {
+        WorldBuilt::SetUpTestSuite();
+        buildDrawCells(false);
+    }
+    static void TearDownTestSuite() {
+        unloadDrawCells();
+        WorldBuilt::TearDownTestSuite();
+    }
+};
 
 TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     long chunkCity = 0, cellCity = 0, chunkVeg[VEG_LAYERS] = {}, cellVeg[VEG_LAYERS] = {};
@@ -31,6 +41,23 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     for (size_t i = 0; i < coarseGround.size(); i++) {
         EXPECT_GT(coarseGround[i].triangleCount, 0);
         EXPECT_LT(coarseGround[i].triangleCount, terrainChunks[i].terrain.triangleCount / 2);
+    }
+}
+
+// The game's build: each chunk's city and vegetation meshes are unloaded once cut; the cells
+// hold the same triangles as before, the ground stays.
+TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
+    long kept = 0;
+    for (const DrawCell &d : drawCells) kept += d.mesh.triangleCount;
+    buildDrawCells(true);
+    long cut = 0;
+    for (const DrawCell &d : drawCells) cut += d.mesh.triangleCount;
+    EXPECT_EQ(cut, kept);
+    for (const Chunk &c : terrainChunks) {
+        EXPECT_EQ(c.cityPlain.vertexCount, 0);
+        EXPECT_EQ(c.cityTex.vertexCount, 0);
+        for (const Mesh &v : c.veg) EXPECT_EQ(v.vertices, nullptr);
+        EXPECT_EQ(c.terrain.vertexCount, 3721);
     }
 }
 
