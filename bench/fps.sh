@@ -3,7 +3,7 @@
 # private Xvfb): four fixed camera paths at each quality, 1280 × 760. A benchmark, not a test.
 #   bash bench/fps.sh [build dir] [seconds per run]
 #   ORL_QUALITIES="0 1 2" chooses the levels, ORL_SCALE=0.7 the 3-D render scale (default 1.0).
-# Per path and quality: median and 5th-percentile fps, triangles submitted per frame (median),
+# Per path and quality: median and 5th-percentile fps, triangles and draw calls per frame (median),
 # peak resident memory, and from a second run with llvmpipe on one thread (LP_NUM_THREADS=0) and
 # glFinish between the passes, the median processor time of each pass: the work of each pass,
 # which unlike the frame rate hardly moves with the machine's other load. Start-up: process start to the first menu frame, one frame, exit. cpu_ms: processor
@@ -59,7 +59,8 @@ fr = rows(sys.argv[1])
 fps = sorted(1000 / max(r['ms'], 1e-3) for r in fr)
 med, p5 = st.median(fps), fps[int(0.05 * (len(fps) - 1))]
 tris = st.median(r['tris'] for r in fr)
-cols = [f"{med:7.1f}", f"{p5:6.1f}", f"{tris / 1000:7.0f}k"]
+calls = st.median(r.get('calls', 0) for r in fr)
+cols = [f"{med:7.1f}", f"{p5:6.1f}", f"{tris / 1000:7.0f}k", f"{calls:6.0f}"]
 if sys.argv[2]:
     pr = rows(sys.argv[2])
     cols += [f"{st.median(r[k] for r in pr):7.1f}" for k in ("shadow", "scene", "post", "ui")]
@@ -71,7 +72,7 @@ rss() { awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$1"; }
 cpu() { awk -F': ' '/User time|System time/ {s += $2} END {printf "%.3f", s}' "$1"; }
 
 echo "cores: $(nproc)  renderer: ${GALLIUM_DRIVER}  window 1280x760  render scale ${ORL_SCALE:-1.0}  ${secs} s per run  load $(cut -d' ' -f1 /proc/loadavg)"
-printf '%-8s %-2s %7s %6s %8s %7s %7s %7s %7s %7s %6s %8s\n' path q fps_med fps_p5 tris shad_ms scene_ms post_ms ui_ms cpu_ms rss_MB start_s
+printf '%-8s %-2s %7s %6s %8s %6s %7s %7s %7s %7s %7s %6s %8s\n' path q fps_med fps_p5 tris calls shad_ms scene_ms post_ms ui_ms cpu_ms rss_MB start_s
 for q in ${ORL_QUALITIES:-0 1 2}; do
   # Start-up: the same binary with no time to run: first frame, then exit.
   dir=$work/run; rm -rf "$dir"; mkdir -p "$dir"

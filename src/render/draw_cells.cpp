@@ -23,6 +23,7 @@ constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
 constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
 constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
 constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
+constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse copy's keep and error
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -103,6 +104,7 @@ void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, fl
             d.layer = layer;
             bounds(d.mesh, d.center, d.radius);
             d.coarse = simplifiedCopy(d.mesh, keep, error, false);
+            d.far = simplifiedCopy(d.mesh, FAR_KEEP * keep, FAR_ERROR * error, false);
             out.push_back(d);
         }
     }
@@ -219,6 +221,7 @@ void buildDrawCells(bool releaseSources) {
             for (DrawCell &d : c.cells) {
                 uploadAndRelease(d.mesh);
                 uploadAndRelease(d.coarse);
+                uploadAndRelease(d.far);
                 drawCells.push_back(d);
             }
             uploadAndRelease(c.ground);
@@ -233,6 +236,7 @@ void unloadDrawCells() {
     for (DrawCell &d : drawCells) {
         if (d.mesh.vertexCount > 0) UnloadMesh(d.mesh);
         if (d.coarse.vertexCount > 0) UnloadMesh(d.coarse);
+        if (d.far.vertexCount > 0) UnloadMesh(d.far);
     }
     drawCells.clear();
     for (Mesh &g : coarseGround)

@@ -229,9 +229,12 @@ std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
 
 float detailRange() { return DETAIL_RANGE[std::clamp(S.quality, 0, 2)]; }
 
-// The full mesh within the detail range, the coarse one beyond where there is one.
+// The full mesh within the detail range, the coarse one beyond and the far one past FAR_FACTOR
+// times the range, each where there is one.
 const Mesh &cellMesh(const DrawCell &d) {
-    return d.coarse.vertexCount > 0 && cellDistance(d, cam.position) > detailRange() ? d.coarse : d.mesh;
+    const float dist = cellDistance(d, cam.position), range = detailRange();
+    if (d.far.vertexCount > 0 && dist > FAR_FACTOR * range) return d.far;
+    return d.coarse.vertexCount > 0 && dist > range ? d.coarse : d.mesh;
 }
 
 void drawGround(const std::vector<const Chunk *> &chunks) {

@@ -39,6 +39,7 @@ void beginFrameTiming() {
     if (passTiming.lastFrameEnd == 0) passTiming.lastFrameEnd = GetTime();
     for (double &m : passTiming.ms) m = 0;
     passTiming.trianglesAt = rlGetMeshTriangleCount();
+    passTiming.callsAt = rlGetDrawCallCount();
 }
 
 void endPassTiming(FramePass p) {
@@ -52,8 +53,8 @@ void endPassTiming(FramePass p) {
 void endFrameTiming() {
     if (!passTiming.file) return;
     const double now = GetTime();
-    fprintf(passTiming.file, "frame ms=%.3f tris=%llu", 1000 * (now - passTiming.lastFrameEnd),
-            rlGetMeshTriangleCount() - passTiming.trianglesAt);
+    fprintf(passTiming.file, "frame ms=%.3f tris=%llu calls=%llu", 1000 * (now - passTiming.lastFrameEnd),
+            rlGetMeshTriangleCount() - passTiming.trianglesAt, rlGetDrawCallCount() - passTiming.callsAt);
     passTiming.lastFrameEnd = now;
     if (passTiming.finish)
         for (int p = 0; p < PASS_COUNT; p++) fprintf(passTiming.file, " %s=%.3f", PASS_NAMES[p], passTiming.ms[p]);

@@ -13,6 +13,7 @@ struct PassTiming {
     double passStart = 0;                // s, processor time at the start of the current pass
     double ms[PASS_COUNT] = {};          // processor ms per pass of this frame
     unsigned long long trianglesAt = 0;  // mesh triangles counted before this frame
+    unsigned long long callsAt = 0;      // draw calls counted before this frame
 };
 
 //

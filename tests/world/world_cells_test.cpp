@@ -31,6 +31,7 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
         EXPECT_NE(d.mesh.vaoId, 0u);
         EXPECT_LE(d.mesh.vertexCount, CELL_MAX_VERTICES);
         if (d.coarse.vertexCount > 0) EXPECT_LT(d.coarse.triangleCount, d.mesh.triangleCount);
+        if (d.far.vertexCount > 0) EXPECT_LT(d.far.triangleCount, d.mesh.triangleCount);
         if (d.kind == CELL_VEG) cellVeg[d.layer] += d.mesh.triangleCount;
         else cellCity += d.mesh.triangleCount;
     }
