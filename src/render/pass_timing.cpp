@@ -14,8 +14,11 @@ double processorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 const char *const PASS_NAMES[PASS_COUNT] = {"shadow", "scene", "post", "ui"};
 
+// Draws what the render batch still holds, then waits for the renderer: the pass's work is done.
 void settle() {
-    if (passTiming.finish) rlFinish();
+    if (!passTiming.finish) return;
+    rlDrawRenderBatchActive();
+    rlFinish();
 }
 
 }  // namespace
