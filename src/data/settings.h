@@ -14,13 +14,12 @@ inline constexpr int LASTIP_BYTES = 60;  // last typed server address, bytes
 inline constexpr int PLANEFILE_BYTES = 255;
 
 struct Settings {
-    int plane = 0;             // built-in aircraft 0..3
-    int quality = 2;           // graphics quality 0..2
-    int tod = 1;               // time of day 0..3
-    int weather = 0;           // 0..2
-    int fov = 70;              // vertical field of view, degrees 55..95
-    float sens = 1.0f;         // look / control sensitivity 0.4..2.0
-    float renderScale = 1.0f;  // share of the window's width and height the 3-D scene is drawn at, 0.5..1.0
+    int plane = 0;      // built-in aircraft 0..3
+    int quality = 2;    // graphics quality 0..2
+    int tod = 1;        // time of day 0..3
+    int weather = 0;    // 0..2
+    int fov = 70;       // vertical field of view, degrees 55..95
+    float sens = 1.0f;  // look / control sensitivity 0.4..2.0
     bool autolevel = true;
     bool autotrim = true;
     bool invert = false;
@@ -37,6 +36,8 @@ struct Settings {
     char lastip[LASTIP_BYTES + 1] = {};
     char planefile[PLANEFILE_BYTES + 1] = {};  // user aircraft file name, empty for built-in
     int keys[ACTION_COUNT][2] = {};            // bound key codes per action, 0 = unbound
+
+    float renderScale = 1.0f;  // share of the window's width and height the 3-D scene is drawn at, 0.5..1.0
 };
 
 inline constexpr const char *QUALITY_LABEL[3] = {"Низкое", "Среднее", "Высокое"};
