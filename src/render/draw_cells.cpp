@@ -4,8 +4,11 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "raymath.h"
@@ -205,31 +208,54 @@ void uploadAndRelease(Mesh &m) {
 
 void buildDrawCells(bool releaseSources) {
     unloadDrawCells();
-    // Chunks are cut a batch at a time on several threads (each reads only its own meshes) and
-    // uploaded on this one in chunk order: the result does not depend on the number of threads,
-    // and only one batch's arrays wait on the processor at a time.
+    // Worker threads cut the chunks (each reads only its own meshes) while this thread uploads
+    // them in chunk order as they are ready: the result does not depend on the threads. Workers
+    // stay at most `ahead` chunks in front of the uploads, so that few cut chunks wait in memory.
     const int n = int(terrainChunks.size());
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<ChunkCells> cut(static_cast<size_t>(threads));
-    for (int first = 0; first < n; first += threads) {
-        std::vector<std::thread> pool;
-        for (int i = first; i < std::min(first + threads, n); i++)
-            pool.emplace_back([&cut, first, i] { cut[size_t(i - first)] = cutChunk(i); });
-        for (std::thread &th : pool) th.join();
-        for (int i = first; i < std::min(first + threads, n); i++) {
-            ChunkCells &c = cut[size_t(i - first)];
-            for (DrawCell &d : c.cells) {
-                uploadAndRelease(d.mesh);
-                uploadAndRelease(d.coarse);
-                uploadAndRelease(d.far);
-                drawCells.push_back(d);
+    std::vector<ChunkCells> cut(static_cast<size_t>(n));
+    std::vector<char> ready(static_cast<size_t>(n), 0);
+    std::mutex m;
+    std::condition_variable cv;
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 8);
+    const int ahead = 2 * threads;
+    int uploaded = 0;  // chunks done by this thread, under m
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([&] {
+            for (int i = next++; i < n; i = next++) {
+                {
+                    std::unique_lock<std::mutex> lock(m);
+                    cv.wait(lock, [&] { return i < uploaded + ahead; });
+                }
+                ChunkCells c = cutChunk(i);
+                std::lock_guard<std::mutex> lock(m);
+                cut[size_t(i)] = std::move(c);
+                ready[size_t(i)] = 1;
+                cv.notify_all();
             }
-            uploadAndRelease(c.ground);
-            coarseGround.push_back(c.ground);
-            c = {};
-            if (releaseSources) releaseChunkSources(terrainChunks[size_t(i)]);
+        });
+    for (int i = 0; i < n; i++) {
+        ChunkCells c;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return ready[size_t(i)] != 0; });
+            c = std::move(cut[size_t(i)]);
         }
+        for (DrawCell &d : c.cells) {
+            uploadAndRelease(d.mesh);
+            uploadAndRelease(d.coarse);
+            uploadAndRelease(d.far);
+            drawCells.push_back(d);
+        }
+        uploadAndRelease(c.ground);
+        coarseGround.push_back(c.ground);
+        if (releaseSources) releaseChunkSources(terrainChunks[size_t(i)]);
+        std::lock_guard<std::mutex> lock(m);
+        uploaded = i + 1;
+        cv.notify_all();
     }
+    for (std::thread &th : pool) th.join();
 }
 
 void unloadDrawCells() {
