@@ -90,8 +90,10 @@ static void openWindow() {
 }
 
 static void buildEverything() {
+    chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
     buildWorld();
     buildDrawCells(true);
+    MemReleaseFreed();  // the cut chunk meshes and the build's arrays
     buildTextures();
     loadShaders();
     buildModels();

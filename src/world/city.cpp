@@ -117,7 +117,7 @@ static void clearCity() {
 // one chunk's arrays twice rather than the whole city's.
 static void replaceMesh(Mesh &slot, MeshBuilder &b) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
-    slot = b.build();
+    slot = chunkMeshesOnGpu ? b.build() : b.arrays();
     b = MeshBuilder();
 }
 

@@ -62,4 +62,31 @@ TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
     }
 }
 
+// The game builds the chunk meshes on the processor only and draws only the cells cut from them:
+// the same cells, all uploaded.
+TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
+    buildWorld();
+    buildDrawCells(false);
+    std::vector<int> uploaded;
+    for (const DrawCell &d : drawCells) uploaded.push_back(d.mesh.triangleCount);
+    chunkMeshesOnGpu = false;
+    buildWorld();
+    chunkMeshesOnGpu = true;
+    int cpuOnly = 0;
+    for (const Chunk &c : terrainChunks)
+        if (c.cityPlain.vertexCount > 0) {
+            EXPECT_EQ(c.cityPlain.vaoId, 0u);
+            EXPECT_NE(c.cityPlain.vertices, nullptr);
+            cpuOnly++;
+        }
+    EXPECT_GT(cpuOnly, 0);
+    buildDrawCells(true);
+    std::vector<int> cut;
+    for (const DrawCell &d : drawCells) {
+        cut.push_back(d.mesh.triangleCount);
+        EXPECT_NE(d.mesh.vaoId, 0u);
+    }
+    EXPECT_EQ(cut, uploaded);
+}
+
 }  // namespace
