@@ -17,6 +17,7 @@
 
 std::vector<DrawCell> drawCells;
 std::vector<Mesh> coarseGround;
+std::vector<Mesh> farGround;
 const float DETAIL_RANGE[3] = {700, 1500, 2500};
 
 namespace {
@@ -116,6 +117,7 @@ void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, fl
 struct ChunkCells {
     std::vector<DrawCell> cells;  // in the order the chunk's meshes are listed
     Mesh ground;                  // coarse ground
+    Mesh farGround;               // coarser ground
 };
 
 ChunkCells cutChunk(int i) {
@@ -126,6 +128,7 @@ ChunkCells cutChunk(int i) {
     for (int l = 0; l < VEG_LAYERS; l++)
         cutCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR, out.cells);
     out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
+    out.farGround = simplifiedCopy(c.terrain, FAR_KEEP * COARSE_GROUND_KEEP, FAR_ERROR * COARSE_GROUND_ERROR, true);
     return out;
 }
 
@@ -250,6 +253,8 @@ void buildDrawCells(bool releaseSources) {
         }
         uploadAndRelease(c.ground);
         coarseGround.push_back(c.ground);
+        uploadAndRelease(c.farGround);
+        farGround.push_back(c.farGround);
         if (releaseSources) releaseChunkSources(terrainChunks[size_t(i)]);
         std::lock_guard<std::mutex> lock(m);
         uploaded = i + 1;
@@ -265,9 +270,11 @@ void unloadDrawCells() {
         if (d.far.vertexCount > 0) UnloadMesh(d.far);
     }
     drawCells.clear();
-    for (Mesh &g : coarseGround)
-        if (g.vertexCount > 0) UnloadMesh(g);
-    coarseGround.clear();
+    for (std::vector<Mesh> *level : {&coarseGround, &farGround}) {
+        for (Mesh &g : *level)
+            if (g.vertexCount > 0) UnloadMesh(g);
+        level->clear();
+    }
 }
 
 float cellDistance(const DrawCell &c, Vector3 p) {

@@ -28,6 +28,7 @@ struct DrawCell {
 //
 extern std::vector<DrawCell> drawCells;  // every cell, chunk by chunk
 extern std::vector<Mesh> coarseGround;   // per chunk: the ground simplified with its border kept
+extern std::vector<Mesh> farGround;      // per chunk: simplified further, border kept, for FAR_FACTOR × the range
 extern const float DETAIL_RANGE[3];      // m per quality: full meshes within, coarse ones beyond
 inline constexpr float FAR_FACTOR = 2;   // the far copies from this multiple of the detail range on
 

@@ -237,13 +237,18 @@ const Mesh &cellMesh(const DrawCell &d) {
     return d.coarse.vertexCount > 0 && dist > range ? d.coarse : d.mesh;
 }
 
+// The chunk's full ground within the detail range, its coarse and far copies beyond, as for cells.
+const Mesh &groundMesh(const Chunk &c) {
+    const size_t i = size_t(&c - terrainChunks.data());
+    const float dist = chunkDistance(c, cam.position), range = detailRange();
+    if (i < farGround.size() && farGround[i].vertexCount > 0 && dist > FAR_FACTOR * range) return farGround[i];
+    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && dist > range) return coarseGround[i];
+    return c.terrain;
+}
+
 void drawGround(const std::vector<const Chunk *> &chunks) {
     setLit(0, 0, 1);
-    for (const Chunk *c : chunks) {
-        const size_t i = size_t(c - terrainChunks.data());
-        const bool far = i < coarseGround.size() && chunkDistance(*c, cam.position) > detailRange();
-        drawIfFilled(far ? coarseGround[i] : c->terrain, litMat, MatrixIdentity());
-    }
+    for (const Chunk *c : chunks) drawIfFilled(groundMesh(*c), litMat, MatrixIdentity());
     setLit(0, 0, 0.6f);
     drawIfFilled(skirtMesh, litMat, MatrixIdentity());
 }

@@ -39,9 +39,11 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     EXPECT_EQ(cellCity, chunkCity);
     for (int l = 0; l < VEG_LAYERS; l++) EXPECT_EQ(cellVeg[l], chunkVeg[l]) << "layer " << l;
     ASSERT_EQ(coarseGround.size(), terrainChunks.size());
+    ASSERT_EQ(farGround.size(), terrainChunks.size());
     for (size_t i = 0; i < coarseGround.size(); i++) {
         EXPECT_GT(coarseGround[i].triangleCount, 0);
         EXPECT_LT(coarseGround[i].triangleCount, terrainChunks[i].terrain.triangleCount / 2);
+        EXPECT_LT(farGround[i].triangleCount, coarseGround[i].triangleCount);
     }
 }
 
