@@ -25,8 +25,11 @@
 #include "net/net.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "render/draw_cells.h"
 #include "render/frame.h"
 #include "render/models.h"
+#include "render/pass_timing.h"
+#include "render/renderer_choice.h"
 #include "render/shaders.h"
 #include "ui/focus.h"
 #include "ui/hud.h"
@@ -84,7 +87,10 @@ static void openWindow() {
 }
 
 static void buildEverything() {
+    chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
     buildWorld();
+    buildDrawCells(true);
+    MemReleaseFreed();  // the cut chunk meshes and the build's arrays
     buildTextures();
     loadShaders();
     buildModels();
@@ -200,21 +206,26 @@ static Color clearColor() {
 
 static void drawFrame(float t, double now, bool takeShot) {
     BeginDrawing();
+    beginFrameTiming();
     if (g_testMode && testSkipsScene()) {
         ClearBackground(clearColor());
     } else {
         shadowPass(t, screen != 3);
+        endPassTiming(PASS_SHADOW);
         drawScene(t, screen != 3, clearColor());
+        endPassTiming(PASS_POST);
     }
     beginUi();
     drawScreenLayer(t, now);
     endUi();
+    endPassTiming(PASS_UI);
     if (takeShot) {
         rlDrawRenderBatchActive();
         TakeScreenshot(AT.shot.c_str());
         AT.shotTaken = true;
     }
     EndDrawing();
+    endFrameTiming();
 }
 
 //----------------------------------------------------------------------------------
@@ -246,11 +257,20 @@ static void frame(float &t) {
     drawFrame(t, now, takeShot);
 }
 
+// No settings.ini yet: quality and 3-D scale from the renderer, said once on the menu.
+static void chooseFirstStartGraphics() {
+    const GraphicsChoice c = graphicsFor(rlGetRendererName());
+    S.quality = c.quality;
+    S.renderScale = c.renderScale;
+    if (c.software) toast(firstStartNote(c));
+}
+
 int runGame(int argc, char **argv) {
-    loadSettings();
+    const bool hadSettings = loadSettings();
     parseCommandLine(argc, argv);
     applyTestOverrides();
     openWindow();
+    if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
     BeginDrawing();
     drawLoadingFrame(GetScreenWidth(), GetScreenHeight());
     EndDrawing();
@@ -260,6 +280,7 @@ int runGame(int argc, char **argv) {
     while (!WindowShouldClose() && !quitRequested) frame(t);
     if (!g_testMode) saveSettings();
     closeTestLog();
+    closePassTiming();
     netClose();
     net::shutdown();
     shutdownAudio();

@@ -25,6 +25,7 @@
 #include "flight/dynamics.h"
 #include "net/session.h"
 #include "render/avatars.h"
+#include "render/pass_timing.h"
 #include "ui/osk.h"
 #include "ui/settings_pad.h"
 #include "ui/toolkit.h"
@@ -85,6 +86,8 @@ void parseCommandLine(int argc, char **argv) {
         else if (!strcmp(opt, "--tod")) parseInt(v, AT.tod);
         else if (!strcmp(opt, "--plane")) parseInt(v, AT.plane);
         else if (!strcmp(opt, "--touch")) parseInt(v, AT.touch);
+        else if (!strcmp(opt, "--perf")) AT.perf = v;
+        else if (!strcmp(opt, "--passes")) parseInt(v, AT.passes);
         else known = false;
         if (known) i++;
     }
@@ -149,6 +152,7 @@ void setupScenario() {
         setupLayoutScenario(AT.touch, AT.shot);
     }
     camMode = AT.startCam;
+    if (!AT.perf.empty()) openPassTiming(AT.perf.c_str(), AT.passes != 0);
     startTime = GetTime();
 }
 
@@ -248,8 +252,13 @@ void runTestScript(double now, float t, bool &takeShot) {
 void overrideTestCamera(float t) {
     bool bombView = AT.scenario == "bomb" && !AT.arg.empty() && t > 6.5f;
     if (AT.scenario != "view" && !bombView) return;
-    float v[6];
-    if (sscanf(AT.arg.c_str(), "%f,%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return;
+    float v[12];
+    const int n = sscanf(AT.arg.c_str(), "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3], &v[4],
+                         &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]);
+    if (n != 6 && n != 12) return;
+    // Two poses make a path: the camera moves from the first to the second over the run's wall time.
+    const float f = n == 12 && AT.time > 0 ? std::clamp(float(GetTime() - startTime) / AT.time, 0.0f, 1.0f) : 0.0f;
+    for (int i = 0; i < 6 && n == 12; i++) v[i] += f * (v[i + 6] - v[i]);
     cam.position = {v[0], v[1], v[2]};
     cam.target = {v[3], v[4], v[5]};
     cam.up = {0, 1, 0};

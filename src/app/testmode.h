@@ -9,7 +9,8 @@
 struct TestArgs {
     std::string scenario;  // --test
     std::string shot;      // --shot: screenshot file taken when the time is up
-    std::string arg;       // --ip: free argument (server address or camera pose)
+    std::string arg;       // --ip: free argument (server address, camera pose, or two poses: a path)
+    std::string perf;      // --perf: benchmark record of every frame (render/pass_timing)
     float time = 0;        // --time: length of the run, s (wall clock)
     int plane = 0;         // --plane: 0..3 built-in, 4 and up a user plane
     int startCam = 0;      // --cam
@@ -17,6 +18,7 @@ struct TestArgs {
     int width = 0;         // --size, 0 keeps the default
     int height = 0;
     int touch = -1;        // --touch, -1 (not given) turns touch controls off
+    int passes = 0;        // --passes 1: time every pass of the frame (glFinish between passes)
     bool enabled = false;  // --test given
     bool shotTaken = false;
     FILE *log = nullptr;  // "test_" + scenario + ".log"

@@ -247,6 +247,12 @@ void MeshBuilder::resetTransform() {
 }
 
 Mesh MeshBuilder::build() const {
+    Mesh mesh = arrays();
+    if (mesh.vertexCount > 0) UploadMesh(&mesh, false);
+    return mesh;
+}
+
+Mesh MeshBuilder::arrays() const {
     Mesh mesh;
     std::memset(&mesh, 0, sizeof(mesh));
     const int count = vertexCount();
@@ -268,6 +274,5 @@ Mesh MeshBuilder::build() const {
         dst[2] = c.b;
         dst[3] = c.a;
     }
-    UploadMesh(&mesh, false);
     return mesh;
 }

@@ -36,6 +36,8 @@ public:
     // Uploads a copy of the arrays as a static, non-indexed mesh; an empty builder gives an
     // all-zero Mesh and touches no graphics state.
     Mesh build() const;
+    // The same copy on the processor only: nothing uploaded (vaoId 0).
+    Mesh arrays() const;
 
 private:
     // Emits one smooth triangle, swapping its last two vertices where the emitted face normal

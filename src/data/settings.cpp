@@ -103,6 +103,7 @@ static void readLine(char *line) {
     for (const BoolSetting &s : BOOL_SETTINGS)
         if (!strcmp(key, s.key)) S.*s.field = number != 0;
     if (!strcmp(key, "sens")) S.sens = clampf((float)atof(value), 0.4f, 2.0f);
+    else if (!strcmp(key, "renderscale")) S.renderScale = clampf((float)atof(value), 0.5f, 1.0f);
     else if (!strcmp(key, "name")) {
         if (n > 0) copyName(S.name, value, sizeof S.name);
     } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);
@@ -136,9 +137,11 @@ template <typename Fn> static void forEachLine(std::string &text, Fn fn) {
     }
 }
 
-void loadSettings(const std::string &path) {
+bool loadSettings(const std::string &path) {
     std::string text;
-    if (readWholeFile(path, text)) forEachLine(text, [](std::string &line) { readLine(line.data()); });
+    if (!readWholeFile(path, text)) return false;
+    forEachLine(text, [](std::string &line) { readLine(line.data()); });
+    return true;
 }
 
 bool storePlaneFile(std::string_view file) {
@@ -159,6 +162,7 @@ static bool writeSettings(FILE *f) {
                       S.help, S.fullscreen, S.volume, S.units, S.name, S.lastip, S.planefile) >= 0;
     ok = ok && fprintf(f, "shadows=%d\nbloom=%d\npost=%d\ntouch=%d\n", S.shadows, S.bloom, S.post, S.touch) >= 0;
     ok = ok && fprintf(f, "uiscale=%d\n", S.uiscale) >= 0;
+    ok = ok && fprintf(f, "renderscale=%.2f\n", S.renderScale) >= 0;
     for (int a = 0; a < ACTION_COUNT && ok; a++)
         ok = fprintf(f, "key_%s=%d,%d\n", ACTIONS[a].id, S.keys[a][0], S.keys[a][1]) >= 0;
     ok = ok && fprintf(f, "pad_deadzone=%.2f\npad_invert=%d\n", S.padDeadzone, S.padInvert) >= 0;

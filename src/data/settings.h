@@ -42,6 +42,7 @@ struct Settings {
     PadBind joy[ACTION_COUNT] = {};            // a plain joystick's control per action
     float padDeadzone = 0.15f;                 // 0..0.9 of an axis' travel, radial on sticks
     bool padInvert = false;                    // pad pitch inverted (on top of `invert`)
+    float renderScale = 1.0f;  // share of the window's width and height the 3-D scene is drawn at, 0.5..1.0
 };
 
 inline constexpr const char *QUALITY_LABEL[3] = {"Низкое", "Среднее", "Высокое"};
@@ -55,7 +56,8 @@ inline constexpr float UNIT_K[3] = {3.6f, 1.944f, 1.0f};  // m/s to each unit
 extern Settings S;
 
 // The file is "settings.ini" in the working directory; tests pass a path of their own.
-void loadSettings(const std::string &path = "settings.ini");  // over the current values
+// Over the current values; false when there is no such file (the game's first start).
+bool loadSettings(const std::string &path = "settings.ini");
 void saveSettings(const std::string &path = "settings.ini");  // atomic rewrite; nothing in test mode
 // Sets S.planefile to file; a name longer than the field is refused (the field is emptied), never cut.
 bool storePlaneFile(std::string_view file);

@@ -17,6 +17,9 @@
 #include <string>
 
 #include "internal.h"
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include "stb_image_write.h"
 
 namespace plat {
@@ -639,3 +642,8 @@ void TraceLog(int level, const char *text, ...) {
 void *MemAlloc(unsigned int size) { return std::calloc(size, 1); }
 void *MemRealloc(void *ptr, unsigned int size) { return std::realloc(ptr, size); }
 void MemFree(void *ptr) { std::free(ptr); }
+void MemReleaseFreed(void) {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}

@@ -446,6 +446,10 @@ RLAPI void SetTraceLogCallback(TraceLogCallback callback);
 RLAPI void *MemAlloc(unsigned int size);
 RLAPI void *MemRealloc(void *ptr, unsigned int size);
 RLAPI void MemFree(void *ptr);
+// Hands memory freed so far back to the system where the C library allows it (glibc's
+// malloc_trim), so that a build's freed arrays stop counting as resident. (An addition of this
+// platform layer; a no-op elsewhere.)
+RLAPI void MemReleaseFreed(void);
 RLAPI void OpenURL(const char *url);
 
 // Files (files.cpp)

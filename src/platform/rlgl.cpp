@@ -71,6 +71,7 @@ struct State {
     double cullNear = RL_CULL_DISTANCE_NEAR, cullFar = RL_CULL_DISTANCE_FAR;
     float lineWidth = 1.0f;
     unsigned long long drawCalls = 0;
+    unsigned long long meshTriangles = 0;
     bool ready = false;
 };
 
@@ -630,6 +631,16 @@ void rlSetTexture(unsigned int id) {
 
 unsigned long long rlGetDrawCallCount(void) { return R.drawCalls; }
 
+unsigned long long rlGetMeshTriangleCount(void) { return R.meshTriangles; }
+
+void rlFinish(void) { glFinish(); }
+
+const char *rlGetRendererName(void) {
+    if (!R.ready) return "";
+    const char *name = (const char *)glGetString(GL_RENDERER);
+    return name ? name : "";
+}
+
 //----------------------------------------------------------------------------------
 // Vertex arrays and buffers
 //----------------------------------------------------------------------------------
@@ -703,12 +714,14 @@ void rlSetVertexAttributeDefault(int locIndex, const void *value, int attribType
 void rlDrawVertexArray(int offset, int count) {
     glDrawArrays(GL_TRIANGLES, offset, count);
     R.drawCalls++;
+    R.meshTriangles += (unsigned long long)(count / 3);
 }
 
 void rlDrawVertexArrayElements(int offset, int count, const void *buffer) {
     const unsigned short *first = (const unsigned short *)buffer + offset;
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first);
     R.drawCalls++;
+    R.meshTriangles += (unsigned long long)(count / 3);
 }
 
 //----------------------------------------------------------------------------------

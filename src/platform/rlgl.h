@@ -288,6 +288,15 @@ void rlSetMatrixProjection(Matrix proj);
 // and by DrawMesh. Tests and benchmarks subtract two readings to count one frame's calls.
 // (An addition of this platform layer; raylib has no such counter.)
 unsigned long long rlGetDrawCallCount(void);
+// Triangles submitted by vertex-array draws (DrawMesh) since the window opened, for the same use.
+// (An addition of this platform layer.)
+unsigned long long rlGetMeshTriangleCount(void);
+// glFinish: waits until every command issued so far has been executed (benchmark pass timing).
+// (An addition of this platform layer.)
+void rlFinish(void);
+// The GL_RENDERER string of the current context, "" before the window opens.
+// (An addition of this platform layer.)
+const char *rlGetRendererName(void);
 
 #if defined(__cplusplus)
 }

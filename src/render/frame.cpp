@@ -19,6 +19,8 @@
 #include "raymath.h"
 #include "render/aircraft_draw.h"
 #include "render/combat_draw.h"
+#include "render/draw_cells.h"
+#include "render/pass_timing.h"
 #include "render/people_draw.h"
 #include "render/post.h"
 #include "render/shaders.h"
@@ -145,17 +147,23 @@ Vector3 shadowCentre(bool outsideFlight) {
     return Vector3Add(cam.position, Vector3Scale(norm(ahead), SHADOW_AHEAD));
 }
 
+const Material &cellMaterial(const DrawCell &d) { return d.kind == CELL_CITY_TEX ? cityMat : litMat; }
+
+// Ground, vegetation and city within the map's square (less their size), the depth program only.
+void drawShadowWorld(Vector3 centre) {
+    const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
+    for (const Chunk &c : terrainChunks)
+        if (horizontalDist(c.center, centre) - c.radius <= SHADOW_SPAN)
+            drawIfFilled(c.terrain, depthMat, MatrixIdentity());
+    for (const DrawCell &d : drawCells)
+        if (d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN) drawIfFilled(d.mesh, depthMat, MatrixIdentity());
+    drawIfFilled(staticMesh, depthMat, MatrixIdentity());
+}
+
 void drawShadowCasters(Vector3 centre, float time) {
     rlDisableBackfaceCulling();
-    for (const Chunk &c : terrainChunks) {
-        if (horizontalDist(c.center, centre) - c.radius > SHADOW_SPAN) continue;
-        drawIfFilled(c.terrain, litMat, MatrixIdentity());
-        for (int i = 0; i <= std::clamp(S.quality, 0, VEG_LAYERS - 1); i++)
-            drawIfFilled(c.veg[i], litMat, MatrixIdentity());
-        drawCityChunk(c);
-    }
+    drawShadowWorld(centre);
     if (ferris.radius > 0 && Vector3Distance(ferris.hub, centre) <= SHADOW_SPAN) drawFerris(time);
-    drawIfFilled(staticMesh, litMat, MatrixIdentity());
     drawPlacedObjects(0, false);
     for (const Turbine &tb : turbines)
         if (Vector3DistanceSqr(tb.hub, centre) <= TURBINE_SHADOW_R2) DrawMesh(rotorMesh, litMat, rotorMatrix(tb, time));
@@ -203,38 +211,69 @@ void setLitUniforms() {
     setFloat(litShader, L[13], spotI);
 }
 
-std::vector<const Chunk *> visibleChunks() {
+struct ViewCone {
+    Vector3 dir;      // unit view direction
+    float halfAngle;  // rad
+};
+
+ViewCone viewCone() {
     const float aspect = (float)GetScreenWidth() / (float)std::max(GetScreenHeight(), 1);
-    const float halfAngle = cullHalfAngle(cam.fovy, aspect);
-    const Vector3 viewDir = norm(Vector3Subtract(cam.target, cam.position));
+    return {norm(Vector3Subtract(cam.target, cam.position)), cullHalfAngle(cam.fovy, aspect)};
+}
+
+std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
     std::vector<const Chunk *> out;
     out.reserve(terrainChunks.size());
     for (const Chunk &c : terrainChunks)
-        if (chunkVisible(c, cam.position, viewDir, halfAngle, E.fogFar)) out.push_back(&c);
+        if (chunkVisible(c, cam.position, view.dir, view.halfAngle, E.fogFar)) out.push_back(&c);
     return out;
+}
+
+float detailRange() { return DETAIL_RANGE[std::clamp(S.quality, 0, 2)]; }
+
+// The full mesh within the detail range, the coarse one beyond and the far one past FAR_FACTOR
+// times the range, each where there is one.
+const Mesh &cellMesh(const DrawCell &d) {
+    const float dist = cellDistance(d, cam.position), range = detailRange();
+    if (d.far.vertexCount > 0 && dist > FAR_FACTOR * range) return d.far;
+    return d.coarse.vertexCount > 0 && dist > range ? d.coarse : d.mesh;
+}
+
+// The chunk's full ground within the detail range, its coarse and far copies beyond, as for cells.
+const Mesh &groundMesh(const Chunk &c) {
+    const size_t i = size_t(&c - terrainChunks.data());
+    const float dist = chunkDistance(c, cam.position), range = detailRange();
+    if (i < farGround.size() && farGround[i].vertexCount > 0 && dist > FAR_FACTOR * range) return farGround[i];
+    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && dist > range) return coarseGround[i];
+    return c.terrain;
 }
 
 void drawGround(const std::vector<const Chunk *> &chunks) {
     setLit(0, 0, 1);
-    for (const Chunk *c : chunks) drawIfFilled(c->terrain, litMat, MatrixIdentity());
+    for (const Chunk *c : chunks) drawIfFilled(groundMesh(*c), litMat, MatrixIdentity());
     setLit(0, 0, 0.6f);
     drawIfFilled(skirtMesh, litMat, MatrixIdentity());
 }
 
-void drawObjectLayers(const std::vector<const Chunk *> &chunks) {
+bool cellShown(const DrawCell &d, const ViewCone &view) {
+    return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, E.fogFar);
+}
+
+void drawObjectLayers(const ViewCone &view) {
     setLit(0.05f, 0, 0);
     const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
-    for (const Chunk *c : chunks) {
-        const bool near = horizontalDist(c->center, cam.position) - c->radius < 0.7f * E.fogFar;
-        for (int i = 0; i <= top; i++)
-            if (i == 0 || near) drawIfFilled(c->veg[i], litMat, MatrixIdentity());
+    for (const DrawCell &d : drawCells) {
+        if (d.kind != CELL_VEG || d.layer > top || !cellShown(d, view)) continue;
+        if (d.layer == 0 || cellDistance(d, cam.position) < 0.7f * E.fogFar)
+            drawIfFilled(cellMesh(d), litMat, MatrixIdentity());
     }
 }
 
-void drawCity(const std::vector<const Chunk *> &chunks, float time) {
+void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
-    for (const Chunk *c : chunks) drawCityChunk(*c);
+    for (const DrawCell &d : drawCells)
+        if (d.kind != CELL_VEG && cellShown(d, view)) drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
@@ -393,6 +432,19 @@ Vector3 snapToTexels(Vector3 c, int res) {
 
 float cullHalfAngle(float fovyDeg, float aspect) { return std::min(fovyDeg * 0.5f * aspect + 8.0f, 80.0f) * DEG2RAD; }
 
+bool cellVisible(Vector3 centre, float radius, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
+    const Vector3 toP = Vector3Subtract(centre, camPos);
+    const float d = len(toP);
+    if (d - radius > fogFar) return false;
+    return d <= radius || d * std::cos(halfAngle) - radius <= Vector3DotProduct(toP, viewDir);
+}
+
+float chunkDistance(const Chunk &c, Vector3 p) {
+    const float half = 0.5f * CHUNK_CELLS * HEIGHT_GRID_STEP;
+    return std::hypot(std::max(std::fabs(p.x - c.center.x) - half, 0.0f),
+                      std::max(std::fabs(p.z - c.center.z) - half, 0.0f));
+}
+
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
     const Vector3 p = {c.center.x, std::clamp(camPos.y, 0.0f, 400.0f), c.center.z};
     const Vector3 toP = Vector3Subtract(p, camPos);
@@ -429,7 +481,10 @@ void shadowPass(float time, bool outsideFlight) {
     BeginMode3D(light);
     lightVP = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
     setLit(0, 0, 0);
+    rlColorMask(false, false, false, false);  // only the depth texture is read
     drawShadowCasters(centre, time);
+    rlDrawRenderBatchActive();
+    rlColorMask(true, true, true, true);
     EndMode3D();
     EndTextureMode();
 
@@ -449,10 +504,10 @@ void render3D(float time, bool outsideFlight) {
     setLitUniforms();
 
     rlDisableBackfaceCulling();
-    const std::vector<const Chunk *> chunks = visibleChunks();
-    drawGround(chunks);
-    drawObjectLayers(chunks);
-    drawCity(chunks, time);
+    const ViewCone view = viewCone();
+    drawGround(visibleChunks(view));
+    drawObjectLayers(view);
+    drawCity(view, time);
     drawPlacedObjects(0.15f, true);
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();
@@ -483,15 +538,18 @@ void render3D(float time, bool outsideFlight) {
 }
 
 void drawScene(float time, bool outsideFlight, Color clear) {
-    if (!S.bloom && !S.post) {
+    const float scale = std::clamp(S.renderScale, 0.5f, 1.0f);
+    if (!S.bloom && !S.post && scale >= 1) {
         ClearBackground(clear);
         render3D(time, outsideFlight);
+        endPassTiming(PASS_SCENE);
         return;
     }
-    ensurePostTargets(GetScreenWidth(), GetScreenHeight());
+    ensurePostTargets(scaledSize(GetScreenWidth(), scale), scaledSize(GetScreenHeight(), scale));
     BeginTextureMode(sceneRT);
     ClearBackground(clear);
     render3D(time, outsideFlight);
     EndTextureMode();
+    endPassTiming(PASS_SCENE);
     postProcess(!outsideFlight);
 }

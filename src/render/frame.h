@@ -19,7 +19,8 @@ inline constexpr float SHADOW_NEAR = 5, SHADOW_FAR = 3000;  // m, light camera c
 
 void shadowPass(float time, bool outsideFlight);
 void render3D(float time, bool outsideFlight);
-// Straight to the window when both bloom and post are off, else through the post chain.
+// Straight to the window when bloom and post are off at full scale, else through the post chain
+// with the scene drawn at the render scale.
 void drawScene(float time, bool outsideFlight, Color clear);
 
 // Shadow map size for a quality and the shadows setting; 0 means no shadow map.
@@ -32,3 +33,7 @@ Vector3 snapToTexels(Vector3 centre, int res);
 float cullHalfAngle(float fovyDeg, float aspect);
 // A chunk is drawn unless it lies beyond the fog or its bounding sphere is wholly outside the cone.
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar);
+// A bounding sphere is drawn unless it lies beyond the fog or wholly outside the cone.
+bool cellVisible(Vector3 centre, float radius, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar);
+// Horizontal distance from p to the chunk's 1500 m square, 0 above it.
+float chunkDistance(const Chunk &c, Vector3 p);

@@ -11,7 +11,7 @@
 #include "render/shaders.h"
 #include "world/environment.h"
 
-RenderTexture sceneRT = {}, brightRT = {}, blurA = {}, blurB = {};
+RenderTexture sceneRT = {}, brightRT = {}, blurA = {}, blurB = {}, gradedRT = {};
 int postW = 0, postH = 0;
 const Vector3 TINT[4] = {{1.04f, 1.0f, 0.95f}, {1.0f, 1.0f, 1.0f}, {1.06f, 0.98f, 0.92f}, {0.92f, 0.97f, 1.08f}};
 
@@ -62,7 +62,7 @@ void composite(bool flight, float bloom) {
     BeginShaderMode(compositeShader);
     setVec2(compositeShader, locRcp, {1 / w, 1 / h});
     setFloat(compositeShader, locBloom, bloom);
-    setFloat(compositeShader, locFxaa, graded);
+    setFloat(compositeShader, locFxaa, S.quality > 0 ? graded : 0.0f);  // the lowest quality spares its 9 reads a pixel
     setFloat(compositeShader, locGrade, graded);
     setFloat(compositeShader, locSpeedBlur, speedBlurAmount(flight));
     const Vector3 tint = TINT[std::clamp(S.tod, 0, 3)];
@@ -83,10 +83,11 @@ void blitRT(const RenderTexture &rt, float w, float h) {
 
 int halfSize(int v) { return std::max(v / 2, 1); }
 int quarterSize(int v) { return v < 8 ? 1 : v / 4; }
+int scaledSize(int v, float scale) { return std::max((int)std::lround((float)v * scale), 1); }
 
 void ensurePostTargets(int w, int h) {
     if (w == postW && h == postH) return;
-    for (RenderTexture *rt : {&sceneRT, &brightRT, &blurA, &blurB}) release(*rt);
+    for (RenderTexture *rt : {&sceneRT, &brightRT, &blurA, &blurB, &gradedRT}) release(*rt);
     sceneRT = makeTarget(w, h);
     brightRT = makeTarget(halfSize(w), halfSize(h));
     blurA = makeTarget(quarterSize(w), quarterSize(h));
@@ -104,5 +105,16 @@ float speedBlurAmount(bool flight) {
 void postProcess(bool flight) {
     const bool bloom = S.bloom;
     if (bloom) bloomPasses();
-    composite(flight, bloom ? (lightsOn() ? 1.1f : 0.55f) : 0.0f);
+    const float amount = bloom ? (lightsOn() ? 1.1f : 0.55f) : 0.0f;
+    const int w = GetScreenWidth(), h = GetScreenHeight();
+    if (postW >= w && postH >= h) {
+        composite(flight, amount);
+        return;
+    }
+    if (!gradedRT.id) gradedRT = makeTarget(postW, postH);
+    BeginTextureMode(gradedRT);
+    composite(flight, amount);
+    EndTextureMode();
+    ClearBackground(BLACK);
+    blitRT(gradedRT, (float)w, (float)h);
 }

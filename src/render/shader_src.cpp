@@ -257,6 +257,16 @@ void main() {
 }
 )";
 
+const char *const DEPTH_VS = R"(#version 330
+in vec3 vertexPosition;
+uniform mat4 mvp;
+void main() { gl_Position = mvp * vec4(vertexPosition, 1.0); }
+)";
+
+const char *const DEPTH_FS = R"(#version 330
+void main() {}
+)";
+
 const char *const BRIGHT_FS = R"(#version 330
 in vec2 fragTexCoord;
 uniform sampler2D texture0;

@@ -1,4 +1,4 @@
-// GLSL 330 sources of the game's six programs: lit geometry, sky dome, river water, and the
+// GLSL 330 sources of the game's programs: lit geometry, depth only, sky dome, river water, and the
 // bright-pass, blur and composite post stages. Compiling them and setting uniforms is shaders.h's.
 #pragma once
 
@@ -7,6 +7,8 @@ extern const char *const LIT_FS;        // sun, shadow, ambient, specular, spot,
 extern const char *const SKY_VS;        // world position only; also the water's vertex stage
 extern const char *const SKY_FS;        // gradient, sun disc and halo, horizon haze, stars
 extern const char *const WATER_FS;      // waves, depth colour, reflection, glint, foam, fog
+extern const char *const DEPTH_VS;      // position only: the shadow map's depth pass
+extern const char *const DEPTH_FS;      // writes nothing but depth
 extern const char *const BRIGHT_FS;     // keeps what is brighter than the threshold
 extern const char *const BLUR_FS;       // one direction of a separable 9-tap Gaussian
 extern const char *const COMPOSITE_FS;  // FXAA, aberration, speed blur, bloom, grading, dither

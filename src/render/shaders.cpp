@@ -6,6 +6,7 @@
 #include "world/textures.h"
 
 Shader litShader, skyShader, waterShader, brightShader, blurShader, compositeShader;
+Shader depthShader;
 
 const char *const LIT_UNIFORMS[14] = {"sunDir",  "sunColor", "skyAmb",   "groundAmb", "fogColor", "fogNear", "fogFar",
                                       "viewPos", "specular", "emissive", "detail",    "spotPos",  "spotDir", "spotI"};
@@ -22,7 +23,7 @@ int locThreshold;
 int locDir;
 int locRcp, locBloom, locFxaa, locGrade, locSpeedBlur, locTint, locSat, locContrast, locBloomTex;
 
-Material litMat, cityMat, runwayMat, skyMat, waterMat;
+Material litMat, cityMat, runwayMat, skyMat, waterMat, depthMat;
 Texture2D defaultTex;
 Texture2D facadeTex;
 Texture2D shadowDepthTex;
@@ -130,6 +131,9 @@ void loadShaders() {
     runwayMat = litMaterial(runwayTex);
     loadSkyShader();
     loadWaterShader();
+    depthShader = loadShader(DEPTH_VS, DEPTH_FS);
+    depthMat = LoadMaterialDefault();
+    depthMat.shader = depthShader;
     skyMesh = GenMeshSphere(1, 32, 24);
     runwayMesh = GenMeshPlane(45, 1400, 1, 8);
 }

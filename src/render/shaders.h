@@ -1,10 +1,11 @@
-// The six shader programs, their uniform locations, the materials built on them and the facade
+// The shader programs, their uniform locations, the materials built on them and the facade
 // texture. Per-frame uniform values are set by the frame renderer; every lit draw goes through here.
 #pragma once
 
 #include "raylib.h"
 
 extern Shader litShader, skyShader, waterShader, brightShader, blurShader, compositeShader;
+extern Shader depthShader;  // the shadow map's depth-only program
 
 // Lit-shader uniforms, in the order of LIT_UNIFORMS; L[8..10] are specular, emissive, detail.
 extern const char *const LIT_UNIFORMS[14];
@@ -21,6 +22,7 @@ extern int locRcp, locBloom, locFxaa, locGrade, locSpeedBlur, locTint, locSat, l
 extern Material litMat;     // lit shader, default white albedo
 extern Material cityMat;    // lit shader, facade albedo
 extern Material runwayMat;  // lit shader, runway albedo
+extern Material depthMat;   // depth-only shader: shadow casters
 extern Material skyMat;
 extern Material waterMat;         // albedo slot carries the river depth map
 extern Texture2D defaultTex;      // the default 1 x 1 white texture

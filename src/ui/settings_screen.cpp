@@ -1,6 +1,7 @@
 #include "ui/settings_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/main.h"
@@ -111,7 +112,7 @@ void resetKeyBindings() {
 // The row being drawn; each widget draws its label and control, then moves on.
 static struct {
     SettingsLayout layout;
-    int index;     // row number 0..16
+    int index;     // row number 0..SETTINGS_ROWS-1
     bool changed;  // some widget changed its field this frame
 } cur;
 
@@ -184,8 +185,17 @@ static void intSlider(const char *label, int &field, int minimum, int maximum, s
     field = n;
 }
 
+// A slider over a field in whole steps of `step`: only a new step counts as a change.
+static void stepSlider(const char *label, float &field, float minimum, float maximum, float step,
+                       std::string (*valueText)(float)) {
+    const float v = std::round(slider(label, field, minimum, maximum, valueText) / step) * step;
+    cur.changed = cur.changed || v != field;
+    field = v;
+}
+
 static std::string degrees(float v) { return std::to_string((int)v) + "°"; }
 static std::string percent(float v) { return std::to_string((int)v) + "%"; }
+static std::string share(float v) { return std::to_string((int)std::lround(100 * v)) + "%"; }
 static std::string factor(float v) {
     char buf[32];
     snprintf(buf, sizeof buf, "×%.1f", v);
@@ -268,6 +278,7 @@ static void drawSettingsPage(float width, float height) {
     pageRow(SETTINGS_PAGES[0]);
     if (toggle("Полный экран", S.fullscreen)) ToggleBorderlessWindowed();
     uiScaleRow();
+    stepSlider("Масштаб 3D", S.renderScale, 0.5f, 1.0f, 0.05f, share);
 
     if (cur.changed) {
         computeEnv();

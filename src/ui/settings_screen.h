@@ -36,7 +36,7 @@ struct SettingsPage {
     void (*draw)(float width, float height);  // draws it; closing clears *isOpen
 };
 
-inline constexpr int SETTINGS_ROWS = 18;
+inline constexpr int SETTINGS_ROWS = 19;
 inline constexpr float SLIDER_W = 160;  // slider track length, px
 inline constexpr float WIDGET_W = 226;  // toggle and selector button width, px
 
@@ -48,7 +48,7 @@ extern const SettingsPage SETTINGS_PAGES[];
 extern const int SETTINGS_PAGE_COUNT;
 
 SettingsLayout settingsLayout(float width, float height);
-// Top-left corner of row `row`'s widget (0..16; with two columns rows 9.. fill the second).
+// Top-left corner of row `row`'s widget (0..SETTINGS_ROWS - 1; with two columns the second half fills the second).
 Vector2 settingsWidgetPos(const SettingsLayout &l, int row);
 KeysLayout keysLayout(float width, float height);
 // The button of `action`'s binding in `column` (0 primary, 1 secondary).

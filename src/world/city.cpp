@@ -113,9 +113,12 @@ static void clearCity() {
     CB.plain.assign(CITY_CHUNKS, MeshBuilder());
 }
 
-static void replaceMesh(Mesh &slot, const MeshBuilder &b) {
+// The builder is emptied as soon as its mesh is made, so that the peak memory of the build holds
+// one chunk's arrays twice rather than the whole city's.
+static void replaceMesh(Mesh &slot, MeshBuilder &b) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
-    slot = b.build();
+    slot = chunkMeshesOnGpu ? b.build() : b.arrays();
+    b = MeshBuilder();
 }
 
 static void uploadCityMeshes() {

@@ -139,5 +139,9 @@ void buildVegetation() {
     std::vector<MeshBuilder> layers(terrainChunks.size() * VEG_LAYERS);
     for (const ScatterPass &pass : PASSES) scatter(pass, layers);
     for (size_t c = 0; c < terrainChunks.size(); ++c)
-        for (int l = 0; l < VEG_LAYERS; ++l) terrainChunks[c].veg[l] = layers[c * VEG_LAYERS + l].build();
+        for (int l = 0; l < VEG_LAYERS; ++l) {
+            MeshBuilder &b = layers[c * VEG_LAYERS + l];
+            terrainChunks[c].veg[l] = chunkMeshesOnGpu ? b.build() : b.arrays();
+            b = MeshBuilder();  // free the arrays now: the peak of the build holds one layer twice, not all
+        }
 }

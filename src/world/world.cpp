@@ -18,6 +18,7 @@ Mesh riverMesh = {};
 Mesh staticMesh = {};
 Mesh tracerMesh = {};
 Mesh discMesh = {};
+bool chunkMeshesOnGpu = true;
 
 namespace {
 

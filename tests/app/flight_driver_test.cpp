@@ -338,7 +338,7 @@ TEST_F(FlightDriver, PauseFreezesTheSoloClockButNotANetworkGame) {
         simulateFlight(0.02f, t, NOW);
         EXPECT_FLOAT_EQ(t, network ? 10.02f : 10.0f);
         EXPECT_EQ(P.pos.z != before.z, network) << "the aircraft moves only while the game runs";
-        if (network) EXPECT_TRUE(has(host.types(), MSG_STATE)) << "the network game keeps sending";
+        if (network) { EXPECT_TRUE(has(host.types(), MSG_STATE)) << "the network game keeps sending"; }
         netClose();
         paused = false;
         simulateFlight(0.02f, t, NOW);

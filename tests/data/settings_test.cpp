@@ -37,6 +37,7 @@ void expectSameSettings(const Settings &a, const Settings &b) {
     EXPECT_EQ(a.weather, b.weather);
     EXPECT_EQ(a.fov, b.fov);
     EXPECT_EQ(a.sens, b.sens);
+    EXPECT_EQ(a.renderScale, b.renderScale);
     EXPECT_EQ(a.autolevel, b.autolevel);
     EXPECT_EQ(a.autotrim, b.autotrim);
     EXPECT_EQ(a.invert, b.invert);
@@ -106,8 +107,10 @@ TEST_F(SettingsFile, DefaultsBeforeAnyFile) {
 }
 
 TEST_F(SettingsFile, MissingFileKeepsEveryDefault) {
-    loadSettings(path);
+    EXPECT_FALSE(loadSettings(path)) << "a missing file is the first start";
     expectSameSettings(S, DEFAULTS);
+    spit(path, "");
+    EXPECT_TRUE(loadSettings(path)) << "an empty file still exists";
 }
 
 TEST_F(SettingsFile, OnlyFovChangesFromAFovLine) {
@@ -129,6 +132,10 @@ const LineCase LINE_CASES[] = {
     {"sens=9\n", [](const Settings &s) { return s.sens == 2.0f; }},
     {"sens=nan\n", [](const Settings &s) { return s.sens == 0.4f; }},
     {"sens=inf\n", [](const Settings &s) { return s.sens == 2.0f; }},
+    {"renderscale=0.75\n", [](const Settings &s) { return s.renderScale == 0.75f; }},
+    {"renderscale=0.1\n", [](const Settings &s) { return s.renderScale == 0.5f; }},
+    {"renderscale=3\n", [](const Settings &s) { return s.renderScale == 1.0f; }},
+    {"renderscale=nan\n", [](const Settings &s) { return s.renderScale == 0.5f; }},
     {"volume=-5\n", [](const Settings &s) { return s.volume == 0; }},
     {"volume=250\n", [](const Settings &s) { return s.volume == 100; }},
     {"fov=-5\n", [](const Settings &s) { return s.fov == 55; }},
@@ -255,7 +262,7 @@ TEST_F(SettingsFile, SavedFileHasTheExactFormat) {
     std::string expected =
         "plane=0\nquality=2\ntod=1\nweather=0\nfov=70\nsens=1.00\nautolevel=1\nautotrim=1\ninvert=0\n"
         "shake=1\nhelp=1\nfullscreen=0\nvolume=70\nunits=0\nname=Пилот\nlastip=\nplanefile=\n"
-        "shadows=1\nbloom=1\npost=1\ntouch=0\nuiscale=0\n";
+        "shadows=1\nbloom=1\npost=1\ntouch=0\nuiscale=0\nrenderscale=1.00\n";
     for (int i = 0; i < ACTION_COUNT; i++)
         expected += std::string("key_") + ACTIONS[i].id + "=" + std::to_string(ACTIONS[i].defaultKey[0]) + "," +
                     std::to_string(ACTIONS[i].defaultKey[1]) + "\n";
@@ -275,7 +282,7 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameRecord) {
     S.plane = 3, S.quality = 0, S.tod = 2, S.weather = 1, S.fov = 88, S.sens = 1.234f;
     S.autolevel = false, S.autotrim = false, S.invert = true, S.shake = false, S.help = false;
     S.fullscreen = true, S.shadows = false, S.bloom = false, S.post = false, S.touch = 1;
-    S.volume = 0, S.units = 2, S.uiscale = 175;
+    S.volume = 0, S.units = 2, S.uiscale = 175, S.renderScale = 0.65f;
     copyName(S.name, "Гроза", sizeof S.name);
     copyName(S.lastip, "192.168.1.5:4000", sizeof S.lastip);
     copyName(S.planefile, "my plane.glb", sizeof S.planefile);

@@ -56,6 +56,40 @@ TEST(FrameCulling, CameraHeightIsClampedBeforeTheDistance) {
     EXPECT_FALSE(chunkVisible(below, {0, 3000, 0}, {0, 1, 0}, half, FOG));
 }
 
+TEST(FrameCulling, CellSpheresAgainstTheViewConeAndTheFog) {
+    const float half = cullHalfAngle(60, 1280.0f / 760.0f);
+    const struct {
+        const char *what;
+        Vector3 centre;
+        float radius;
+        bool visible;
+    } cases[] = {
+        {"camera inside the sphere", {0, 100, 50}, 200, true},
+        {"ahead", {0, 20, -800}, 150, true},
+        {"behind", {0, 20, 800}, 150, false},
+        {"off to the side, wholly outside", {1500, 20, -300}, 150, false},
+        {"off to the side, its edge in the cone", {1500, 20, -1400}, 150, true},
+        {"ahead but past the fog", {0, 20, -(FOG + 200)}, 150, false},
+        {"ahead, its edge inside the fog", {0, 20, -(FOG + 100)}, 150, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cellVisible(c.centre, c.radius, {0, 100, 0}, {0, 0, -1}, half, FOG), c.visible) << c.what;
+    // Unlike a chunk's column, a cell's sphere has its real height: below a camera 3 km up that
+    // looks at the horizon, a small cell straight underneath is left out; looking down, it is drawn.
+    EXPECT_FALSE(cellVisible({0, 20, 0}, 150, {0, 3000, 0}, {0, 0, -1}, half, FOG));
+    EXPECT_TRUE(cellVisible({0, 20, 0}, 150, {0, 3000, 0}, {0, -1, 0}, half, FOG));
+}
+
+TEST(FrameCulling, ChunkDistanceIsToItsSquare) {
+    const Chunk c = chunkAt(0, 0);
+    const struct {
+        Vector3 p;
+        float d;
+    } cases[] = {
+        {{0, 500, 0}, 0}, {{749, 0, -749}, 0}, {{1000, 0, 0}, 250}, {{0, 9, -2750}, 2000}, {{1050, 0, 1150}, 500}};
+    for (const auto &k : cases) EXPECT_NEAR(chunkDistance(c, k.p), k.d, 1e-3f) << k.p.x << ", " << k.p.z;
+}
+
 TEST(FrameCulling, HalfAngleWidensWithTheAspectAndStopsAt80Degrees) {
     EXPECT_NEAR(cullHalfAngle(60, 1.0f), 38 * DEG2RAD, 1e-5f);
     EXPECT_NEAR(cullHalfAngle(60, 1280.0f / 760.0f), (30 * 1280.0f / 760.0f + 8) * DEG2RAD, 1e-5f);

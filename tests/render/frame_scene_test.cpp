@@ -11,6 +11,7 @@
 #include "flight/camera.h"
 #include "flight/dynamics.h"
 #include "raymath.h"
+#include "render/draw_cells.h"
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/shaders.h"
@@ -194,34 +195,38 @@ TEST_F(FrameScene, PlacedObjectsAreDrawnNearAndSkippedPastTheFog) {
     customObjects.clear();
 }
 
-// One chunk whose three object layers are the same small box: each layer drawn is one draw call.
+// Three vegetation cells, one per object layer, each the same small box: each layer drawn is one draw call.
 TEST_F(FrameScene, ObjectLayersFollowTheQualityAndThinOutFarAway) {
     const Mesh box = GenMeshCube(1, 1, 1);
     P.crashed = true;
     look({X0, ground + 20, Z0 + 30}, {X0, ground, Z0});
-    auto callsWithChunkAt = [&](int quality, float distance) {
+    auto callsWithCellsAt = [&](int quality, float distance) {
         S.quality = quality;
         computeEnv();
-        Chunk c = {};
-        c.center = {X0, 0, Z0 - distance};
-        c.radius = 100;
-        for (Mesh &m : c.veg) m = box;
-        terrainChunks = {c};
+        for (int l = 0; l < VEG_LAYERS; l++) {
+            DrawCell d = {};
+            d.mesh = box;
+            d.center = {X0, ground, Z0 - distance};
+            d.radius = 100;
+            d.kind = CELL_VEG;
+            d.layer = l;
+            drawCells.push_back(d);
+        }
         const unsigned long long before = rlGetDrawCallCount();
         render();
         const unsigned long long calls = rlGetDrawCallCount() - before;
-        terrainChunks.clear();
+        drawCells.clear();
         return (long long)calls;
     };
-    const long long q0 = callsWithChunkAt(0, 0);
-    EXPECT_EQ(callsWithChunkAt(1, 0), q0 + 1);
-    EXPECT_EQ(callsWithChunkAt(2, 0), q0 + 2);
+    const long long q0 = callsWithCellsAt(0, 0);
+    EXPECT_EQ(callsWithCellsAt(1, 0), q0 + 1);
+    EXPECT_EQ(callsWithCellsAt(2, 0), q0 + 2);
     // Past 0.7 of the view distance only layer 0 is left.
     S.quality = 2;
     computeEnv();
     const float far = E.fogFar;
-    EXPECT_EQ(callsWithChunkAt(2, 0.8f * far), q0);
-    EXPECT_EQ(callsWithChunkAt(2, 0.6f * far), q0 + 2);
+    EXPECT_EQ(callsWithCellsAt(2, 0.8f * far), q0);
+    EXPECT_EQ(callsWithCellsAt(2, 0.6f * far), q0 + 2);
     UnloadMesh(box);
 }
 

@@ -46,10 +46,21 @@ protected:
     }
 };
 
-bool white(Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+// Nothing drawn at this texel of the map: its depth is still the cleared far plane.
+bool farPlane(Color c) { return c.r == 255; }
 
-// The shadow map's colour texture: written where a caster was drawn, white elsewhere.
-testsupport::Pixels shadowColour() { return testsupport::readTexture(shadowRT.texture); }
+// The shadow map's depth texture drawn into a colour target: red is the depth, 255 where no
+// caster was drawn (the pass writes depth only).
+testsupport::Pixels shadowDepth() {
+    RenderTexture rt = LoadRenderTexture(shadowRes, shadowRes);
+    BeginTextureMode(rt);
+    ClearBackground(BLACK);
+    DrawTexture(shadowRT.depth, 0, 0, WHITE);
+    EndTextureMode();
+    testsupport::Pixels px = testsupport::readTexture(rt.texture);
+    UnloadRenderTexture(rt);
+    return px;
+}
 
 // Where a world point lands in the map, in texels from the top-left.
 Vector2 mapTexel(Vector3 p) {
@@ -67,16 +78,16 @@ TEST_F(FrameTargets, ShadowMapIsMadeBoundAndHoldsTheCaster) {
     for (const Material *m : {&litMat, &runwayMat, &cityMat})
         EXPECT_EQ(m->maps[MATERIAL_MAP_OCCLUSION].texture.id, shadowRT.depth.id);
 
-    const testsupport::Pixels px = shadowColour();
+    const testsupport::Pixels px = shadowDepth();
     const Vector2 c = mapTexel({0, 0, 0});
     EXPECT_NEAR(c.x, 512, 2);
     EXPECT_NEAR(c.y, 512, 2);
-    EXPECT_FALSE(white(px.texel(512, 512))) << "the cube is missing from the middle of the map";
-    EXPECT_TRUE(white(px.texel(4, 4)));
-    EXPECT_TRUE(white(px.texel(1019, 1019)));
+    EXPECT_FALSE(farPlane(px.texel(512, 512))) << "the cube is missing from the middle of the map";
+    EXPECT_TRUE(farPlane(px.texel(4, 4)));
+    EXPECT_TRUE(farPlane(px.texel(1019, 1019)));
     // A 20 m cube seen along the sun covers roughly 20 to 40 m of the 650 m map: 30 to 65 texels.
     int across = 0;
-    for (int x = 0; x < 1024; x++) across += !white(px.texel(x, 512));
+    for (int x = 0; x < 1024; x++) across += !farPlane(px.texel(x, 512));
     EXPECT_GT(across, 25);
     EXPECT_LT(across, 75);
 }
@@ -109,11 +120,11 @@ TEST_F(FrameTargets, SunOverheadStillGivesAUsableLightCamera) {
     const Vector2 c = mapTexel({0, 0, 0});
     EXPECT_NEAR(c.x, shadowRes / 2.0f, 2);
     EXPECT_NEAR(c.y, shadowRes / 2.0f, 2);
-    const testsupport::Pixels px = shadowColour();
-    EXPECT_FALSE(white(px.texel(shadowRes / 2, shadowRes / 2)));
+    const testsupport::Pixels px = shadowDepth();
+    EXPECT_FALSE(farPlane(px.texel(shadowRes / 2, shadowRes / 2)));
     // Seen from straight above the 20 m cube covers 20 m: about 31 texels of the 650 m map.
     int across = 0;
-    for (int x = 0; x < shadowRes; x++) across += !white(px.texel(x, shadowRes / 2));
+    for (int x = 0; x < shadowRes; x++) across += !farPlane(px.texel(x, shadowRes / 2));
     EXPECT_NEAR(across, 20 * shadowRes / 650.0f, 3);
 }
 

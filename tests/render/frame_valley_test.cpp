@@ -11,6 +11,7 @@
 #include "flight/camera.h"
 #include "flight/dynamics.h"
 #include "raymath.h"
+#include "render/draw_cells.h"
 #include "render/frame.h"
 #include "render/models.h"
 #include "render/shaders.h"
@@ -49,6 +50,7 @@ protected:
         SetConfigFlags(FLAG_WINDOW_HIDDEN);
         InitWindow(RW, RH, "frame valley");
         buildWorld();
+        buildDrawCells(false);
         buildTextures();
         loadShaders();
         buildModels();
@@ -59,6 +61,7 @@ protected:
     // the meshes of this window's valley.
     static void TearDownTestSuite() {
         UnloadRenderTexture(target);
+        unloadDrawCells();
         terrainChunks.clear();
         skirtMesh = riverMesh = staticMesh = Mesh{};
         turbines.clear();

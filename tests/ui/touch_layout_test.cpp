@@ -139,8 +139,8 @@ TEST_P(TouchLayout, ClearOfTheMinimapAndTheAttitudeIndicator) {
     const LayoutCase &c = GetParam();
     for (const TouchBtn &b : layoutTouchButtons(c.view, c.width, c.height)) {
         SCOPED_TRACE(b.label);
-        if (b.pos.y == 42) EXPECT_LE(b.pos.x + b.radius, c.width - 234.0f);
-        if (b.action == restart) EXPECT_LE(b.pos.y + b.radius, c.height - 62.0f - 56);
+        if (b.pos.y == 42) { EXPECT_LE(b.pos.x + b.radius, c.width - 234.0f); }
+        if (b.action == restart) { EXPECT_LE(b.pos.y + b.radius, c.height - 62.0f - 56); }
     }
 }
 

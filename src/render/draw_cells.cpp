@@ -1,0 +1,282 @@
+// Draw cells: splitting, indexing (meshoptimizer's vertex remap) and simplification of the world's meshes.
+#include "render/draw_cells.h"
+
+#include <meshoptimizer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "raymath.h"
+#include "world/terrain.h"
+#include "world/world.h"
+
+std::vector<DrawCell> drawCells;
+std::vector<Mesh> coarseGround;
+std::vector<Mesh> farGround;
+const float DETAIL_RANGE[3] = {700, 1500, 2500};
+
+namespace {
+
+constexpr float CHUNK_SIZE = CHUNK_CELLS * HEIGHT_GRID_STEP;  // m
+constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
+constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
+constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
+constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
+constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse copy's keep and error
+
+template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
+
+Mesh allocIndexed(int vertices, int triangles, bool texcoords, bool colors) {
+    Mesh m = {};
+    m.vertexCount = vertices;
+    m.triangleCount = triangles;
+    m.vertices = allocArray<float>(3 * size_t(vertices));
+    m.normals = allocArray<float>(3 * size_t(vertices));
+    if (texcoords) m.texcoords = allocArray<float>(2 * size_t(vertices));
+    if (colors) m.colors = allocArray<unsigned char>(4 * size_t(vertices));
+    m.indices = allocArray<unsigned short>(3 * size_t(triangles));
+    return m;
+}
+
+void copyVertex(const Mesh &from, int v, Mesh &to, int w) {
+    std::memcpy(to.vertices + 3 * w, from.vertices + 3 * v, 3 * sizeof(float));
+    std::memcpy(to.normals + 3 * w, from.normals + 3 * v, 3 * sizeof(float));
+    if (from.texcoords) std::memcpy(to.texcoords + 2 * w, from.texcoords + 2 * v, 2 * sizeof(float));
+    if (from.colors) std::memcpy(to.colors + 4 * w, from.colors + 4 * v, 4);
+}
+
+std::vector<meshopt_Stream> streamsOf(const Mesh &m) {
+    std::vector<meshopt_Stream> s = {{m.vertices, 3 * sizeof(float), 3 * sizeof(float)},
+                                     {m.normals, 3 * sizeof(float), 3 * sizeof(float)}};
+    if (m.texcoords) s.push_back({m.texcoords, 2 * sizeof(float), 2 * sizeof(float)});
+    if (m.colors) s.push_back({m.colors, 4, 4});
+    return s;
+}
+
+// One indexed part from the triangles tris[first, last) whose vertices remap to shared ids.
+Mesh indexedPart(const Mesh &m, const std::vector<int> &tris, size_t first, size_t last,
+                 const std::vector<unsigned> &remap, std::vector<int> &local) {
+    std::vector<int> order;  // source vertex of each new vertex
+    std::vector<unsigned short> idx;
+    idx.reserve(3 * (last - first));
+    for (size_t i = first; i < last; i++)
+        for (int k = 0; k < 3; k++) {
+            const int v = 3 * tris[i] + k;
+            int &slot = local[remap[size_t(v)]];
+            if (slot < 0) {
+                slot = int(order.size());
+                order.push_back(v);
+            }
+            idx.push_back((unsigned short)slot);
+        }
+    Mesh out = allocIndexed(int(order.size()), int(last - first), m.texcoords != nullptr, m.colors != nullptr);
+    for (size_t w = 0; w < order.size(); w++) copyVertex(m, order[w], out, int(w));
+    std::memcpy(out.indices, idx.data(), idx.size() * sizeof(unsigned short));
+    for (int v : order) local[remap[size_t(v)]] = -1;
+    return out;
+}
+
+void bounds(const Mesh &m, Vector3 &center, float &radius) {
+    Vector3 lo = {1e30f, 1e30f, 1e30f}, hi = {-1e30f, -1e30f, -1e30f};
+    for (int v = 0; v < m.vertexCount; v++) {
+        const Vector3 p = {m.vertices[3 * v], m.vertices[3 * v + 1], m.vertices[3 * v + 2]};
+        lo = Vector3Min(lo, p);
+        hi = Vector3Max(hi, p);
+    }
+    center = Vector3Scale(Vector3Add(lo, hi), 0.5f);
+    radius = 0.5f * Vector3Distance(lo, hi);
+}
+
+// The cells of one chunk mesh with their coarse copies, on the processor only.
+void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, float error, std::vector<DrawCell> &out) {
+    if (source.vertexCount <= 0) return;
+    const Chunk &c = terrainChunks[size_t(chunk)];
+    const std::vector<int> cellOf = cellOfTriangles(source, c.center.x - CHUNK_SIZE / 2, c.center.z - CHUNK_SIZE / 2);
+    std::vector<std::vector<int>> tris(CELLS_PER_CHUNK_SIDE * CELLS_PER_CHUNK_SIDE);
+    for (size_t t = 0; t < cellOf.size(); t++) tris[size_t(cellOf[t])].push_back(int(t));
+    for (const std::vector<int> &cell : tris) {
+        if (cell.empty()) continue;
+        for (Mesh &part : indexTriangles(source, cell)) {
+            DrawCell d = {};
+            d.mesh = part;
+            d.kind = kind;
+            d.layer = layer;
+            bounds(d.mesh, d.center, d.radius);
+            d.coarse = simplifiedCopy(d.mesh, keep, error, false);
+            d.far = simplifiedCopy(d.mesh, FAR_KEEP * keep, FAR_ERROR * error, false);
+            out.push_back(d);
+        }
+    }
+}
+
+struct ChunkCells {
+    std::vector<DrawCell> cells;  // in the order the chunk's meshes are listed
+    Mesh ground;                  // coarse ground
+    Mesh farGround;               // coarser ground
+};
+
+ChunkCells cutChunk(int i) {
+    const Chunk &c = terrainChunks[size_t(i)];
+    ChunkCells out;
+    cutCells(c.cityPlain, i, CELL_CITY_PLAIN, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
+    cutCells(c.cityTex, i, CELL_CITY_TEX, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
+    for (int l = 0; l < VEG_LAYERS; l++)
+        cutCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR, out.cells);
+    out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
+    out.farGround = simplifiedCopy(c.terrain, FAR_KEEP * COARSE_GROUND_KEEP, FAR_ERROR * COARSE_GROUND_ERROR, true);
+    return out;
+}
+
+void release(Mesh &m) {
+    if (m.vertexCount > 0) UnloadMesh(m);
+    m = {};
+}
+
+void releaseChunkSources(Chunk &c) {
+    release(c.cityPlain);
+    release(c.cityTex);
+    for (Mesh &v : c.veg) release(v);
+}
+
+}  // namespace
+
+std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0) {
+    std::vector<int> out(size_t(m.vertexCount / 3));
+    for (size_t t = 0; t < out.size(); t++) {
+        const float *p = m.vertices + 9 * t;
+        const float x = (p[0] + p[3] + p[6]) / 3, z = (p[2] + p[5] + p[8]) / 3;
+        const int cx = std::clamp(int(std::floor((x - x0) / CELL_SIZE)), 0, CELLS_PER_CHUNK_SIDE - 1);
+        const int cz = std::clamp(int(std::floor((z - z0) / CELL_SIZE)), 0, CELLS_PER_CHUNK_SIDE - 1);
+        out[t] = cz * CELLS_PER_CHUNK_SIDE + cx;
+    }
+    return out;
+}
+
+std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris) {
+    std::vector<Mesh> parts;
+    if (tris.empty() || m.vertexCount <= 0) return parts;
+    const size_t n = size_t(m.vertexCount);
+    std::vector<unsigned> corners;
+    corners.reserve(3 * tris.size());
+    for (int t : tris)
+        for (unsigned k = 0; k < 3; k++) corners.push_back(3 * unsigned(t) + k);
+    std::vector<unsigned> remap(n);
+    const std::vector<meshopt_Stream> streams = streamsOf(m);
+    const size_t unique = meshopt_generateVertexRemapMulti(remap.data(), corners.data(), corners.size(), n,
+                                                           streams.data(), streams.size());
+    std::vector<int> local(unique, -1);
+    // A part never passes the 16-bit limit: at most CELL_MAX_VERTICES / 3 triangles each.
+    const size_t perPart = CELL_MAX_VERTICES / 3;
+    for (size_t first = 0; first < tris.size(); first += perPart)
+        parts.push_back(indexedPart(m, tris, first, std::min(first + perPart, tris.size()), remap, local));
+    return parts;
+}
+
+Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder) {
+    if (m.vertexCount <= 0 || !m.indices) return {};
+    const size_t count = 3 * size_t(m.triangleCount);
+    std::vector<unsigned> in(m.indices, m.indices + count), out(count);
+    const size_t target = size_t(float(m.triangleCount) * keep) * 3;
+    const size_t made = lockBorder
+                            ? meshopt_simplify(out.data(), in.data(), count, m.vertices, size_t(m.vertexCount),
+                                               3 * sizeof(float), target, error, meshopt_SimplifyLockBorder, nullptr)
+                            : meshopt_simplifySloppy(out.data(), in.data(), count, m.vertices, size_t(m.vertexCount),
+                                                     3 * sizeof(float), target, error, nullptr);
+    if (made == 0 || made >= count) return {};
+    out.resize(made);
+    std::vector<unsigned> remap(size_t(m.vertexCount));
+    const size_t used = meshopt_optimizeVertexFetchRemap(remap.data(), out.data(), made, size_t(m.vertexCount));
+    Mesh c = allocIndexed(int(used), int(made / 3), m.texcoords != nullptr, m.colors != nullptr);
+    for (int v = 0; v < m.vertexCount; v++)
+        if (remap[size_t(v)] != ~0u) copyVertex(m, v, c, int(remap[size_t(v)]));
+    for (size_t i = 0; i < made; i++) c.indices[i] = (unsigned short)remap[out[i]];
+    return c;
+}
+
+void uploadAndRelease(Mesh &m) {
+    if (m.vertexCount <= 0) return;
+    UploadMesh(&m, false);
+    for (float **a : {&m.vertices, &m.normals, &m.texcoords}) {
+        MemFree(*a);
+        *a = nullptr;
+    }
+    MemFree(m.colors);
+    m.colors = nullptr;
+}
+
+void buildDrawCells(bool releaseSources) {
+    unloadDrawCells();
+    // Worker threads cut the chunks (each reads only its own meshes) while this thread uploads
+    // them in chunk order as they are ready: the result does not depend on the threads. Workers
+    // stay at most `ahead` chunks in front of the uploads, so that few cut chunks wait in memory.
+    const int n = int(terrainChunks.size());
+    std::vector<ChunkCells> cut(static_cast<size_t>(n));
+    std::vector<char> ready(static_cast<size_t>(n), 0);
+    std::mutex m;
+    std::condition_variable cv;
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 8);
+    const int ahead = 2 * threads;
+    int uploaded = 0;  // chunks done by this thread, under m
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([&] {
+            for (int i = next++; i < n; i = next++) {
+                {
+                    std::unique_lock<std::mutex> lock(m);
+                    cv.wait(lock, [&] { return i < uploaded + ahead; });
+                }
+                ChunkCells c = cutChunk(i);
+                std::lock_guard<std::mutex> lock(m);
+                cut[size_t(i)] = std::move(c);
+                ready[size_t(i)] = 1;
+                cv.notify_all();
+            }
+        });
+    for (int i = 0; i < n; i++) {
+        ChunkCells c;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return ready[size_t(i)] != 0; });
+            c = std::move(cut[size_t(i)]);
+        }
+        for (DrawCell &d : c.cells) {
+            uploadAndRelease(d.mesh);
+            uploadAndRelease(d.coarse);
+            uploadAndRelease(d.far);
+            drawCells.push_back(d);
+        }
+        uploadAndRelease(c.ground);
+        coarseGround.push_back(c.ground);
+        uploadAndRelease(c.farGround);
+        farGround.push_back(c.farGround);
+        if (releaseSources) releaseChunkSources(terrainChunks[size_t(i)]);
+        std::lock_guard<std::mutex> lock(m);
+        uploaded = i + 1;
+        cv.notify_all();
+    }
+    for (std::thread &th : pool) th.join();
+}
+
+void unloadDrawCells() {
+    for (DrawCell &d : drawCells) {
+        if (d.mesh.vertexCount > 0) UnloadMesh(d.mesh);
+        if (d.coarse.vertexCount > 0) UnloadMesh(d.coarse);
+        if (d.far.vertexCount > 0) UnloadMesh(d.far);
+    }
+    drawCells.clear();
+    for (std::vector<Mesh> *level : {&coarseGround, &farGround}) {
+        for (Mesh &g : *level)
+            if (g.vertexCount > 0) UnloadMesh(g);
+        level->clear();
+    }
+}
+
+float cellDistance(const DrawCell &c, Vector3 p) {
+    return std::max(std::hypot(c.center.x - p.x, c.center.z - p.z) - c.radius, 0.0f);
+}

@@ -1,0 +1,53 @@
+// The meshes the scene is drawn from: the chunks' city and vegetation meshes cut into 375 m cells,
+// indexed by vertex identity, each with its bounds and a coarse copy for distance, and a coarse ground per chunk.
+#pragma once
+
+#include <vector>
+
+#include "raylib.h"
+#include "world/vegetation.h"
+
+inline constexpr int CELLS_PER_CHUNK_SIDE = 4;   // cells across one 1500 m chunk
+inline constexpr int CELL_MAX_VERTICES = 65535;  // 16-bit indices
+
+// What a cell holds: the material it is drawn with and, for vegetation, its layer.
+enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG };
+
+struct DrawCell {
+    Mesh mesh;       // indexed; the cell's triangles in the order the world build made them
+    Mesh coarse;     // simplified copy for beyond the detail range; vertexCount 0 where none was made
+    Mesh far;        // coarser still, for beyond FAR_FACTOR × the detail range; vertexCount 0 where none
+    Vector3 center;  // centre of the triangles' bounding box, m
+    float radius;    // half the box diagonal, m
+    int kind;        // CellKind
+    int layer;       // vegetation layer 0..VEG_LAYERS-1, 0 for the city
+};
+
+//
+// draw_cells.cpp
+//
+extern std::vector<DrawCell> drawCells;  // every cell, chunk by chunk
+extern std::vector<Mesh> coarseGround;   // per chunk: the ground simplified with its border kept
+extern std::vector<Mesh> farGround;      // per chunk: simplified further, border kept, for FAR_FACTOR × the range
+extern const float DETAIL_RANGE[3];      // m per quality: full meshes within, coarse ones beyond
+inline constexpr float FAR_FACTOR = 2;   // the far copies from this multiple of the detail range on
+
+// Cell index (0..15) of each triangle of a non-indexed mesh, by its centroid within the chunk
+// whose lower corner is (x0, z0); points outside the chunk go to its nearest cell.
+std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0);
+// The triangles `tris` of the non-indexed mesh m as indexed meshes of at most CELL_MAX_VERTICES
+// vertices each, triangles in the given order; identical vertices (every attribute) are shared.
+// Not uploaded.
+std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris);
+// A simplified copy of an indexed mesh with about `keep` of its triangles, vertices shared with
+// none of m's arrays; lockBorder keeps the open edges where they are. Not uploaded.
+Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
+// Uploads m and frees its vertex arrays on the processor (the indices stay: they mark it indexed).
+void uploadAndRelease(Mesh &m);
+// Cuts every chunk's city and vegetation meshes into cells and makes the coarse ground, after
+// buildWorld. releaseSources unloads each chunk's city and vegetation meshes once its cells are
+// made (the game draws only cells); without it they stay as the world build made them.
+void buildDrawCells(bool releaseSources);
+void unloadDrawCells();
+// Horizontal distance from p to the nearest point of the sphere's column, 0 inside.
+float cellDistance(const DrawCell &c, Vector3 p);

@@ -1,0 +1,94 @@
+// The draw cells cut from the world build: every city and vegetation triangle of every chunk,
+// once, in uploaded indexed meshes, and a coarse ground per chunk.
+#include <gtest/gtest.h>
+
+#include "render/draw_cells.h"
+#include "world_fixture.h"
+
+namespace {
+
+class WorldCells : public worldtest::WorldBuilt {
+protected:
+    static void SetUpTestSuite() {
+        WorldBuilt::SetUpTestSuite();
+        buildDrawCells(false);
+    }
+    static void TearDownTestSuite() {
+        unloadDrawCells();
+        WorldBuilt::TearDownTestSuite();
+    }
+};
+
+TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
+    long chunkCity = 0, cellCity = 0, chunkVeg[VEG_LAYERS] = {}, cellVeg[VEG_LAYERS] = {};
+    for (const Chunk &c : terrainChunks) {
+        chunkCity += c.cityPlain.triangleCount + c.cityTex.triangleCount;
+        for (int l = 0; l < VEG_LAYERS; l++) chunkVeg[l] += c.veg[l].triangleCount;
+    }
+    for (const DrawCell &d : drawCells) {
+        ASSERT_NE(d.mesh.indices, nullptr);
+        EXPECT_EQ(d.mesh.vertices, nullptr) << "the vertex arrays are released after upload";
+        EXPECT_NE(d.mesh.vaoId, 0u);
+        EXPECT_LE(d.mesh.vertexCount, CELL_MAX_VERTICES);
+        if (d.coarse.vertexCount > 0) { EXPECT_LT(d.coarse.triangleCount, d.mesh.triangleCount); }
+        if (d.far.vertexCount > 0) { EXPECT_LT(d.far.triangleCount, d.mesh.triangleCount); }
+        if (d.kind == CELL_VEG) cellVeg[d.layer] += d.mesh.triangleCount;
+        else cellCity += d.mesh.triangleCount;
+    }
+    EXPECT_GT(chunkCity, 100000);
+    EXPECT_EQ(cellCity, chunkCity);
+    for (int l = 0; l < VEG_LAYERS; l++) EXPECT_EQ(cellVeg[l], chunkVeg[l]) << "layer " << l;
+    ASSERT_EQ(coarseGround.size(), terrainChunks.size());
+    ASSERT_EQ(farGround.size(), terrainChunks.size());
+    for (size_t i = 0; i < coarseGround.size(); i++) {
+        EXPECT_GT(coarseGround[i].triangleCount, 0);
+        EXPECT_LT(coarseGround[i].triangleCount, terrainChunks[i].terrain.triangleCount / 2);
+        EXPECT_LT(farGround[i].triangleCount, coarseGround[i].triangleCount);
+    }
+}
+
+// The game's build: each chunk's city and vegetation meshes are unloaded once cut; the cells
+// hold the same triangles as before, the ground stays.
+TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
+    long kept = 0;
+    for (const DrawCell &d : drawCells) kept += d.mesh.triangleCount;
+    buildDrawCells(true);
+    long cut = 0;
+    for (const DrawCell &d : drawCells) cut += d.mesh.triangleCount;
+    EXPECT_EQ(cut, kept);
+    for (const Chunk &c : terrainChunks) {
+        EXPECT_EQ(c.cityPlain.vertexCount, 0);
+        EXPECT_EQ(c.cityTex.vertexCount, 0);
+        for (const Mesh &v : c.veg) EXPECT_EQ(v.vertices, nullptr);
+        EXPECT_EQ(c.terrain.vertexCount, 3721);
+    }
+}
+
+// The game builds the chunk meshes on the processor only and draws only the cells cut from them:
+// the same cells, all uploaded.
+TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
+    buildWorld();
+    buildDrawCells(false);
+    std::vector<int> uploaded;
+    for (const DrawCell &d : drawCells) uploaded.push_back(d.mesh.triangleCount);
+    chunkMeshesOnGpu = false;
+    buildWorld();
+    chunkMeshesOnGpu = true;
+    int cpuOnly = 0;
+    for (const Chunk &c : terrainChunks)
+        if (c.cityPlain.vertexCount > 0) {
+            EXPECT_EQ(c.cityPlain.vaoId, 0u);
+            EXPECT_NE(c.cityPlain.vertices, nullptr);
+            cpuOnly++;
+        }
+    EXPECT_GT(cpuOnly, 0);
+    buildDrawCells(true);
+    std::vector<int> cut;
+    for (const DrawCell &d : drawCells) {
+        cut.push_back(d.mesh.triangleCount);
+        EXPECT_NE(d.mesh.vaoId, 0u);
+    }
+    EXPECT_EQ(cut, uploaded);
+}
+
+}  // namespace
