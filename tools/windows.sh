@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Cross-builds the game for 64-bit Windows and packs dist/orlindar-windows.zip; with "test" it
+# also runs the Windows build under Wine (tools/windows/wine_tests.sh). SDL2 and libepoxy come
+# from Debian's own source packages; they, GoogleTest and the header-only libraries are built
+# once into a cache folder ($ORL_WIN_CACHE, default ~/.cache/orlindar-win) that later runs reuse.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+mode=${1:-build}
+jobs=$(nproc)
+host=x86_64-w64-mingw32
+cache=${ORL_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orlindar-win}
+prefix=$cache/$host
+toolchain=$root/cmake/mingw-w64.cmake
+export ORL_WIN_DEPS=$prefix
+
+log() { echo "windows.sh: $*"; }
+
+install_packages() {
+  local pkgs=(cmake ninja-build meson pkg-config dpkg-dev zip g++-mingw-w64-x86-64-posix
+              gcc-mingw-w64-x86-64-posix libstb-dev libtinygltf-dev nlohmann-json3-dev googletest
+              fonts-dejavu-core)
+  [ "$mode" = test ] && pkgs+=(wine xvfb xauth libgl1-mesa-dri)
+  local missing=() p
+  for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# A private apt configuration whose only sources are the deb-src twins of the machine's own
+# entries (one-line or deb822 files), so "apt-get source" works without touching /etc/apt.
+apt_src=$cache/apt
+apt_opts=(-o "Dir::Etc::SourceList=$apt_src/sources.list" -o "Dir::Etc::SourceParts=$apt_src/parts"
+          -o "Dir::State::Lists=$apt_src/lists" -o "Dir::Cache=$apt_src/cache" -o "APT::Sandbox::User=root")
+prepare_deb_src() {
+  [ -f "$apt_src/ready" ] && return 0
+  rm -rf "$apt_src"
+  mkdir -p "$apt_src/parts" "$apt_src/lists/partial" "$apt_src/cache/archives/partial"
+  : > "$apt_src/sources.list"
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >> "$apt_src/sources.list"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" > "$apt_src/parts/$(basename "$f")"
+  done
+  apt-get "${apt_opts[@]}" update
+  touch "$apt_src/ready"
+}
+
+# Unpacks the upstream tarball of a Debian source package into $cache/src/<package>; prints the
+# folder. Only the original tarball is used: the Debian patches concern the Linux packaging, and
+# the mirror does not always serve them.
+unpack_source() {
+  local pkg=$1 dir=$cache/src/$1
+  if [ ! -f "$dir/.unpacked" ]; then
+    prepare_deb_src >&2
+    rm -rf "$dir" && mkdir -p "$dir/dl"
+    (cd "$dir/dl" && apt-get "${apt_opts[@]}" source --tar-only --download-only "$pkg" >&2)
+    tar -xf "$(ls "$dir"/dl/*.orig.tar.* | head -n1)" -C "$dir" --strip-components=1
+    touch "$dir/.unpacked"
+  fi
+  echo "$dir"
+}
+
+build_sdl2() {
+  [ -f "$prefix/.sdl2" ] && return 0
+  local src; src=$(unpack_source libsdl2)
+  log "building SDL2 for $host"
+  cmake -S "$src" -B "$cache/build/sdl2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+  cmake --build "$cache/build/sdl2" -j"$jobs"
+  cmake --install "$cache/build/sdl2" >/dev/null
+  touch "$prefix/.sdl2"
+}
+
+build_epoxy() {
+  [ -f "$prefix/.epoxy" ] && return 0
+  local src; src=$(unpack_source libepoxy)
+  log "building libepoxy for $host"
+  # No exe_wrapper: naming Wine there makes meson create a Wine prefix while it configures.
+  cat > "$cache/meson-cross.ini" <<CROSS
+[binaries]
+c = '$host-gcc-posix'
+ar = '$host-ar'
+strip = '$host-strip'
+windres = '$host-windres'
+pkg-config = 'pkg-config'
+
+[properties]
+needs_exe_wrapper = true
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+CROSS
+  rm -rf "$cache/build/epoxy"
+  meson setup "$cache/build/epoxy" "$src" --cross-file "$cache/meson-cross.ini" --prefix "$prefix" \
+    --libdir lib --buildtype release -Ddefault_library=static -Dglx=no -Degl=no -Dx11=false -Dtests=false >/dev/null
+  ninja -C "$cache/build/epoxy" -j"$jobs" install >/dev/null
+  touch "$prefix/.epoxy"
+}
+
+build_gtest() {
+  [ -f "$prefix/.gtest" ] && return 0
+  log "building GoogleTest for $host"
+  cmake -S /usr/src/googletest -B "$cache/build/gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON >/dev/null
+  cmake --build "$cache/build/gtest" -j"$jobs"
+  cmake --install "$cache/build/gtest" >/dev/null
+  touch "$prefix/.gtest"
+}
+
+# Debian's stb, tinygltf and nlohmann-json headers, copied into the prefix: adding /usr/include
+# itself to the search path would let glibc's headers shadow MinGW's.
+build_headers() {
+  [ -f "$prefix/.headers" ] && return 0
+  log "building stb and tinygltf for $host"
+  mkdir -p "$prefix/include"
+  cp -r /usr/include/stb /usr/include/nlohmann /usr/include/tiny_gltf.h "$prefix/include/"
+  cmake -S "$root/tools/windows/headers" -B "$cache/build/headers" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$cache/build/headers" -j"$jobs"
+  cmake --install "$cache/build/headers" >/dev/null
+  touch "$prefix/.headers"
+}
+
+install_packages
+mkdir -p "$prefix"
+build_sdl2
+build_epoxy
+build_gtest
+build_headers
