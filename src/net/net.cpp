@@ -1,13 +1,16 @@
 // The UDP transport.
 #include "net/net.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #ifdef _WIN32
-#include <mstcpip.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// After winsock2.h, whose types these use.
+#include <iphlpapi.h>
+#include <mstcpip.h>
 #ifndef SIO_UDP_CONNRESET
 #define SIO_UDP_CONNRESET _WSAIOW(IOC_VENDOR, 12)
 #endif
@@ -191,6 +194,34 @@ bool parseAddr(const std::string &text, uint16_t defaultPort, Addr &out) {
     return true;
 }
 
+#ifdef _WIN32
+// Loopback and link-local addresses are no use to a player on another machine.
+static void addAddress(std::vector<std::string> &out, uint32_t ip) {
+    std::string s = toString(Addr{ip, 0}, false);
+    bool hidden = s.rfind("127.", 0) == 0 || s.rfind("169.254.", 0) == 0;
+    if (!hidden && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+}
+
+// Every IPv4 unicast address of the adapters that are up.
+std::vector<std::string> localIPv4() {
+    std::vector<std::string> out;
+    ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+    ULONG size = 16 * 1024;
+    std::vector<unsigned char> buffer;
+    ULONG result = ERROR_BUFFER_OVERFLOW;
+    for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; attempt++) {
+        buffer.resize(size);
+        result = GetAdaptersAddresses(AF_INET, flags, nullptr, (IP_ADAPTER_ADDRESSES *)buffer.data(), &size);
+    }
+    if (result != NO_ERROR) return out;
+    for (auto *a = (IP_ADAPTER_ADDRESSES *)buffer.data(); a; a = a->Next) {
+        if (a->OperStatus != IfOperStatusUp) continue;
+        for (IP_ADAPTER_UNICAST_ADDRESS *u = a->FirstUnicastAddress; u; u = u->Next)
+            addAddress(out, ((const sockaddr_in *)u->Address.lpSockaddr)->sin_addr.s_addr);
+    }
+    return out;
+}
+#else
 std::vector<std::string> localIPv4() {
     std::vector<std::string> out;
     char name[256] = {};
@@ -210,5 +241,6 @@ std::vector<std::string> localIPv4() {
     freeaddrinfo(res);
     return out;
 }
+#endif
 
 }  // namespace net
