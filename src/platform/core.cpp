@@ -608,6 +608,19 @@ void TakeScreenshot(const char *fileName) {
 }
 
 void SetTraceLogLevel(int level) { logLevel = level; }
+
+// The folder of the running executable with a trailing separator (UTF-8), "" when unknown.
+const char *GetApplicationDirectory(void) {
+    static char dir[4096];
+    if (dir[0] == '\0') {
+        if (char *base = SDL_GetBasePath()) {
+            std::snprintf(dir, sizeof(dir), "%s", base);
+            SDL_free(base);
+        }
+    }
+    return dir;
+}
+
 void SetTraceLogCallback(TraceLogCallback callback) { logCallback = callback; }
 
 void TraceLog(int level, const char *text, ...) {

@@ -365,6 +365,25 @@ TEST(Fonts, FirstReadableCandidateGivesFullAtlas) {
     UnloadFont(f);
 }
 
+// The Windows package carries DejaVu in "fonts" beside the executable; the game may be started
+// from any folder (the test runs in its work folder, not beside the binary).
+TEST(Fonts, RelativeCandidateIsReadBesideTheExecutable) {
+    openWindow();
+    ASSERT_STRNE(GetApplicationDirectory(), "");
+    std::string dir = std::string(GetApplicationDirectory()) + "fonts_beside_exe";
+    ASSERT_EQ(MakeDirectory(dir.c_str()), 0);
+    int bytes = 0;
+    unsigned char *data = LoadFileData("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &bytes);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(SaveFileData((dir + "/DejaVuSans.ttf").c_str(), data, bytes));
+    UnloadFileData(data);
+    ASSERT_FALSE(FileExists("fonts_beside_exe/DejaVuSans.ttf")) << "a path relative to the working folder must not do";
+    Font f = loadFont("/nonexistent/segoeui.ttf\0fonts_beside_exe/DejaVuSans.ttf\0", 40);
+    EXPECT_NE(f.texture.id, GetFontDefault().texture.id);
+    EXPECT_EQ(f.glyphCount, FONT_CODEPOINT_COUNT);
+    UnloadFont(f);
+}
+
 namespace {
 
 // Columns and rows of the pixels brighter than `threshold` on a black canvas.
