@@ -1,6 +1,5 @@
 // The UDP transport: address text both ways and whole datagrams over loopback.
-#include <arpa/inet.h>
-
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +7,14 @@
 #include "net_fixture.h"
 
 namespace {
+
+// The address as it lies in memory in network order, whatever the machine's byte order.
+uint32_t ipOf(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    const unsigned char bytes[4] = {a, b, c, d};
+    uint32_t ip;
+    std::memcpy(&ip, bytes, 4);
+    return ip;
+}
 
 struct ParseCase {
     const char *text;
@@ -45,8 +52,8 @@ TEST(ParseAddr, DottedAddressesPortsAndFailures) {
 TEST(ParseAddr, IpIsStoredInNetworkOrder) {
     net::Addr a;
     ASSERT_TRUE(net::parseAddr("10.0.0.7", 1, a));
-    EXPECT_EQ(a.ip, htonl(0x0A000007));
-    EXPECT_EQ(net::loopbackAddr(5).ip, htonl(0x7F000001));
+    EXPECT_EQ(a.ip, ipOf(10, 0, 0, 7));
+    EXPECT_EQ(net::loopbackAddr(5).ip, ipOf(127, 0, 0, 1));
     EXPECT_EQ(net::broadcastAddr(27015).ip, 0xFFFFFFFFu);
     EXPECT_EQ(net::broadcastAddr(27015).port, 27015);
 }

@@ -68,7 +68,7 @@ protected:
     static void SetUpTestSuite() {
         ownWindow = !IsWindowReady();
         if (ownWindow) {
-            if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            if (std::getenv("DISPLAY") == nullptr) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
             SetTraceLogLevel(LOG_WARNING);
             // Hidden, so the shared display's pointer never sends it motion of its own between
             // the events the tests push.

@@ -24,7 +24,7 @@ void openWindow() {
     if (open) return;
     // Only the pushed events may move the pointer: on a shared X display the real pointer's
     // motion and crossing events would reach this window too.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SetTraceLogLevel(LOG_WARNING);
     InitWindow(W, H, "ui test");
     ASSERT_TRUE(IsWindowReady());
