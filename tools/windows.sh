@@ -3,11 +3,12 @@
 # also runs the Windows build under Wine (tools/windows/wine_tests.sh). SDL2 and libepoxy come
 # from Debian's own source packages; they, GoogleTest and the header-only libraries are built
 # once into a cache folder ($ORL_WIN_CACHE, default ~/.cache/orlindar-win) that later runs reuse.
+# ORL_JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 mode=${1:-build}
-jobs=$(nproc)
+jobs=${ORL_JOBS:-$(nproc)}
 host=x86_64-w64-mingw32
 cache=${ORL_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orlindar-win}
 prefix=$cache/$host
@@ -20,7 +21,7 @@ install_packages() {
   local pkgs=(cmake ninja-build meson pkg-config dpkg-dev zip g++-mingw-w64-x86-64-posix
               gcc-mingw-w64-x86-64-posix libstb-dev libtinygltf-dev nlohmann-json3-dev googletest
               fonts-dejavu-core)
-  [ "$mode" = test ] && pkgs+=(wine xvfb xauth libgl1-mesa-dri)
+  [ "$mode" = test ] && pkgs+=(wine xvfb xauth libgl1-mesa-dri unzip python3 iproute2)
   local missing=() p
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -132,9 +133,47 @@ build_headers() {
   touch "$prefix/.headers"
 }
 
+
+# The game and the unit tests the Wine run uses. The other test folders drive X input or the
+# Linux desktop, which a Windows build does not have.
+WINE_UNITS=(app audio combat core data flight net)
+build_game() {
+  log "building the game for $host"
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S "$root" -B "$root/build-win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DORL_BENCH=OFF -DORL_INTEGRATION=OFF "${launcher[@]}" >/dev/null
+  local targets=(orlindar)
+  [ "$mode" = test ] && targets+=("${WINE_UNITS[@]/#/test_}")
+  cmake --build "$root/build-win" -j"$jobs" --target "${targets[@]}"
+}
+
+# dist/orlindar-windows.zip: the static executable, the DejaVu fonts with their licence and the
+# players' README.txt (UTF-8 with a byte-order mark and CRLF lines, as Notepad reads it best).
+package() {
+  local stage=$root/build-win/dist/orlindar f
+  rm -rf "$stage" && mkdir -p "$stage/fonts" "$root/dist"
+  cp "$root/build-win/orlindar.exe" "$stage/"
+  "$host-strip" "$stage/orlindar.exe"
+  for f in DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono-Bold.ttf; do
+    cp "/usr/share/fonts/truetype/dejavu/$f" "$stage/fonts/"
+  done
+  to_windows_text /usr/share/doc/fonts-dejavu-core/copyright > "$stage/fonts/LICENSE.txt"
+  to_windows_text "$root/tools/windows/README.txt" > "$stage/README.txt"
+  rm -f "$root/dist/orlindar-windows.zip"
+  (cd "$stage/.." && zip -qr "$root/dist/orlindar-windows.zip" orlindar)
+  log "wrote dist/orlindar-windows.zip"
+}
+to_windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
+
 install_packages
 mkdir -p "$prefix"
 build_sdl2
 build_epoxy
 build_gtest
 build_headers
+build_game
+package
+export ORL_WINE_UNITS="${WINE_UNITS[*]}"
+[ "$mode" = test ] && exec bash "$root/tools/windows/wine_tests.sh" "$root/build-win" "$root/dist/orlindar-windows.zip"
+exit 0

@@ -91,7 +91,7 @@ static void readLine(char *line) {
         if (!strcmp(key, s.key)) S.*s.field = std::clamp(number, s.lo, s.hi);
     for (const BoolSetting &s : BOOL_SETTINGS)
         if (!strcmp(key, s.key)) S.*s.field = number != 0;
-    if (!strcmp(key, "sens")) S.sens = clampf((float)atof(value), 0.4f, 2.0f);
+    if (!strcmp(key, "sens")) S.sens = clampf(std::strtof(value, nullptr), 0.4f, 2.0f);
     else if (!strcmp(key, "name")) {
         if (n > 0) copyName(S.name, value, sizeof S.name);
     } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);

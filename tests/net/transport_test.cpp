@@ -85,7 +85,12 @@ TEST(LocalAddresses, NeverLoopbackLinkLocalOrRepeated) {
     }
 }
 
-TEST(Udp, ClosedSocketNeitherSendsNorReceives) {
+// The socket library is started as the game starts it (Windows refuses sockets before that).
+struct Udp : testing::Test {
+    void SetUp() override { ASSERT_TRUE(net::init()); }
+};
+
+TEST_F(Udp, ClosedSocketNeitherSendsNorReceives) {
     net::Udp u;
     char b[8] = {};
     net::Addr from{7, 7};
@@ -96,7 +101,7 @@ TEST(Udp, ClosedSocketNeitherSendsNorReceives) {
     EXPECT_EQ(u.localPort(), 0);
 }
 
-TEST(Udp, LoopbackDatagramArrivesWholeWithItsSender) {
+TEST_F(Udp, LoopbackDatagramArrivesWholeWithItsSender) {
     net::Udp a, b;
     ASSERT_TRUE(a.open(0, false));
     ASSERT_TRUE(b.open(0, true));
@@ -114,7 +119,7 @@ TEST(Udp, LoopbackDatagramArrivesWholeWithItsSender) {
     EXPECT_LE(a.recvFrom(from, buf, sizeof buf), 0) << "nothing waits: the socket does not block";
 }
 
-TEST(Udp, OversizedDatagramIsSkippedNotTruncated) {
+TEST_F(Udp, OversizedDatagramIsSkippedNotTruncated) {
     net::Udp a, b;
     ASSERT_TRUE(a.open(0, false));
     ASSERT_TRUE(b.open(0, false));
@@ -130,7 +135,7 @@ TEST(Udp, OversizedDatagramIsSkippedNotTruncated) {
     EXPECT_EQ(from.port, b.localPort());
 }
 
-TEST(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
+TEST_F(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
     net::Udp a, b;
     ASSERT_TRUE(a.open(0, false));
     uint16_t port = a.localPort();
@@ -140,7 +145,7 @@ TEST(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
     EXPECT_TRUE(b.open(port, false));
 }
 
-TEST(Udp, SendToAClosedPortThenReceiveStillWorks) {
+TEST_F(Udp, SendToAClosedPortThenReceiveStillWorks) {
     net::Udp a, gone;
     ASSERT_TRUE(a.open(0, false));
     ASSERT_TRUE(gone.open(0, false));
