@@ -14,6 +14,7 @@
 #endif
 
 #include "app/testmode.h"
+#include "raylib.h"
 
 static constexpr Settings defaultSettings() {
     Settings s;
@@ -152,13 +153,11 @@ static std::string trimmed(const std::string &s) {
 
 std::map<std::string, std::string> readIni(const std::string &path) {
     std::map<std::string, std::string> out;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return out;
-    std::string text;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    fclose(f);
+    if (!IsPathFile(path.c_str())) return out;
+    int bytes = 0;
+    unsigned char *data = LoadFileData(path.c_str(), &bytes);  // UTF-8 names on every system
+    std::string text(reinterpret_cast<const char *>(data), data ? size_t(bytes) : 0);
+    UnloadFileData(data);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
