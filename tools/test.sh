@@ -26,3 +26,6 @@ cmake --build build-asan -j"$jobs"
 headless='core|audio|net'
 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j"$jobs" -L "$headless"
 ASAN_OPTIONS=detect_leaks=0 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE "$headless"
+
+# The Windows build: cross-compiled with MinGW-w64 and tested under Wine (tools/windows.sh).
+bash tools/windows.sh test

@@ -17,21 +17,6 @@ export ORL_WIN_DEPS=$prefix
 
 log() { echo "windows.sh: $*"; }
 
-install_packages() {
-  local pkgs=(cmake ninja-build meson pkg-config dpkg-dev zip g++-mingw-w64-x86-64-posix
-              gcc-mingw-w64-x86-64-posix libstb-dev libtinygltf-dev nlohmann-json3-dev googletest
-              fonts-dejavu-core)
-  [ "$mode" = test ] && pkgs+=(wine xvfb xauth libgl1-mesa-dri unzip python3 iproute2)
-  local missing=() p
-  for p in "${pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
 # A private apt configuration whose only sources are the deb-src twins of the machine's own
 # entries (one-line or deb822 files), so "apt-get source" works without touching /etc/apt.
 apt_src=$cache/apt
@@ -166,7 +151,7 @@ package() {
 }
 to_windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
 
-install_packages
+bash "$root/tools/deps.sh" "$([ "$mode" = test ] && echo windows-test || echo windows)"
 mkdir -p "$prefix"
 build_sdl2
 build_epoxy
