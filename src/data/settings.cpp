@@ -1,19 +1,14 @@
 #include "data/settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "app/testmode.h"
+#include "disk_sync.h"
 #include "raylib.h"
 
 static constexpr Settings defaultSettings() {
@@ -121,14 +116,6 @@ static bool writeSettings(FILE *f) {
     return ok && fflush(f) == 0;
 }
 
-static bool syncToDisk(FILE *f) {
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0 || errno == EINVAL;  // EINVAL: a file that cannot be synced
-#endif
-}
-
 // The new text goes to a temporary file beside settings.ini, which replaces it only once the
 // whole file is on disk, so a crash or a full disk never leaves a truncated settings file.
 void saveSettings(const std::string &path) {
@@ -136,7 +123,7 @@ void saveSettings(const std::string &path) {
     const std::string tmp = path + ".tmp";
     FILE *f = fopen(tmp.c_str(), "wb");
     if (!f) return;
-    bool ok = writeSettings(f) && syncToDisk(f);
+    bool ok = writeSettings(f) && SyncFileToDisk(f);
     ok = (fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(tmp, path, ec);
