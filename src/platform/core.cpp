@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -191,7 +192,8 @@ Matrix cameraMatrix2D(Camera2D camera) {
 }
 
 bool readTextFile(const char *fileName, std::string &out) {
-    std::ifstream in(fileName, std::ios::binary);
+    // The name is UTF-8; a path built from it opens with the wide calls on Windows.
+    std::ifstream in(std::filesystem::path(reinterpret_cast<const char8_t *>(fileName)), std::ios::binary);
     if (!in) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open text file", fileName);
         return false;

@@ -1,4 +1,7 @@
-/* The stb parts the game uses; tinygltf's image hooks use these same functions. */
+/* The stb parts the game uses; tinygltf's image hooks use these same functions. File names are
+   UTF-8 on Windows too, as everywhere in the game. */
+#define STBI_WINDOWS_UTF8
+#define STBIW_WINDOWS_UTF8
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
