@@ -53,20 +53,28 @@ unpack_source() {
   echo "$dir"
 }
 
-build_sdl2() {
-  [ -f "$prefix/.sdl2" ] && return 0
-  local src; src=$(unpack_source libsdl2)
-  log "building SDL2 for $host"
-  cmake -S "$src" -B "$cache/build/sdl2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
-  cmake --build "$cache/build/sdl2" -j"$jobs"
-  cmake --install "$cache/build/sdl2" >/dev/null
-  touch "$prefix/.sdl2"
+# A build is redone when its key changes: the toolchain file and whatever else shaped it.
+built() { [ "$(cat "$prefix/.$1" 2>/dev/null)" = "$2" ]; }
+key_of() { cat "$toolchain" "$@" | sha256sum | cut -d' ' -f1; }
+
+# A Debian source package with a CMake build, as a static library in the prefix.
+build_cmake_source() {
+  local pkg=$1 key; shift
+  key=$(key_of <(echo "$pkg $*"))
+  built "$pkg" "$key" && return 0
+  local src; src=$(unpack_source "$pkg")
+  log "building $pkg for $host"
+  rm -rf "$cache/build/$pkg"
+  cmake -S "$src" -B "$cache/build/$pkg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$cache/build/$pkg" -j"$jobs"
+  cmake --install "$cache/build/$pkg" >/dev/null
+  echo "$key" > "$prefix/.$pkg"
 }
 
 build_epoxy() {
-  [ -f "$prefix/.epoxy" ] && return 0
+  local key; key=$(key_of)
+  built epoxy "$key" && return 0
   local src; src=$(unpack_source libepoxy)
   log "building libepoxy for $host"
   # No exe_wrapper: naming Wine there makes meson create a Wine prefix while it configures.
@@ -91,23 +99,25 @@ CROSS
   meson setup "$cache/build/epoxy" "$src" --cross-file "$cache/meson-cross.ini" --prefix "$prefix" \
     --libdir lib --buildtype release -Ddefault_library=static -Dglx=no -Degl=no -Dx11=false -Dtests=false >/dev/null
   ninja -C "$cache/build/epoxy" -j"$jobs" install >/dev/null
-  touch "$prefix/.epoxy"
+  echo "$key" > "$prefix/.epoxy"
 }
 
 build_gtest() {
-  [ -f "$prefix/.gtest" ] && return 0
+  local key; key=$(key_of)
+  built gtest "$key" && return 0
   log "building GoogleTest for $host"
   cmake -S /usr/src/googletest -B "$cache/build/gtest" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON >/dev/null
   cmake --build "$cache/build/gtest" -j"$jobs"
   cmake --install "$cache/build/gtest" >/dev/null
-  touch "$prefix/.gtest"
+  echo "$key" > "$prefix/.gtest"
 }
 
 # Debian's stb, tinygltf and nlohmann-json headers, copied into the prefix: adding /usr/include
 # itself to the search path would let glibc's headers shadow MinGW's.
 build_headers() {
-  [ -f "$prefix/.headers" ] && return 0
+  local key; key=$(key_of "$root"/tools/windows/headers/*)
+  built headers "$key" && return 0
   log "building stb and tinygltf for $host"
   mkdir -p "$prefix/include"
   cp -r /usr/include/stb /usr/include/nlohmann /usr/include/tiny_gltf.h "$prefix/include/"
@@ -115,7 +125,7 @@ build_headers() {
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
   cmake --build "$cache/build/headers" -j"$jobs"
   cmake --install "$cache/build/headers" >/dev/null
-  touch "$prefix/.headers"
+  echo "$key" > "$prefix/.headers"
 }
 
 
@@ -154,10 +164,14 @@ to_windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
 
 bash "$root/tools/deps.sh" "$([ "$mode" = test ] && echo windows-test || echo windows)"
 mkdir -p "$prefix"
-build_sdl2
+build_cmake_source libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build_epoxy
 build_gtest
 build_headers
+# Only once the game uses it.
+if grep -q meshoptimizer "$root/CMakeLists.txt"; then
+  build_cmake_source meshoptimizer -DMESHOPT_BUILD_SHARED_LIBS=OFF
+fi
 build_game
 package
 export ORL_WINE_UNITS="${WINE_UNITS[*]}"
