@@ -75,6 +75,14 @@ icon_export() {
   check icons "$dir" || fail "--test icon"
 }
 
+# Command-line text arrives as UTF-8, as on Linux: the scenario's name becomes its log file's name.
+utf8_command_line() {
+  log "a Cyrillic command line"
+  local dir; dir=$(scratch utf8)
+  (cd "$dir" && timeout 300 wine "$game" --test Проверка --time 1 --size 320x240 > game.txt 2>&1) || fail "the run's exit status"
+  test -s "$dir/test_Проверка.log" || fail "no test_Проверка.log: the command line lost its Cyrillic"
+}
+
 # A Windows host, joined by the Linux game once the host's loop runs.
 host_and_join() {
   local host; host=$(scratch host)
@@ -98,6 +106,7 @@ if [ "${3:-}" = in-namespace ]; then
   mount -t tmpfs none /usr/share/fonts/truetype/dejavu
   take_off
   icon_export
+  utf8_command_line
   log "a Windows host joined by the Linux game over 127.0.0.1"
   host_and_join
   wineserver -k || true
