@@ -95,11 +95,15 @@ static void readLine(char *line) {
     else if (!strncmp(key, "key_", 4)) readKeyLine(key + 4, value);
 }
 
+// Notepad may begin a UTF-8 file with a byte-order mark; it is no part of the first key.
+static constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
+
 void loadSettings(const std::string &path) {
     FILE *f = fopen(path.c_str(), "rb");
     if (!f) return;
     char line[256];
-    while (fgets(line, sizeof line, f)) readLine(line);
+    for (bool first = true; fgets(line, sizeof line, f); first = false)
+        readLine(first && !strncmp(line, UTF8_BOM, 3) ? line + 3 : line);
     fclose(f);
 }
 
@@ -145,6 +149,7 @@ std::map<std::string, std::string> readIni(const std::string &path) {
     unsigned char *data = LoadFileData(path.c_str(), &bytes);  // UTF-8 names on every system
     std::string text(reinterpret_cast<const char *>(data), data ? size_t(bytes) : 0);
     UnloadFileData(data);
+    if (text.starts_with(UTF8_BOM)) text.erase(0, 3);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);

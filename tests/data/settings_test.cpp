@@ -175,6 +175,14 @@ TEST_F(SettingsFile, WindowsLineEndsReadLikeUnixOnes) {
     EXPECT_EQ(S.keys[gear][1], 72);
 }
 
+// Notepad may save settings.ini with a UTF-8 byte-order mark before the first key.
+TEST_F(SettingsFile, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    load("\xEF\xBB\xBF"
+         "plane=2\nname=Сокол\n");
+    EXPECT_EQ(S.plane, 2);
+    EXPECT_STREQ(S.name, "Сокол");
+}
+
 TEST_F(SettingsFile, LongNamesAreCutToThirtyBytes) {
     load("name=" + std::string(40, 'n') + "\nlastip=" + std::string(70, '1') + "\n");
     EXPECT_EQ(std::string(S.name), std::string(30, 'n'));
@@ -321,6 +329,14 @@ TEST_F(IniFile, LaterKeyWinsAndLastLineNeedsNoLineFeed) {
     std::map<std::string, std::string> m = readIni(path);
     EXPECT_EQ(m["base"], "2");
     EXPECT_EQ(m["flip"], "1");
+}
+
+TEST_F(IniFile, ByteOrderMarkBeforeTheFirstKeyIsSkipped) {
+    spit(path, "\xEF\xBB\xBF"
+               "name=Як-52\nbase=1\n");
+    std::map<std::string, std::string> m = readIni(path);
+    EXPECT_EQ(m["name"], "Як-52");
+    EXPECT_EQ(m.size(), 2u);
 }
 
 TEST_F(IniFile, MissingFileGivesAnEmptyMap) { EXPECT_TRUE(readIni(path).empty()); }
