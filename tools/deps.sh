@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs ("run") or the tests need too ("test"),
+# Installs the Debian packages the game needs ("run") or the tests need too ("test"), or what the
+# Windows cross build needs ("windows") and its Wine tests too ("windows-test"),
 # skipping the apt-get call when everything is already there.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libstb-dev libtinygltf-dev
@@ -7,6 +8,12 @@ pkgs=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libstb-dev libtinygltf-
 if [ "${1:-run}" = "test" ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool sox)
   pkgs+=(iproute2 clang libclang-rt-14-dev llvm)  # network namespace tests; the fuzz targets
+fi
+if [ "${1:-run}" = "windows" ] || [ "${1:-run}" = "windows-test" ]; then
+  pkgs+=(ninja-build meson dpkg-dev zip g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest)
+fi
+if [ "${1:-run}" = "windows-test" ]; then
+  pkgs+=(wine xvfb xauth libgl1-mesa-dri unzip python3 iproute2)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -35,3 +35,6 @@ ASAN_OPTIONS=detect_leaks=0 "${xvfb[@]}" ctest --test-dir build-asan --output-on
 
 # Every fuzz target for 20 s from its seeds (clang, ASan, UBSan): a regression check, not a hunt.
 bash tools/fuzz.sh 20
+
+# The Windows build: cross-compiled with MinGW-w64 and tested under Wine (tools/windows.sh).
+bash tools/windows.sh test

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 #include "app/main.h"
@@ -191,30 +192,46 @@ void applyModelIni(CustomModel &m) {
     if (has("collide") && readInt(kv.at("collide"), i)) m.collide = i != 0;
 }
 
+// printf into the end of `out`; the text is written in one piece through the platform, which
+// takes UTF-8 names everywhere (Cyrillic model names on Windows too).
+static void appendf(std::string &out, const char *format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (n > 0) {
+        size_t at = out.size();
+        out.resize(at + size_t(n) + 1);
+        std::vsnprintf(out.data() + at, size_t(n) + 1, format, again);
+        out.resize(at + size_t(n));
+    }
+    va_end(again);
+}
+
 void saveModelIni(const CustomModel &m) {
-    FILE *f = std::fopen(m.iniPath.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "; Настройки модели «%s» для игры «Орлиндар»\n", m.file.c_str());
-    std::fprintf(f, "name=%s\n", iniValue(m.name).c_str());
+    std::string f;
+    appendf(f, "; Настройки модели «%s» для игры «Орлиндар»\n", m.file.c_str());
+    appendf(f, "name=%s\n", iniValue(m.name).c_str());
     if (m.isPlane)
-        std::fprintf(f, "base=%d        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n", m.base);
-    std::fprintf(f, "size=%s     ; множитель размера (1 = авто)\n", fixed(m.size, 3).c_str());
-    std::fprintf(f, "rotate=%s      ; поворот вокруг вертикали, градусы\n", fixed(m.rotate, 0).c_str());
-    std::fprintf(f, "flip=%d        ; 1 — перевернуть вверх ногами\n", m.flip ? 1 : 0);
-    std::fprintf(f, "zup=%d         ; -1 авто, 1 — у модели ось Z вверх (как в SketchUp), 0 — ось Y вверх\n", m.zup);
+        appendf(f, "base=%d        ; физика: 0 Стриж, 1 Беркут (пулемёты), 2 Сокол (пушка, форсаж)\n", m.base);
+    appendf(f, "size=%s     ; множитель размера (1 = авто)\n", fixed(m.size, 3).c_str());
+    appendf(f, "rotate=%s      ; поворот вокруг вертикали, градусы\n", fixed(m.rotate, 0).c_str());
+    appendf(f, "flip=%d        ; 1 — перевернуть вверх ногами\n", m.flip ? 1 : 0);
+    appendf(f, "zup=%d         ; -1 авто, 1 — у модели ось Z вверх (как в SketchUp), 0 — ось Y вверх\n", m.zup);
     if (!m.isPlane) {
         if (m.hasXZ) {
-            std::fprintf(f, "x=%s\n", fixed(m.x, 0).c_str());
-            std::fprintf(f, "z=%s      ; координаты на острове (клавиша K в игре показывает ваши)\n",
-                         fixed(m.z, 0).c_str());
+            appendf(f, "x=%s\n", fixed(m.x, 0).c_str());
+            appendf(f, "z=%s      ; координаты на острове (клавиша K в игре показывает ваши)\n", fixed(m.z, 0).c_str());
         } else {
-            std::fprintf(f, "; x=0\n");
-            std::fprintf(
-                f, "; z=0      ; раскомментируйте, чтобы поставить объект в нужное место (K в игре — координаты)\n");
+            appendf(f, "; x=0\n");
+            appendf(f,
+                    "; z=0      ; раскомментируйте, чтобы поставить объект в нужное место (K в игре — координаты)\n");
         }
-        std::fprintf(f, "collide=%d     ; 1 — в объект можно врезаться\n", m.collide ? 1 : 0);
+        appendf(f, "collide=%d     ; 1 — в объект можно врезаться\n", m.collide ? 1 : 0);
     }
-    std::fclose(f);
+    if (!SaveFileData(m.iniPath.c_str(), f.data(), int(f.size())))
+        TraceLog(LOG_WARNING, "MODELS: [%s] Failed to write the model settings", m.iniPath.c_str());
 }
 
 void scanModels(const char *folder, bool isPlane, std::vector<CustomModel> &out, std::vector<std::string> &failures) {

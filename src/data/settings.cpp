@@ -1,19 +1,15 @@
 #include "data/settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "app/testmode.h"
+#include "disk_sync.h"
+#include "raylib.h"
 
 static constexpr Settings defaultSettings() {
     Settings s;
@@ -102,26 +98,27 @@ static void readLine(char *line) {
         if (!strcmp(key, s.key)) S.*s.field = std::clamp(number, s.lo, s.hi);
     for (const BoolSetting &s : BOOL_SETTINGS)
         if (!strcmp(key, s.key)) S.*s.field = number != 0;
-    if (!strcmp(key, "sens")) S.sens = clampf((float)atof(value), 0.4f, 2.0f);
-    else if (!strcmp(key, "renderscale")) S.renderScale = clampf((float)atof(value), 0.5f, 1.0f);
+    if (!strcmp(key, "sens")) S.sens = clampf(std::strtof(value, nullptr), 0.4f, 2.0f);
+    else if (!strcmp(key, "renderscale")) S.renderScale = clampf(std::strtof(value, nullptr), 0.5f, 1.0f);
     else if (!strcmp(key, "name")) {
         if (n > 0) copyName(S.name, value, sizeof S.name);
     } else if (!strcmp(key, "lastip")) copyName(S.lastip, value, sizeof S.lastip);
     else if (!strcmp(key, "planefile")) storePlaneFile(value);
     else if (!strncmp(key, "key_", 4)) readKeyLine(key + 4, value);
-    else if (!strcmp(key, "pad_deadzone")) S.padDeadzone = clampf((float)atof(value), 0.0f, 0.9f);
+    else if (!strcmp(key, "pad_deadzone")) S.padDeadzone = clampf(std::strtof(value, nullptr), 0.0f, 0.9f);
     else if (!strncmp(key, "pad_", 4)) readPadLine(S.pad, key + 4, value);
     else if (!strncmp(key, "joy_", 4)) readPadLine(S.joy, key + 4, value);
 }
 
+// The whole file, read through the platform (UTF-8 names on every system), without the byte-order
+// mark Notepad may put before the first key; false when there is no such file.
 static bool readWholeFile(const std::string &path, std::string &text) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    fclose(f);
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte-order mark from Windows editors
+    if (!IsPathFile(path.c_str())) return false;
+    int bytes = 0;
+    unsigned char *data = LoadFileData(path.c_str(), &bytes);
+    text.assign(reinterpret_cast<const char *>(data), data ? size_t(bytes) : 0);
+    UnloadFileData(data);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return true;
 }
 
@@ -172,14 +169,6 @@ static bool writeSettings(FILE *f) {
     return ok && fflush(f) == 0;
 }
 
-static bool syncToDisk(FILE *f) {
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0 || errno == EINVAL;  // EINVAL: a file that cannot be synced
-#endif
-}
-
 // The new text goes to a temporary file beside settings.ini, which replaces it only once the
 // whole file is on disk, so a crash or a full disk never leaves a truncated settings file.
 void saveSettings(const std::string &path) {
@@ -187,7 +176,7 @@ void saveSettings(const std::string &path) {
     const std::string tmp = path + ".tmp";
     FILE *f = fopen(tmp.c_str(), "wb");
     if (!f) return;
-    bool ok = writeSettings(f) && syncToDisk(f);
+    bool ok = writeSettings(f) && SyncFileToDisk(f);
     ok = (fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(tmp, path, ec);

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include <mstcpip.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// After winsock2.h, whose types these use.
+#include <iphlpapi.h>
+#include <mstcpip.h>
 #ifndef SIO_UDP_CONNRESET
 #define SIO_UDP_CONNRESET _WSAIOW(IOC_VENDOR, 12)
 #endif
@@ -208,17 +210,30 @@ static bool isPrivate(uint32_t ip) {
 }
 
 #ifdef _WIN32
-// The addresses the host name resolves to; they carry no broadcast address.
+// The IPv4 unicast addresses of the adapters that are up, each with the directed broadcast of its
+// on-link prefix (none for a /31 or /32).
 std::vector<Interface> interfaces() {
     std::vector<Interface> out;
-    char name[256] = {};
-    if (gethostname(name, sizeof name) != 0) return out;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo *res = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &res) != 0) return out;
-    for (addrinfo *r = res; r; r = r->ai_next) out.push_back({((const sockaddr_in *)r->ai_addr)->sin_addr.s_addr, 0});
-    freeaddrinfo(res);
+    const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+    ULONG size = 16 * 1024;
+    std::vector<unsigned char> buffer;
+    ULONG result = ERROR_BUFFER_OVERFLOW;
+    for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; attempt++) {
+        buffer.resize(size);
+        result = GetAdaptersAddresses(AF_INET, flags, nullptr, (IP_ADAPTER_ADDRESSES *)buffer.data(), &size);
+    }
+    if (result != NO_ERROR) return out;
+    for (auto *a = (IP_ADAPTER_ADDRESSES *)buffer.data(); a; a = a->Next) {
+        if (a->OperStatus != IfOperStatusUp) continue;
+        for (IP_ADAPTER_UNICAST_ADDRESS *u = a->FirstUnicastAddress; u; u = u->Next) {
+            if (u->Address.lpSockaddr->sa_family != AF_INET) continue;
+            Interface f;
+            f.ip = ((const sockaddr_in *)u->Address.lpSockaddr)->sin_addr.s_addr;
+            const unsigned prefix = u->OnLinkPrefixLength;
+            if (prefix >= 1 && prefix <= 30) f.broadcast = f.ip | htonl(0xFFFFFFFFu >> prefix);
+            out.push_back(f);
+        }
+    }
     return out;
 }
 #else

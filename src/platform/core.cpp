@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -194,7 +195,8 @@ Matrix cameraMatrix2D(Camera2D camera) {
 }
 
 bool readTextFile(const char *fileName, std::string &out) {
-    std::ifstream in(fileName, std::ios::binary);
+    // The name is UTF-8; a path built from it opens with the wide calls on Windows.
+    std::ifstream in(std::filesystem::path(reinterpret_cast<const char8_t *>(fileName)), std::ios::binary);
     if (!in) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open text file", fileName);
         return false;
@@ -622,6 +624,19 @@ void TakeScreenshot(const char *fileName) {
 }
 
 void SetTraceLogLevel(int level) { logLevel = level; }
+
+// The folder of the running executable with a trailing separator (UTF-8), "" when unknown.
+const char *GetApplicationDirectory(void) {
+    static char dir[4096];
+    if (dir[0] == '\0') {
+        if (char *base = SDL_GetBasePath()) {
+            std::snprintf(dir, sizeof(dir), "%s", base);
+            SDL_free(base);
+        }
+    }
+    return dir;
+}
+
 void SetTraceLogCallback(TraceLogCallback callback) { logCallback = callback; }
 
 void TraceLog(int level, const char *text, ...) {

@@ -1,26 +1,19 @@
 // File helpers of raylib 5.5's rcore: whole-file I/O, path pieces, directories and listings, OpenURL.
 // Memory returned to the caller comes from MemAlloc and goes back through the matching Unload*.
+// Every name is UTF-8 on every system; the file system is reached through std::filesystem, so
+// Windows gets its wide-character calls and Cyrillic folders work there too.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#if defined(_WIN32)
-#include <direct.h>
-#include <windows.h>
-#include <shellapi.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
+#include "opener.h"
 #include "raylib.h"
 
 namespace {
@@ -53,29 +46,47 @@ long fileSize(FILE *f)
     return size;
 }
 
-int makeOneDirectory(const char *path)
+std::filesystem::path fsPath(const char *utf8)
+{
+    return std::filesystem::path(reinterpret_cast<const char8_t *>(utf8));
+}
+
+std::string utf8Name(const std::filesystem::path &path)
+{
+    std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+
+// fopen with a UTF-8 name (mode is plain ASCII such as "rb").
+FILE *openFile(const char *fileName, const char *mode)
 {
 #if defined(_WIN32)
-    return _mkdir(path);
+    std::wstring wideMode(mode, mode + strlen(mode));
+    return _wfopen(fsPath(fileName).c_str(), wideMode.c_str());
 #else
-    return mkdir(path, 0777);
+    return fopen(fileName, mode);
 #endif
 }
 
-// Entry names of a directory without "." and "..", sorted so listings do not depend on the
-// file system's order.
+std::filesystem::file_status statusOf(const char *path)
+{
+    std::error_code ec;
+    return std::filesystem::status(fsPath(path), ec);
+}
+
+// Entry names of a directory, sorted so listings do not depend on the file system's order.
 std::vector<std::string> directoryEntries(const char *dirPath)
 {
     std::vector<std::string> names;
-    DIR *dir = opendir(dirPath);
-    if (!dir) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(fsPath(dirPath), ec);
+    if (ec) {
         TraceLog(LOG_WARNING, "FILEIO: Directory cannot be opened (%s)", dirPath);
         return names;
     }
-    while (struct dirent *e = readdir(dir)) {
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        names.push_back(utf8Name(it->path().filename()));
     }
-    closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -132,28 +143,6 @@ bool isUrl(const char *s)
     return true;
 }
 
-#if !defined(_WIN32)
-// Runs "xdg-open <target>" with target as one argument, never through a shell. The intermediate
-// child exits at once, so the opener is reparented and the game neither waits nor leaves a zombie.
-void launchOpener(const std::string &target)
-{
-    pid_t child = fork();
-    if (child < 0) {
-        TraceLog(LOG_WARNING, "SYSTEM: Failed to start the system browser");
-        return;
-    }
-    if (child == 0) {
-        if (fork() == 0) {
-            char *argv[] = { const_cast<char *>("xdg-open"), const_cast<char *>(target.c_str()), nullptr };
-            execvp("xdg-open", argv);
-            _exit(127);
-        }
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-}
-#endif
-
 }  // namespace
 
 //----------------------------------------------------------------------------------
@@ -166,7 +155,7 @@ unsigned char *LoadFileData(const char *fileName, int *dataSize)
         TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
         return nullptr;
     }
-    FILE *f = fopen(fileName, "rb");
+    FILE *f = openFile(fileName, "rb");
     if (!f) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open file", fileName);
         return nullptr;
@@ -193,7 +182,7 @@ void UnloadFileData(unsigned char *data)
 bool SaveFileData(const char *fileName, void *data, int dataSize)
 {
     if (!fileName) return false;
-    FILE *f = fopen(fileName, "wb");
+    FILE *f = openFile(fileName, "wb");
     if (!f) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open file", fileName);
         return false;
@@ -208,7 +197,7 @@ bool SaveFileData(const char *fileName, void *data, int dataSize)
 char *LoadFileText(const char *fileName)
 {
     if (!fileName) return nullptr;
-    FILE *f = fopen(fileName, "rt");
+    FILE *f = openFile(fileName, "rt");
     if (!f) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open text file", fileName);
         return nullptr;
@@ -234,7 +223,7 @@ void UnloadFileText(char *text)
 bool SaveFileText(const char *fileName, char *text)
 {
     if (!fileName || !text) return false;
-    FILE *f = fopen(fileName, "wt");
+    FILE *f = openFile(fileName, "wt");
     if (!f) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open text file", fileName);
         return false;
@@ -249,20 +238,17 @@ bool SaveFileText(const char *fileName, char *text)
 // True for any existing path, directories included, as raylib's.
 bool FileExists(const char *fileName)
 {
-    struct stat st;
-    return fileName && stat(fileName, &st) == 0;
+    return fileName && std::filesystem::exists(statusOf(fileName));
 }
 
 bool DirectoryExists(const char *dirPath)
 {
-    struct stat st;
-    return dirPath && stat(dirPath, &st) == 0 && S_ISDIR(st.st_mode);
+    return dirPath && std::filesystem::is_directory(statusOf(dirPath));
 }
 
 bool IsPathFile(const char *path)
 {
-    struct stat st;
-    return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    return path && std::filesystem::is_regular_file(statusOf(path));
 }
 
 // ext is one extension or several separated by ';', each with its dot (".obj;.stl"); case-insensitive.
@@ -329,11 +315,9 @@ const char *GetWorkingDirectory(void)
 {
     static char cwd[MAX_FILEPATH_LENGTH];
     memset(cwd, 0, sizeof(cwd));
-#if defined(_WIN32)
-    if (!_getcwd(cwd, int(sizeof(cwd) - 1))) cwd[0] = '\0';
-#else
-    if (!getcwd(cwd, sizeof(cwd) - 1)) cwd[0] = '\0';
-#endif
+    std::error_code ec;
+    std::string path = utf8Name(std::filesystem::current_path(ec));
+    if (!ec) strncpy(cwd, path.c_str(), sizeof(cwd) - 1);
     return cwd;
 }
 
@@ -341,23 +325,19 @@ const char *GetWorkingDirectory(void)
 int MakeDirectory(const char *dirPath)
 {
     if (!dirPath || dirPath[0] == '\0') return 1;
-    if (DirectoryExists(dirPath)) return 0;
-    std::string path = dirPath;
-    for (size_t i = 1; i < path.size(); i++) {
-        if (path[i] != '/' && path[i] != '\\') continue;
-        if (path[i - 1] == ':') continue;  // drive letter
-        std::string prefix = path.substr(0, i);
-        if (!DirectoryExists(prefix.c_str())) makeOneDirectory(prefix.c_str());
-    }
-    if (!DirectoryExists(path.c_str())) makeOneDirectory(path.c_str());
-    return DirectoryExists(path.c_str()) ? 0 : -1;
+    std::error_code ec;
+    std::filesystem::create_directories(fsPath(dirPath), ec);
+    return DirectoryExists(dirPath) ? 0 : -1;
 }
 
 long GetFileModTime(const char *fileName)
 {
-    struct stat st;
-    if (!fileName || stat(fileName, &st) != 0) return 0;
-    return long(st.st_mtime);
+    if (!fileName) return 0;
+    std::error_code ec;
+    auto written = std::filesystem::last_write_time(fsPath(fileName), ec);
+    if (ec) return 0;
+    auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
+    return long(seconds.time_since_epoch().count());
 }
 
 //----------------------------------------------------------------------------------
@@ -398,18 +378,5 @@ void OpenURL(const char *url)
         TraceLog(LOG_WARNING, "SYSTEM: Provided URL could be potentially malicious, avoid ['] character");
         return;
     }
-#if defined(_WIN32)
-    int wideLen = MultiByteToWideChar(CP_UTF8, 0, url, -1, nullptr, 0);
-    if (wideLen <= 0) return;
-    std::wstring wide(size_t(wideLen), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, url, -1, wide.data(), wideLen);
-    ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-#else
-    std::string target = url;
-    if (!isUrl(url)) {
-        std::replace(target.begin(), target.end(), '\\', '/');  // a Windows-style path from the game
-        if (target[0] == '-') target = "./" + target;           // never read as an option
-    }
-    launchOpener(target);
-#endif
+    openWithDesktop(url, isUrl(url));
 }

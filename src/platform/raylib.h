@@ -467,6 +467,7 @@ RLAPI const char *GetFileName(const char *filePath);
 RLAPI const char *GetFileNameWithoutExt(const char *filePath);
 RLAPI const char *GetDirectoryPath(const char *filePath);
 RLAPI const char *GetWorkingDirectory(void);
+RLAPI const char *GetApplicationDirectory(void);
 RLAPI int MakeDirectory(const char *dirPath);
 RLAPI bool IsPathFile(const char *path);
 RLAPI FilePathList LoadDirectoryFiles(const char *dirPath);

@@ -24,15 +24,19 @@ static constexpr std::array<int, FONT_CODEPOINT_COUNT> buildCodepoints() {
 
 const std::array<int, FONT_CODEPOINT_COUNT> FONT_CODEPOINTS = buildCodepoints();
 
-// The Windows fonts first, then DejaVu (fonts-dejavu-core) with the same coverage.
+// The Windows fonts first, then DejaVu (fonts-dejavu-core) with the same coverage, then the
+// DejaVu copy the Windows package carries in "fonts" beside the executable.
 const FontChoice FONT_UI = {"C:/Windows/Fonts/segoeui.ttf\0"
-                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\0",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\0"
+                            "fonts/DejaVuSans.ttf\0",
                             40};
 const FontChoice FONT_BOLD = {"C:/Windows/Fonts/segoeuib.ttf\0"
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\0",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf\0"
+                              "fonts/DejaVuSans-Bold.ttf\0",
                               48};
 const FontChoice FONT_MONO = {"C:/Windows/Fonts/consolab.ttf\0"
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf\0",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf\0"
+                              "fonts/DejaVuSansMono-Bold.ttf\0",
                               36};
 
 int focusedField = -1;
@@ -60,10 +64,16 @@ static bool looksLikeFont(const unsigned char *data, int bytes) {
     return false;
 }
 
+// A relative candidate lies in the executable's folder, wherever the game was started from.
+static std::string fontFile(const char *candidate) {
+    bool absolute = candidate[0] == '/' || (candidate[0] != '\0' && candidate[1] == ':');
+    return absolute ? std::string(candidate) : GetApplicationDirectory() + std::string(candidate);
+}
+
 static Font fontFromFirstReadable(const char *files, int size) {
     for (const char *path = files; *path; path += std::char_traits<char>::length(path) + 1) {
         int bytes = 0;
-        unsigned char *data = LoadFileData(path, &bytes);
+        unsigned char *data = LoadFileData(fontFile(path).c_str(), &bytes);
         if (!data) continue;
         std::array<int, FONT_CODEPOINT_COUNT> cps = FONT_CODEPOINTS;
         Font font = looksLikeFont(data, bytes)

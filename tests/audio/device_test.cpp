@@ -2,6 +2,8 @@
 // settings volume reaching both the engine and the effects.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,7 +23,7 @@ void silenceEngine() { publishSound(0, 0, 0, 0, false, false, false); }
 class DummyDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         silenceEngine();
         initAudio();
     }
@@ -109,8 +111,8 @@ TEST(SoundHandOff, PublishStoresEveryFieldAndKeepsTheMasterVolumeAtOne) {
 std::vector<float> recordWithVolume(int volume, const std::string &file) {
     std::string path = std::string(ORL_WORK_DIR) + "/" + file;
     std::remove(path.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     S.volume = volume;
     silenceEngine();
     initAudio();

@@ -281,6 +281,25 @@ TEST(ModelIni, UnwritableFileIsSkipped) {
     EXPECT_FALSE(FileExists(m.iniPath.c_str()));
 }
 
+// Players name their files in Russian: the names reach the file system as UTF-8 everywhere.
+TEST_F(Catalogue, CyrillicFileNamesLoadAndKeepTheirSettingsFiles) {
+    writeBytes("models/planes/Ястреб.stl", binaryStl(boxTris(8, 1, 6)));
+    writeBytes("models/objects/Юрта.obj", CUBE_OBJ);
+    loadCustomModels();
+    EXPECT_EQ(modelsReport, "Самолётов: 1, объектов: 1");
+    ASSERT_EQ(customPlanes.size(), 1u);
+    ASSERT_EQ(customObjects.size(), 1u);
+    EXPECT_EQ(customPlanes[0].file, "Ястреб.stl");
+    EXPECT_EQ(customObjects[0].name, "Юрта");
+    EXPECT_NE(readBytes("models/planes/Ястреб.ini").find("«Ястреб.stl»"), std::string::npos);
+    EXPECT_NE(readBytes("models/objects/Юрта.ini").find("name=Юрта"), std::string::npos);
+    writeBytes("models/planes/Ястреб.ini", "name=Свой ястреб\nbase=2\n");
+    loadCustomModels();
+    ASSERT_EQ(customPlanes.size(), 1u);
+    EXPECT_EQ(customPlanes[0].name, "Свой ястреб");
+    EXPECT_EQ(customPlanes[0].base, 2);
+}
+
 TEST_F(Catalogue, SameNameInTwoFormatsSharesOneSettingsFile) {
     writeBytes("models/planes/plane.obj", CUBE_OBJ);
     writeBytes("models/planes/plane.stl", binaryStl(boxTris(1, 1, 1)));

@@ -30,13 +30,18 @@ inline std::string scratch() {
     return dir.string();
 }
 
+// The file system path of a UTF-8 name, on Windows too.
+inline std::filesystem::path utf8Path(const std::string &path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 inline void writeBytes(const std::string &path, const std::string &bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::filesystem::create_directories(utf8Path(path).parent_path());
+    std::ofstream(utf8Path(path), std::ios::binary) << bytes;
 }
 
 inline std::string readBytes(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(utf8Path(path), std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();

@@ -217,6 +217,14 @@ TEST_F(SettingsFile, WindowsLineEndsReadLikeUnixOnes) {
     EXPECT_EQ(S.keys[gear][1], 72);
 }
 
+// Notepad may save settings.ini with a UTF-8 byte-order mark before the first key.
+TEST_F(SettingsFile, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    load("\xEF\xBB\xBF"
+         "plane=2\nname=Сокол\n");
+    EXPECT_EQ(S.plane, 2);
+    EXPECT_STREQ(S.name, "Сокол");
+}
+
 TEST_F(SettingsFile, LongNamesAreCutToThirtyBytes) {
     load("name=" + std::string(40, 'n') + "\nlastip=" + std::string(70, '1') + "\n");
     EXPECT_EQ(std::string(S.name), std::string(30, 'n'));

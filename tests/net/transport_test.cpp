@@ -1,6 +1,5 @@
 // The UDP transport: address text both ways and whole datagrams over loopback.
-#include <arpa/inet.h>
-
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +7,14 @@
 #include "net_fixture.h"
 
 namespace {
+
+// The address as it lies in memory in network order, whatever the machine's byte order.
+uint32_t ipOf(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    const unsigned char bytes[4] = {a, b, c, d};
+    uint32_t ip;
+    std::memcpy(&ip, bytes, 4);
+    return ip;
+}
 
 struct ParseCase {
     const char *text;
@@ -47,8 +54,8 @@ TEST(ParseAddr, DottedAddressesPortsAndFailures) {
 TEST(ParseAddr, IpIsStoredInNetworkOrder) {
     net::Addr a;
     ASSERT_TRUE(net::parseAddr("10.0.0.7", 1, a));
-    EXPECT_EQ(a.ip, htonl(0x0A000007));
-    EXPECT_EQ(net::loopbackAddr(5).ip, htonl(0x7F000001));
+    EXPECT_EQ(a.ip, ipOf(10, 0, 0, 7));
+    EXPECT_EQ(net::loopbackAddr(5).ip, ipOf(127, 0, 0, 1));
     EXPECT_EQ(net::broadcastAddr(27015).ip, 0xFFFFFFFFu);
     EXPECT_EQ(net::broadcastAddr(27015).port, 27015);
 }
@@ -80,7 +87,12 @@ TEST(LocalAddresses, NeverLoopbackLinkLocalOrRepeated) {
     }
 }
 
-TEST(Udp, ClosedSocketNeitherSendsNorReceives) {
+// The socket library is started as the game starts it (Windows refuses sockets before that).
+struct Udp : testing::Test {
+    void SetUp() override { ASSERT_TRUE(net::init()); }
+};
+
+TEST_F(Udp, ClosedSocketNeitherSendsNorReceives) {
     net::Udp u;
     char b[8] = {};
     net::Addr from{7, 7};
@@ -91,7 +103,7 @@ TEST(Udp, ClosedSocketNeitherSendsNorReceives) {
     EXPECT_EQ(u.localPort(), 0);
 }
 
-TEST(Udp, LoopbackDatagramArrivesWholeWithItsSender) {
+TEST_F(Udp, LoopbackDatagramArrivesWholeWithItsSender) {
     net::Udp a, b;
     ASSERT_TRUE(a.open(0, false));
     ASSERT_TRUE(b.open(0, true));
@@ -109,7 +121,7 @@ TEST(Udp, LoopbackDatagramArrivesWholeWithItsSender) {
     EXPECT_LE(a.recvFrom(from, buf, sizeof buf), 0) << "nothing waits: the socket does not block";
 }
 
-TEST(Udp, OversizedDatagramIsSkippedNotTruncated) {
+TEST_F(Udp, OversizedDatagramIsSkippedNotTruncated) {
     net::Udp a, b;
     ASSERT_TRUE(a.open(0, false));
     ASSERT_TRUE(b.open(0, false));
@@ -125,7 +137,7 @@ TEST(Udp, OversizedDatagramIsSkippedNotTruncated) {
     EXPECT_EQ(from.port, b.localPort());
 }
 
-TEST(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
+TEST_F(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
     net::Udp a, b;
     ASSERT_TRUE(a.open(0, false));
     uint16_t port = a.localPort();
@@ -135,7 +147,7 @@ TEST(Udp, PortInUseFailsAndReopenReplacesTheSocket) {
     EXPECT_TRUE(b.open(port, false));
 }
 
-TEST(Udp, SendToAClosedPortThenReceiveStillWorks) {
+TEST_F(Udp, SendToAClosedPortThenReceiveStillWorks) {
     net::Udp a, gone;
     ASSERT_TRUE(a.open(0, false));
     ASSERT_TRUE(gone.open(0, false));

@@ -110,15 +110,12 @@ protected:
         std::swap(thing, none);
         return px;
     }
+    // The scene draws the city from its cells: the frame with only the vegetation cells left.
     static testsupport::Pixels renderWithoutCity(const Pose &pose) {
-        std::vector<std::pair<Mesh, Mesh>> kept;
-        for (Chunk &c : terrainChunks) {
-            kept.push_back({c.cityPlain, c.cityTex});
-            c.cityPlain = c.cityTex = Mesh{};
-        }
+        const std::vector<DrawCell> all = drawCells;
+        std::erase_if(drawCells, [](const DrawCell &d) { return d.kind != CELL_VEG; });
         testsupport::Pixels px = render(pose);
-        for (size_t i = 0; i < kept.size(); i++)
-            std::tie(terrainChunks[i].cityPlain, terrainChunks[i].cityTex) = kept[i];
+        drawCells = all;
         return px;
     }
     // Where a world point appears in the frame; off the frame when it lies behind the camera.

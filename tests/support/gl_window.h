@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
 #include "raylib.h"
 #include "rlgl.h"
 
@@ -16,7 +18,7 @@ namespace testsupport {
 
 // Drawing tests use the X server when there is one (the game's path), else SDL's offscreen EGL.
 inline void chooseVideoDriver() {
-    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (std::getenv("DISPLAY") == nullptr) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
 // A render target of RGBA8 colour and a depth renderbuffer, made from rlgl calls only.

@@ -73,20 +73,21 @@ TEST_P(PageSize, KeyRowsClearOfTheNoteAndButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, PageSize, ::testing::ValuesIn(SIZES), sizeName);
 
-TEST(SettingsLayoutTest, TwoColumnsPutTheTenthRowAtTheTopOfTheSecond) {
+TEST(SettingsLayoutTest, TwoColumnsTakeTheFirstHalfOfTheRowsOnTheLeft) {
     const SettingsLayout l = settingsLayout(1280, 700);
     ASSERT_TRUE(l.twoColumns);
-    for (int row = 0; row < 9; row++) {
+    const int half = (SETTINGS_ROWS + 1) / 2;
+    for (int row = 0; row < half; row++) {
         const Vector2 left = settingsWidgetPos(l, row);
         EXPECT_LT(left.x + WIDGET_W, l.panel.x + l.panel.width / 2) << "row " << row << " in the first column";
     }
-    const Vector2 first = settingsWidgetPos(l, 0), tenth = settingsWidgetPos(l, 9);
-    EXPECT_FLOAT_EQ(tenth.y, first.y);
-    EXPECT_FLOAT_EQ(tenth.x - first.x, l.panel.width / 2);
-    EXPECT_FLOAT_EQ(settingsWidgetPos(l, 16).y, settingsWidgetPos(l, 7).y);
+    const Vector2 first = settingsWidgetPos(l, 0), second = settingsWidgetPos(l, half);
+    EXPECT_FLOAT_EQ(second.y, first.y);
+    EXPECT_FLOAT_EQ(second.x - first.x, l.panel.width / 2);
+    EXPECT_FLOAT_EQ(settingsWidgetPos(l, SETTINGS_ROWS - 1).y, settingsWidgetPos(l, SETTINGS_ROWS - 1 - half).y);
 }
 
-TEST(SettingsLayoutTest, OneColumnKeepsAllSeventeenRowsInOrder) {
+TEST(SettingsLayoutTest, OneColumnKeepsEveryRowInOrder) {
     const SettingsLayout l = settingsLayout(1280, 760);
     ASSERT_FALSE(l.twoColumns);
     for (int row = 1; row < SETTINGS_ROWS; row++) {

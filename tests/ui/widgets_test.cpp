@@ -27,7 +27,7 @@ void openWindow() {
     if (open) return;
     // Only the pushed events may move the pointer: on a shared X display the real pointer's
     // motion and crossing events would reach this window too.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SetTraceLogLevel(LOG_WARNING);
     InitWindow(W, H, "ui test");
     ASSERT_TRUE(IsWindowReady());
@@ -351,6 +351,25 @@ TEST(Fonts, FirstReadableCandidateGivesFullAtlas) {
     for (int i = 0; i < FONT_CODEPOINT_COUNT; i++) EXPECT_EQ(f.glyphs[i].value, FONT_CODEPOINTS[i]);
     EXPECT_EQ(f.baseSize, 40);
     EXPECT_GT(f.texture.mipmaps, 1) << "the atlas gets mipmaps";
+    UnloadFont(f);
+}
+
+// The Windows package carries DejaVu in "fonts" beside the executable; the game may be started
+// from any folder (the test runs in its work folder, not beside the binary).
+TEST(Fonts, RelativeCandidateIsReadBesideTheExecutable) {
+    openWindow();
+    ASSERT_STRNE(GetApplicationDirectory(), "");
+    std::string dir = std::string(GetApplicationDirectory()) + "fonts_beside_exe";
+    ASSERT_EQ(MakeDirectory(dir.c_str()), 0);
+    int bytes = 0;
+    unsigned char *data = LoadFileData("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &bytes);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(SaveFileData((dir + "/DejaVuSans.ttf").c_str(), data, bytes));
+    UnloadFileData(data);
+    ASSERT_FALSE(FileExists("fonts_beside_exe/DejaVuSans.ttf")) << "a path relative to the working folder must not do";
+    Font f = loadFont("/nonexistent/segoeui.ttf\0fonts_beside_exe/DejaVuSans.ttf\0", 40);
+    EXPECT_NE(f.texture.id, GetFontDefault().texture.id);
+    EXPECT_EQ(f.glyphCount, FONT_CODEPOINT_COUNT);
     UnloadFont(f);
 }
 
