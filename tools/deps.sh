@@ -6,7 +6,7 @@ set -euo pipefail
 pkgs=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libstb-dev libtinygltf-dev
       nlohmann-json3-dev libassimp-dev libmeshoptimizer-dev fonts-dejavu-core)
 if [ "${1:-run}" = "test" ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool sox)
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool sox clang-format)
   pkgs+=(iproute2 clang libclang-rt-14-dev llvm)  # network namespace tests; the fuzz targets
 fi
 if [ "${1:-run}" = "windows" ] || [ "${1:-run}" = "windows-test" ]; then

@@ -17,6 +17,7 @@ xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 # The play command's folder and the test folders are configured afresh in a clone: a check of
 # these commands themselves, a few seconds.
 bash tools/check_commands.sh
+bash tools/check_format.sh
 
 configure_test
 cmake --build build -j"$jobs"

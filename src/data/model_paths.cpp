@@ -19,13 +19,25 @@ const std::map<std::string, int> MAP_OPTION_VALUES = {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+// s with its Latin and Cyrillic capitals (Ѐ..Я, U+0400..U+042F) in lower case; the small letters
+// take as many UTF-8 bytes as the capitals, so the length stays.
+std::string foldCase(const std::string &s) {
+    std::string out = s;
+    for (size_t i = 0; i < out.size(); i++) {
+        const unsigned char c = (unsigned char)out[i];
+        if (c >= 'A' && c <= 'Z') out[i] = char(c - 'A' + 'a');
+        if (c != 0xD0 || i + 1 >= out.size()) continue;
+        const unsigned char next = (unsigned char)out[i + 1];
+        if (next >= 0x90 && next <= 0x9F) out[i + 1] = char(next + 0x20);  // А..П → а..п
+        else if (next >= 0xA0 && next <= 0xAF) out[i] = char(0xD1), out[i + 1] = char(next - 0x20);  // Р..Я
+        else if (next >= 0x80 && next <= 0x8F) out[i] = char(0xD1), out[i + 1] = char(next + 0x10);  // Ѐ..Џ
+        i++;
+    }
+    return out;
+}
 
 bool sameIgnoringCase(const std::string &a, const std::string &b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
+    return a.size() == b.size() && foldCase(a) == foldCase(b);
 }
 
 fs::path utf8Path(const std::string &s) { return fs::path(std::u8string(s.begin(), s.end())); }

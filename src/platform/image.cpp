@@ -232,6 +232,9 @@ bool isExtension(const char *fileName, const char *ext) {
 
 }  // namespace
 
+static constexpr int IMAGE_MAX_SIDE = 16384;                       // px, the largest texture GL promises
+static constexpr long long IMAGE_MAX_PIXELS = 8192LL * 8192;       // 256 MB as RGBA
+
 extern "C" {
 
 //----------------------------------------------------------------------------------
@@ -242,6 +245,12 @@ Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, i
     (void)fileType;  // stb_image recognises PNG, JPEG, BMP, TGA and GIF by their contents
     if (!fileData || dataSize <= 0) return image;
     int w = 0, h = 0, channels = 0;
+    // A few bytes of header can claim gigabytes of pixels: refuse what no texture could hold.
+    if (!stbi_info_from_memory(fileData, dataSize, &w, &h, &channels)) return image;
+    if (w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE || (long long)w * h > IMAGE_MAX_PIXELS) {
+        TraceLog(LOG_WARNING, "IMAGE: %d x %d pixels is more than an image may have", w, h);
+        return image;
+    }
     unsigned char *pixels = stbi_load_from_memory(fileData, dataSize, &w, &h, &channels, 0);
     if (!pixels) return image;
     image = {pixels, w, h, 1, stbChannelsFormat(channels)};

@@ -566,14 +566,28 @@ Material materialFromGltf(const tinygltf::Model &g, const tinygltf::Material &gm
 }
 
 // Names in the file are looked up in its folder: "\\" read as "/", a name that leaves the folder by
-// its last component, the exact name first, then one that differs only in ASCII letter case.
+// its last component, the exact name first, then one that differs only in Latin or Cyrillic
+// letter case.
+std::string foldCase(const std::string &s)
+{
+    std::string out = s;
+    for (size_t i = 0; i < out.size(); i++) {
+        const unsigned char c = (unsigned char)out[i];
+        if (c >= 'A' && c <= 'Z') out[i] = (char)(c - 'A' + 'a');
+        if (c != 0xD0 || i + 1 >= out.size()) continue;
+        // Ѐ..Я (U+0400..U+042F) and their small letters take two bytes alike.
+        const unsigned char next = (unsigned char)out[i + 1];
+        if (next >= 0x90 && next <= 0x9F) out[i + 1] = (char)(next + 0x20);
+        else if (next >= 0xA0 && next <= 0xAF) { out[i] = (char)0xD1; out[i + 1] = (char)(next - 0x20); }
+        else if (next >= 0x80 && next <= 0x8F) { out[i] = (char)0xD1; out[i + 1] = (char)(next + 0x10); }
+        i++;
+    }
+    return out;
+}
+
 bool sameIgnoringCase(const std::string &a, const std::string &b)
 {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); i++) {
-        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
-    }
-    return true;
+    return a.size() == b.size() && foldCase(a) == foldCase(b);
 }
 
 std::filesystem::path utf8Path(const std::string &s)

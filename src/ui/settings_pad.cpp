@@ -12,7 +12,7 @@ int padWait = -1;
 std::string padNote;
 
 static constexpr Color NOTE_COLOR{255, 204, 102, 255};
-static constexpr float MARGIN = 16;          // panel edge to labels and buttons, px
+static constexpr float MARGIN = 16;  // panel edge to labels and buttons, px
 static constexpr float DEADZONE_STEP = 0.05f, DEADZONE_MAX = 0.5f;
 
 PadPageLayout padPageLayout(float width, float height) {

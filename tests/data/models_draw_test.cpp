@@ -199,6 +199,7 @@ const NamingCase NAMING_CASES[] = {
     {"absolute Windows path", "quad.mtl", "quad.mtl", "C:\\Users\\me\\Desktop\\skin.png", "skin.png"},
     {"name through the parent folder", "../quad.mtl", "quad.mtl", "../textures/skin.png", "skin.png"},
     {"names with blanks", "my quad.mtl", "my quad.mtl", "my skin.png", "my skin.png"},
+    {"Cyrillic names in other letter case", "Самолёт.MTL", "самолёт.mtl", "ОБШИВКА Ёлки.png", "обшивка ёлки.png"},
 };
 
 void PrintTo(const NamingCase &c, std::ostream *os) { *os << c.what; }
@@ -225,6 +226,7 @@ struct GltfNamingCase {
 const GltfNamingCase GLTF_NAMING_CASES[] = {
     {"exact name", "skin.png", "skin.png"},
     {"other letter case", "SKIN.Png", "skin.png"},
+    {"Cyrillic name in other letter case", "Обшивка-ЯЮЁ.PNG", "обшивка-яюё.png"},
     {"Windows separator", "tex\\\\skin.png", "tex/skin.png"},
     {"percent-escaped blank", "my%20skin.png", "my skin.png"},
     {"absolute Windows path", "C:\\\\Users\\\\me\\\\skin.png", "skin.png"},

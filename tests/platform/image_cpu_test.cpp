@@ -350,6 +350,27 @@ TEST(ImageFiles, PngExportAndLoadRoundTrip) {
     }
 }
 
+// A file may claim more pixels than any texture holds; the largest side GL promises still loads.
+TEST(ImageFiles, ImagesBeyondTheTextureLimitAreRefused) {
+    const std::string dir = ORL_WORK_DIR;
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    for (const Case &c :
+         {Case{16384, 1, true}, Case{16385, 1, false}, Case{1, 16385, false}, Case{8192, 8193, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Image image = GenImageColor(c.width, c.height, Color{10, 20, 30, 255});
+        ImageFormat(&image, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+        const std::string path = dir + "/t_large.png";
+        ASSERT_TRUE(ExportImage(image, path.c_str()));
+        UnloadImage(image);
+        Image back = LoadImage(path.c_str());
+        EXPECT_EQ(IsImageValid(back), c.loads);
+        UnloadImage(back);
+    }
+}
+
 TEST(ImageFiles, JpegLoadsAsRgbWithItsColours) {
     Image image = GenImageColor(16, 8, Color{40, 160, 220, 255});
     ImageDrawRectangle(&image, 8, 0, 8, 8, Color{250, 240, 10, 255});

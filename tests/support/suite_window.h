@@ -2,6 +2,8 @@
 // the size the suite needs and given back at its old size.
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 
 #include "raylib.h"
@@ -15,7 +17,7 @@ struct SuiteWindow {
     void open(int width, int height, const char *title) {
         own = !IsWindowReady();
         if (own) {
-            if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            if (std::getenv("DISPLAY") == nullptr) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
             SetTraceLogLevel(LOG_WARNING);
             // Hidden, so the shared display's pointer never sends it motion of its own between
             // the events the tests push.

@@ -152,9 +152,7 @@ TEST_F(JoinScreen, BackAndEscapeGiveUpTheSocketAndTheError) {
     };
     for (const auto &[name, leave] : ways) {
         SCOPED_TRACE(name);
-        if (!sock.isOpen()) {
-            ASSERT_TRUE(sock.open(0, false));
-        }
+        if (!sock.isOpen()) { ASSERT_TRUE(sock.open(0, false)); }
         screen = 1;
         menuError = "Неверный адрес";
         frames(1);
