@@ -34,8 +34,12 @@ configure_asan
 
 grep -q '^ORL_TESTS:BOOL=OFF$' build-run/CMakeCache.txt || fail "the play build configures tests"
 ctest --test-dir build-run --no-tests=error >/dev/null 2>&1 && fail "ctest accepts a folder without tests"
-[ "$(listed build)" = "$(printf '%s\ntest_integration_NOT_BUILT' "$units" | sort)" ] ||
-  fail "build/ does not list every unit folder and the integration tests:"$'\n'"$(listed build)"
-[ "$(listed build-asan)" = "$units" ] || fail "build-asan/ does not list every unit folder:"$'\n'"$(listed build-asan)"
+# Names of $2 (one a line, sorted) that folder $1 does not list.
+unlisted() { comm -13 <(listed "$1") <(echo "$2"); }
+missing=$(unlisted build "$(printf '%s\ntest_integration_NOT_BUILT' "$units" | sort)")
+[ -z "$missing" ] || fail "build/ does not list every unit folder and the integration tests; missing:"$'\n'"$missing"
+# The folders whose tests run the game binary (integration, soak) belong to the Release pass only.
+missing=$(unlisted build-asan "$(echo "$units" | grep -vx soak)")
+[ -z "$missing" ] || fail "build-asan/ does not list every unit folder; missing:"$'\n'"$missing"
 grep -q '^ORL_SANITIZE:BOOL=OFF$' build/CMakeCache.txt || fail "the Release test build is sanitized"
 echo "check_commands.sh: play and test builds independent, $(echo "$units" | wc -l) unit folders and the integration tests listed"
