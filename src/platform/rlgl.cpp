@@ -1105,6 +1105,14 @@ void rlFramebufferAttach(unsigned int fboId, unsigned int texId, int attachType,
     glBindFramebuffer(GL_FRAMEBUFFER, R.activeFramebuffer);
 }
 
+void rlFramebufferDepthOnly(unsigned int fboId) {
+    if (!R.ready || fboId == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fboId);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, R.activeFramebuffer);
+}
+
 bool rlFramebufferComplete(unsigned int id) {
     if (!R.ready || id == 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, id);

@@ -263,6 +263,8 @@ unsigned char *rlReadScreenPixels(int width, int height);
 unsigned int rlLoadFramebuffer(void);
 void rlFramebufferAttach(unsigned int fboId, unsigned int texId, int attachType, int texType, int mipLevel);
 bool rlFramebufferComplete(unsigned int id);
+// Draws and reads no colour: for a framebuffer with only a depth attachment (not in raylib's rlgl)
+void rlFramebufferDepthOnly(unsigned int fboId);
 void rlUnloadFramebuffer(unsigned int id);
 
 // Shaders

@@ -125,11 +125,11 @@ void unloadShadowMap() {
 void makeShadowMap(int res) {
     unloadShadowMap();
     shadowRT.id = rlLoadFramebuffer();
-    shadowRT.texture = {rlLoadTexture(nullptr, res, res, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), res, res, 1,
-                        PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    // No colour texture: the map is depth alone (its size stays in `texture`, which sets the viewport).
+    shadowRT.texture = {0, res, res, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     shadowRT.depth = {rlLoadTextureDepth(res, res, false), res, res, 1, 19};
-    rlFramebufferAttach(shadowRT.id, shadowRT.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
     rlFramebufferAttach(shadowRT.id, shadowRT.depth.id, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
+    rlFramebufferDepthOnly(shadowRT.id);
     shadowReady = shadowRT.id != 0 && rlFramebufferComplete(shadowRT.id);
     shadowDepthTex = shadowRT.depth;
     shadowRes = res;
@@ -481,10 +481,8 @@ void shadowPass(float time, bool outsideFlight) {
     BeginMode3D(light);
     lightVP = MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection());
     setLit(0, 0, 0);
-    rlColorMask(false, false, false, false);  // only the depth texture is read
     drawShadowCasters(centre, time);
     rlDrawRenderBatchActive();
-    rlColorMask(true, true, true, true);
     EndMode3D();
     EndTextureMode();
 

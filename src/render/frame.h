@@ -9,7 +9,7 @@ struct Chunk;
 //
 // frame.cpp
 //
-extern RenderTexture shadowRT;  // shadow map: RGBA8 colour and a sampleable depth texture, shadowRes²
+extern RenderTexture shadowRT;  // shadow map: a sampleable depth texture, shadowRes²; no colour (texture.id 0)
 extern int shadowRes;           // size of shadowRT in texels, 0 until first made
 extern bool shadowReady;        // the shadow framebuffer is complete
 extern Matrix lightVP;          // light view × projection of the last shadow pass

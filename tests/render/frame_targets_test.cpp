@@ -73,6 +73,7 @@ TEST_F(FrameTargets, ShadowMapIsMadeBoundAndHoldsTheCaster) {
     ASSERT_EQ(shadowRes, 1024);
     ASSERT_TRUE(shadowReady);
     EXPECT_EQ(shadowRT.texture.width, 1024);
+    EXPECT_EQ(shadowRT.texture.id, 0u) << "the map keeps a colour texture nothing reads";
     EXPECT_EQ(shadowDepthTex.id, shadowRT.depth.id);
     EXPECT_NE(shadowDepthTex.id, 0u);
     for (const Material *m : {&litMat, &runwayMat, &cityMat})
