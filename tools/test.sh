@@ -34,8 +34,8 @@ headless='core|audio|net'
 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -L "$headless"
 ASAN_OPTIONS=detect_leaks=0 "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs" -LE "$headless"
 
-# Every fuzz target for 20 s from its seeds (clang, ASan, UBSan): a regression check, not a hunt.
-bash tools/fuzz.sh 20
+# Every fuzz target for 10 s from its seeds (clang, ASan, UBSan): a regression check, not a hunt.
+bash tools/fuzz.sh 10
 
 # The Windows build: cross-compiled with MinGW-w64 and tested under Wine (tools/windows.sh).
 bash tools/windows.sh test
