@@ -92,11 +92,6 @@ int nameId(const char *name) {
     return int(cityNames.size()) - 1;
 }
 
-void drawCityChunk(const Chunk &chunk) {
-    if (chunk.cityPlain.vertexCount > 0) DrawMesh(chunk.cityPlain, litMat, MatrixIdentity());
-    if (chunk.cityTex.vertexCount > 0) DrawMesh(chunk.cityTex, cityMat, MatrixIdentity());
-}
-
 static void clearCity() {
     mapRoads.clear();
     cityBoxes.clear();

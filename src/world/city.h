@@ -84,5 +84,3 @@ void buildCity();
 const CityBox *cityHit(Vector3 pos, float r);
 void addCityBox(Vector3 min, Vector3 max, int tag);
 int nameId(const char *name);  // appends the name (no de-duplication) and returns its index
-// The chunk's plain city mesh with the lit material, then its facade mesh with the facade material.
-void drawCityChunk(const Chunk &chunk);

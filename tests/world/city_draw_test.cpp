@@ -39,26 +39,6 @@ protected:
     }
 };
 
-TEST_F(CityDrawn, OneCallPerNonEmptyMeshAtMostTwoPerChunk) {
-    unsigned long long expected = 0;
-    int both = 0, empty = 0;
-    for (const Chunk &c : terrainChunks) {
-        const bool p = c.cityPlain.vertexCount > 0, t = c.cityTex.vertexCount > 0;
-        expected += unsigned(p) + unsigned(t);
-        both += p && t;
-        empty += !p && !t;
-        EXPECT_EQ(drawCalls([&] { drawCityChunk(c); }), unsigned(p) + unsigned(t));
-    }
-    // The city fills some chunks and leaves others empty.
-    EXPECT_GT(both, 0);
-    EXPECT_GT(empty, 0);
-    EXPECT_LE(expected, 128u);
-    EXPECT_EQ(drawCalls([] {
-                  for (const Chunk &c : terrainChunks) drawCityChunk(c);
-              }),
-              expected);
-}
-
 TEST_F(CityDrawn, FerrisWheelIsOneWheelAndSixteenCabins) {
     ASSERT_GT(ferris.radius, 0);
     EXPECT_EQ(drawCalls([] { drawFerris(12.5f); }), 17u);
