@@ -4,9 +4,10 @@
 
 #include "raylib.h"
 
-// The C libraries round differently in the last bit (MinGW's msvcrt, Wine's and glibc's disagree on
-// about one input in a thousand). These follow the algorithm and polynomials of glibc's sinf, cosf
-// and expf in plain double arithmetic, so they give glibc's bits everywhere, without its errno.
+// C libraries round differently in the last bit: MinGW's sinf, cosf and expf and glibc's disagree
+// on about one argument in a thousand. These follow the algorithm and polynomials of glibc's in
+// plain double arithmetic: on every float they give the bits of its SSE2 code (its FMA code, which
+// machines with FMA run, differs on 36 of the 2^32 floats), without setting errno.
 float portableSin(float x);  // x in rad; NaN for infinite or NaN x
 float portableCos(float x);  // x in rad; NaN for infinite or NaN x
 float portableExp(float x);  // e^x; +inf above ~88.72, 0 below ~-103.97
