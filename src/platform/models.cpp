@@ -77,10 +77,31 @@ std::vector<VertexAttribute> presentAttributes(const Mesh &mesh)
     return out;
 }
 
-// A static mesh's attributes in one buffer, vertex after vertex: one GL buffer per mesh instead
-// of one per attribute (a software driver keeps a sizeable record for every buffer).
-void uploadInterleaved(Mesh *mesh, const std::vector<VertexAttribute> &attributes)
+constexpr int RL_SHORT = 0x1402;  // GL's signed 16-bit integer type
+
+// Normals within [-1, 1] as four signed 16-bit integers read back normalised (8 bytes instead
+// of 12, at most 0.00002 off per component); false where a component lies outside.
+bool packNormals(const float *normals, size_t count, std::vector<short> &packed)
 {
+    packed.assign(4 * count, 0);
+    for (size_t i = 0; i < 3 * count; i++) {
+        const float c = normals[i];
+        if (!(c >= -1.0f && c <= 1.0f)) return false;
+        packed[i / 3 * 4 + i % 3] = short(lroundf(c * 32767.0f));
+    }
+    return true;
+}
+
+// A static mesh's attributes in one buffer, vertex after vertex: one GL buffer per mesh instead
+// of one per attribute (a software driver keeps a sizeable record for every buffer), unit-range
+// normals packed.
+void uploadInterleaved(Mesh *mesh, std::vector<VertexAttribute> attributes)
+{
+    std::vector<short> packed;
+    for (VertexAttribute &a : attributes)
+        if (a.location == RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL && packNormals(static_cast<const float *>(a.data), size_t(mesh->vertexCount), packed))
+            a = { a.location, packed.data(), 4, RL_SHORT, true, 2 };
+
     int stride = 0;
     for (const VertexAttribute &a : attributes) stride += a.components * a.bytesPerComponent;
     const size_t count = size_t(mesh->vertexCount);

@@ -44,6 +44,7 @@ out vec4 finalColor;
 void main() {
     if (mode == 0) finalColor = fragColor * colDiffuse;
     else if (mode == 1) finalColor = vec4(fragNormal, 1.0);
+    else if (mode == 3) finalColor = vec4(fragNormal * 0.25 + 0.5, 1.0);
     else finalColor = texture(shadowMap, fragUv);
 }
 )";
@@ -76,7 +77,7 @@ Mesh square(float x, float y, float s, bool indexed, const unsigned char *rgba) 
 
 // The square of square() with every attribute the shaders read: texture coordinates at the
 // centre of texel (1, 0) of a 2 x 2 texture, a normal and a colour, the same at every corner.
-Mesh fullSquare(float x, float y, float s, bool dynamic) {
+Mesh fullSquare(float x, float y, float s, bool dynamic, Vector3 normal = {0.25f, 0.5f, 1.0f}) {
     const float corners[4][2] = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
     Mesh m = {};
     m.vertexCount = 4;
@@ -87,7 +88,8 @@ Mesh fullSquare(float x, float y, float s, bool dynamic) {
     m.colors = (unsigned char *)MemAlloc(4 * 4);
     m.indices = (unsigned short *)MemAlloc(6 * sizeof(unsigned short));
     for (int i = 0; i < 4; i++) {
-        const float v[3] = {corners[i][0], corners[i][1], 0}, uv[2] = {0.75f, 0.25f}, n[3] = {0.25f, 0.5f, 1.0f};
+        const float v[3] = {corners[i][0], corners[i][1], 0}, uv[2] = {0.75f, 0.25f},
+                    n[3] = {normal.x, normal.y, normal.z};
         const unsigned char rgba[4] = {255, 0, 128, 255};
         memcpy(&m.vertices[3 * i], v, sizeof v);
         memcpy(&m.texcoords[2 * i], uv, sizeof uv);
@@ -185,6 +187,28 @@ TEST_F(MeshDraw, EveryAttributeReachesTheShaderFromEitherLayout) {
         }
         UnloadMesh(m);
     }
+}
+
+// Static meshes may store unit-range normals more compactly; normals of any length reach the
+// shader as they were given (the shader scales them into the colour range).
+TEST_F(MeshDraw, NormalsReachTheShaderAsGiven) {
+    const struct {
+        Vector3 normal;
+        Color expected;
+    } cases[] = {
+        {{0.6f, -0.8f, 0.0f}, {166, 77, 128, 255}},
+        {{2.0f, -1.0f, 0.5f}, {255, 64, 159, 255}},  // beyond the unit range
+    };
+    setMode(3);
+    for (bool dynamic : {false, true})
+        for (const auto &c : cases) {
+            Mesh m = fullSquare(20, 20, 40, dynamic, c.normal);
+            begin();
+            DrawMesh(m, mat, MatrixIdentity());
+            Pixels px = end();
+            EXPECT_TRUE(colorNear(px.texel(40, 40), c.expected)) << "dynamic " << dynamic << ", x " << c.normal.x;
+            UnloadMesh(m);
+        }
 }
 
 // Freeing the processor's indices after the upload leaves the mesh indexed: both triangles drawn.
