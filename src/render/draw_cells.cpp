@@ -272,6 +272,10 @@ void buildDrawCells(bool releaseSources) {
         cv.notify_all();
     }
     for (std::thread &th : pool) th.join();
+    // Drawn from their GPU copies alone, like the ground.
+    if (releaseSources)
+        for (Mesh *m : {&skirtMesh, &riverMesh, &staticMesh})
+            if (m->vaoId > 0) freeProcessorArrays(*m);
 }
 
 void unloadDrawCells() {

@@ -47,8 +47,8 @@ Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
 void uploadAndRelease(Mesh &m);
 // Cuts every chunk's city and vegetation meshes into cells and makes the coarse ground, after
 // buildWorld. releaseSources unloads each chunk's city and vegetation meshes once its cells are
-// made (the game draws only cells) and frees the processor's copy of its uploaded ground; without
-// it they stay as the world build made them.
+// made (the game draws only cells) and frees the processor's copies of its uploaded ground and of
+// the skirt, river and static meshes; without it they stay as the world build made them.
 void buildDrawCells(bool releaseSources);
 void unloadDrawCells();
 // Horizontal distance from p to the nearest point of the sphere's column, 0 inside.

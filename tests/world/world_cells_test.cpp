@@ -66,6 +66,11 @@ TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
         EXPECT_NE(c.terrain.vaoId, 0u);
         EXPECT_EQ(c.terrain.vertices, nullptr) << "the ground is drawn from the GPU's copy";
     }
+    for (const Mesh *m : {&skirtMesh, &riverMesh, &staticMesh}) {
+        EXPECT_GT(m->vertexCount, 0);
+        EXPECT_NE(m->vaoId, 0u);
+        EXPECT_EQ(m->vertices, nullptr);
+    }
 }
 
 // The game builds the chunk meshes on the processor only and draws only the cells cut from them:
