@@ -176,6 +176,7 @@ void drawShadowCasters(Vector3 centre, float time) {
 // Scene steps, in the order render3D runs them
 //----------------------------------------------------------------------------------
 void drawSky(float time, float radius) {
+    useSkyProgram(skyFeatures(E.stars));
     setVec3(skyShader, skyLoc[0], cam.position);
     setVec3(skyShader, skyLoc[1], E.topColor);
     setVec3(skyShader, skyLoc[2], E.bottomColor);
@@ -459,13 +460,11 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 //----------------------------------------------------------------------------------
 void shadowPass(float time, bool outsideFlight) {
     const int res = shadowMapSize(S.quality, S.shadows);
-    if (res == 0) {
-        shadowsOff();
-        return;
-    }
-    if (shadowRes != res) makeShadowMap(res);
+    if (res > 0 && shadowRes != res) makeShadowMap(res);
+    const bool mapped = res > 0 && shadowReady;
+    useLitProgram(litFeatures(S.quality, mapped, lightsOn()));
     shadowsOff();
-    if (!shadowReady) return;
+    if (!mapped) return;
 
     const Vector3 centre = snapToTexels(shadowCentre(outsideFlight), res);
     Camera3D light = {};

@@ -58,13 +58,15 @@ void bloomPasses() {
 
 void composite(bool flight, float bloom) {
     const float w = (float)postW, h = (float)postH, graded = S.post ? 1.0f : 0.0f;
+    const float speedBlur = speedBlurAmount(flight);
+    useCompositeProgram(compositeFeatures(S.quality, S.post, bloom > 0, speedBlur));
     ClearBackground(BLACK);
     BeginShaderMode(compositeShader);
     setVec2(compositeShader, locRcp, {1 / w, 1 / h});
     setFloat(compositeShader, locBloom, bloom);
     setFloat(compositeShader, locFxaa, S.quality > 0 ? graded : 0.0f);  // the lowest quality spares its 9 reads a pixel
     setFloat(compositeShader, locGrade, graded);
-    setFloat(compositeShader, locSpeedBlur, speedBlurAmount(flight));
+    setFloat(compositeShader, locSpeedBlur, speedBlur);
     const Vector3 tint = TINT[std::clamp(S.tod, 0, 3)];
     SetShaderValue(compositeShader, locTint, &tint, SHADER_UNIFORM_VEC3);
     setFloat(compositeShader, locSat, SATURATION);
