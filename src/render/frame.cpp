@@ -38,6 +38,7 @@
 RenderTexture shadowRT = {};
 int shadowRes = 0;
 bool shadowReady = false;
+bool shadowMapped = false;
 Matrix lightVP = {};
 
 namespace {
@@ -210,6 +211,11 @@ void setLitUniforms() {
     setVec3(litShader, L[11], spotPos);
     setVec3(litShader, L[12], spotDir);
     setFloat(litShader, L[13], spotI);
+    setFloat(litShader, locShadowOn, shadowMapped ? 1.0f : 0.0f);
+    if (!shadowMapped) return;
+    setFloat(litShader, locShadowTexel, 1.0f / (float)shadowRes);
+    setFloat(litShader, locShadowRange, SHADOW_FAR - SHADOW_NEAR);
+    SetShaderValueMatrix(litShader, locLightVP, lightVP);
 }
 
 struct ViewCone {
@@ -464,6 +470,7 @@ void shadowPass(float time, bool outsideFlight) {
     const bool mapped = res > 0 && shadowReady;
     useLitProgram(litFeatures(S.quality, mapped, lightsOn()));
     shadowsOff();
+    shadowMapped = false;
     if (!mapped) return;
 
     const Vector3 centre = snapToTexels(shadowCentre(outsideFlight), res);
@@ -484,11 +491,7 @@ void shadowPass(float time, bool outsideFlight) {
     rlDrawRenderBatchActive();
     EndMode3D();
     EndTextureMode();
-
-    setFloat(litShader, locShadowOn, 1);
-    setFloat(litShader, locShadowTexel, 1.0f / (float)res);
-    setFloat(litShader, locShadowRange, SHADOW_FAR - SHADOW_NEAR);
-    SetShaderValueMatrix(litShader, locLightVP, lightVP);
+    shadowMapped = true;
     bindShadowTex(true);
 }
 
@@ -498,11 +501,16 @@ void render3D(float time, bool outsideFlight) {
     rlSetClipPlanes(cockpit ? 0.2 : 0.6, 10000 + skyR);
     BeginMode3D(cam);
     drawSky(time, skyR);
-    setLitUniforms();
 
+    // The ground's program carries the detail; every later lit draw uses the one without it.
+    const int lit = litFeatures(S.quality, shadowMapped, lightsOn());
+    useLitProgram(lit | LIT_DETAIL);
+    setLitUniforms();
     rlDisableBackfaceCulling();
     const ViewCone view = viewCone();
     drawGround(visibleChunks(view));
+    useLitProgram(lit);
+    setLitUniforms();
     drawObjectLayers(view);
     drawCity(view, time);
     drawPlacedObjects(0.15f, true);

@@ -94,6 +94,7 @@ vec3 fieldColor(vec2 xz) {
     return c * mix(0.72, 1.0, smoothstep(1.0, 4.0, min(toBorder.x, toBorder.y)));
 }
 
+#ifdef DETAIL
 #ifdef SIMPLE
 // Fields and the city's ground in flat colours, without the noise.
 vec3 terrainDetail(vec3 base, vec3 n) {
@@ -121,13 +122,16 @@ vec3 terrainDetail(vec3 base, vec3 n) {
     return base;
 }
 #endif
+#endif
 
 void main() {
     vec3 n = normalize(fragNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 tex = texture(texture0, fragTexCoord);
     vec3 base = fragColor.rgb * colDiffuse.rgb * tex.rgb;
+#ifdef DETAIL
     if (detail > 0.0) base = terrainDetail(base, n);
+#endif
 
     float diff = max(dot(n, sunDir), 0.0);
 #ifdef SHADOWS

@@ -5,8 +5,8 @@
 #pragma once
 
 extern const char *const LIT_VS;  // world position, normal, colour and uv for the lit stage
-// Sun, shadow (SHADOWS), ambient, specular, spot and windows (NIGHT), detail, fog; SIMPLE: flat
-// fields and city ground, no rim light, plain fog.
+// Sun, shadow (SHADOWS), ambient, specular, spot and windows (NIGHT), ground detail (DETAIL), fog;
+// SIMPLE: flat fields and city ground, no rim light, plain fog.
 extern const char *const LIT_FS;
 extern const char *const SKY_VS;     // world position only; also the water's vertex stage
 extern const char *const SKY_FS;     // gradient, sun disc and halo, horizon haze, stars (STARS)

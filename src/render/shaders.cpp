@@ -32,7 +32,7 @@ Mesh runwayMesh;
 
 namespace {
 
-const char *const LIT_NAMES[] = {"SHADOWS", "NIGHT", "SIMPLE"};
+const char *const LIT_NAMES[] = {"SHADOWS", "NIGHT", "SIMPLE", "DETAIL"};
 const char *const COMPOSITE_NAMES[] = {"FXAA", "ABERRATION", "SPEED_BLUR", "BLOOM", "GRADE", "FINE_DITHER"};
 const char *const SKY_NAMES[] = {"STARS"};
 

@@ -36,7 +36,13 @@ extern Mesh runwayMesh;           // 45 x 1400 m plane along z
 // Program variants: the same sources and uniform names with parts compiled out (shader_src.h's
 // #ifdef names). A software rasteriser runs both sides of every branch, so code a uniform switches
 // off still costs a frame its time unless it is left out. The bits of each set, by their #define:
-enum LitFeature { LIT_SHADOWS = 1, LIT_NIGHT = 2, LIT_SIMPLE = 4, LIT_ALL = LIT_SHADOWS | LIT_NIGHT };
+enum LitFeature {
+    LIT_SHADOWS = 1,
+    LIT_NIGHT = 2,
+    LIT_SIMPLE = 4,
+    LIT_DETAIL = 8,  // the ground's: every other lit draw has detail 0
+    LIT_ALL = LIT_SHADOWS | LIT_NIGHT | LIT_DETAIL
+};
 enum CompositeFeature {
     COMP_FXAA = 1,
     COMP_ABERRATION = 2,
@@ -57,7 +63,7 @@ std::string litDefines(int features);
 std::string compositeDefines(int features);
 std::string skyDefines(int features);
 // What a frame needs. Lit: the shadow map's sampling when there is a map, the spot and windows at
-// night, the simple form at quality 0. Composite: FXAA and aberration above quality 0 with post,
+// night, the simple form at quality 0 (the ground adds LIT_DETAIL). Composite: FXAA and aberration above quality 0 with post,
 // the grade with post, the speed blur while it shows, the bloom when added, the fine dither above 0.
 int litFeatures(int quality, bool shadowMap, bool lights);
 int compositeFeatures(int quality, bool post, bool bloom, float speedBlur);

@@ -231,16 +231,19 @@ TEST_F(ShaderVariants, FeaturesOfAFrameFollowQualityPostBloomAndSpeed) {
 }
 
 TEST_F(ShaderVariants, LeavingOutWhatTheUniformsSwitchOffChangesNoPixel) {
+    // Ground (detail 1, weights in the uv) and any other lit surface (detail 0).
     const Light day;
-    for (Vector2 weights : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}}) {
-        useLitProgram(LIT_ALL);
-        const Pixels full = drawLitGround(target, day, 0.3f, weights, 1);
-        for (int f : {0, (int)LIT_SHADOWS, (int)LIT_NIGHT}) {
-            useLitProgram(f);
-            EXPECT_EQ(largestDifference(drawLitGround(target, day, 0.3f, weights, 1), full), 0)
-                << "lit " << f << ", weights " << weights.x << "," << weights.y;
+    for (float detail : {1.0f, 0.0f})
+        for (Vector2 weights : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}}) {
+            useLitProgram(LIT_ALL);
+            const Pixels full = drawLitGround(target, day, 0.3f, weights, detail);
+            const int ground = detail > 0 ? LIT_DETAIL : 0;
+            for (int f : {ground, LIT_SHADOWS | ground, LIT_NIGHT | ground}) {
+                useLitProgram(f);
+                EXPECT_EQ(largestDifference(drawLitGround(target, day, 0.3f, weights, detail), full), 0)
+                    << "lit " << f << ", detail " << detail << ", weights " << weights.x << "," << weights.y;
+            }
         }
-    }
 
     Texture2D scene = checker(), glow = checker();
     struct Frame {
@@ -288,7 +291,7 @@ TEST_F(ShaderVariants, SimpleLitFormLightsFogsAndPaintsTheGroundFlat) {
     Light fogged = clear;
     fogged.fogNear = 0;
     fogged.fogFar = 1;
-    useLitProgram(LIT_SIMPLE);
+    useLitProgram(LIT_SIMPLE | LIT_DETAIL);
     const Pixels plain = drawLitGround(target, clear, 0, {0, 0}, 0);
     const Pixels noGrain = drawLitGround(target, clear, 0, {0, 0}, 1);
     const Pixels field = drawLitGround(target, clear, 0, {1, 0}, 1);
