@@ -500,7 +500,6 @@ void render3D(float time, bool outsideFlight) {
     const float skyR = std::max(SKY_MIN_RADIUS, 1.3f * E.fogFar);
     rlSetClipPlanes(cockpit ? 0.2 : 0.6, 10000 + skyR);
     BeginMode3D(cam);
-    drawSky(time, skyR);
 
     // The ground's program carries the detail; every later lit draw uses the one without it.
     const int lit = litFeatures(S.quality, shadowMapped, lightsOn());
@@ -513,6 +512,10 @@ void render3D(float time, bool outsideFlight) {
     setLitUniforms();
     drawObjectLayers(view);
     drawCity(view, time);
+    // The sky writes no depth and lies behind everything: drawn after the ground and the city, it
+    // is shaded only where it shows.
+    drawSky(time, skyR);
+    rlDisableBackfaceCulling();
     drawPlacedObjects(0.15f, true);
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();
