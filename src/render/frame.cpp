@@ -329,10 +329,11 @@ void drawPlayerShadow() {
 }
 
 void drawRiver(float time) {
-    const float g = gray();
+    const float g = gray(), waves = S.quality == 0 ? 0.0f : 1.0f;
+    useWaterProgram(waterFeatures(waves));
     setVec3(waterShader, waterLoc[0], cam.position);
     setFloat(waterShader, waterLoc[1], time);
-    setFloat(waterShader, waterLoc[2], S.quality == 0 ? 0.0f : 1.0f);
+    setFloat(waterShader, waterLoc[2], waves);
     setFloat(waterShader, waterLoc[3], 12000);
     setVec3(waterShader, waterLoc[5], E.sunDir);
     setVec3(waterShader, waterLoc[6], Vector3Scale(E.sunColor, 1 - 0.8f * g));

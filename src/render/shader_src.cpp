@@ -258,8 +258,9 @@ void main() {
     vec3 toCam = viewPos - fragPosition;
     float dist = length(toCam);
     vec3 V = toCam / max(dist, 0.0001);
-    float fade = waves * 1.6 / (1.0 + 0.0015 * dist);
     vec2 p = fragPosition.xz;
+#ifdef WAVES
+    float fade = waves * 1.6 / (1.0 + 0.0015 * dist);
     vec2 g = wave(p, vec2(1.0, 0.3), 0.06, 0.5, 1.1)
            + wave(p, vec2(-0.6, 1.0), 0.11, 0.25, 1.6)
            + wave(p, vec2(0.2, -1.0), 0.23, 0.12, 2.3)
@@ -267,6 +268,9 @@ void main() {
            + wave(p, vec2(0.7, 0.7), 0.9, 0.025, 4.2)
            + wave(p, vec2(-0.3, 0.9), 1.7, 0.012, 5.3);
     vec3 N = normalize(vec3(-g.x * fade, 1.0, -g.y * fade));
+#else
+    const vec3 N = vec3(0.0, 1.0, 0.0);
+#endif
 
     vec2 uv = (p + worldSize / 2.0) / worldSize;
     bool inside = uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;
@@ -281,9 +285,11 @@ void main() {
     float sp = max(dot(R, sunDir), 0.0);
     col += sunColor * (pow(sp, 420.0) * 3.0 + pow(sp, 40.0) * 0.12);
 
+#ifdef WAVES
     float fn = sin(0.15 * p.x + 1.3 * time) * sin(0.13 * p.y - 1.1 * time);
     float foam = (1.0 - smoothstep(0.0, 2.4 + 0.9 * fn, depth)) * waves;
     col = mix(col, foamColor, 0.75 * foam);
+#endif
 
     float f = clamp((dist - fogNear) / max(fogFar - fogNear, 0.001), 0.0, 1.0);
     col = mix(col, fogColor, f * f * (3.0 - 2.0 * f));

@@ -35,11 +35,13 @@ namespace {
 const char *const LIT_NAMES[] = {"SHADOWS", "NIGHT", "SIMPLE", "DETAIL"};
 const char *const COMPOSITE_NAMES[] = {"FXAA", "ABERRATION", "SPEED_BLUR", "BLOOM", "GRADE", "FINE_DITHER"};
 const char *const SKY_NAMES[] = {"STARS"};
+const char *const WATER_NAMES[] = {"WAVES"};
 
 // Compiled variants by feature bits; id 0 until first used.
 Shader litVariants[(LIT_ALL | LIT_SIMPLE) + 1];
 Shader compositeVariants[COMP_ALL + 1];
 Shader skyVariants[SKY_ALL + 1];
+Shader waterVariants[WATER_ALL + 1];
 
 template <size_t N> std::string definesOf(const char *const (&names)[N], int features) {
     std::string out;
@@ -116,17 +118,23 @@ void forgetVariants() {
     for (Shader &s : litVariants) s = {};
     for (Shader &s : compositeVariants) s = {};
     for (Shader &s : skyVariants) s = {};
-    litShader = compositeShader = skyShader = {};
+    for (Shader &s : waterVariants) s = {};
+    litShader = compositeShader = skyShader = waterShader = {};
+}
+
+Shader waterVariant(int features) {
+    Shader &s = waterVariants[features];
+    if (s.id) return s;
+    s = loadShaderWith(SKY_VS, WATER_FS, waterDefines(features).c_str());
+    s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
+    s.locs[SHADER_LOC_MAP_ALBEDO] = GetShaderLocation(s, "depthMap");  // the material's albedo is the depth map
+    return s;
 }
 
 void loadWaterShader() {
-    waterShader = loadShader(SKY_VS, WATER_FS);
-    lookUp(waterShader, WATER_UNIFORMS, waterLoc, 15);
-    waterShader.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(waterShader, "matModel");
-    waterShader.locs[SHADER_LOC_MAP_ALBEDO] = waterLoc[4];  // the material's albedo is the depth map
     waterMat = LoadMaterialDefault();
-    waterMat.shader = waterShader;
     waterMat.maps[MATERIAL_MAP_ALBEDO].texture = depthTex;
+    useWaterProgram(WATER_ALL);
 }
 
 void makeFacadeTexture() {
@@ -152,6 +160,7 @@ Shader loadShaderWith(const char *vs, const char *fs, const char *defines) {
 std::string litDefines(int features) { return definesOf(LIT_NAMES, features); }
 std::string compositeDefines(int features) { return definesOf(COMPOSITE_NAMES, features); }
 std::string skyDefines(int features) { return definesOf(SKY_NAMES, features); }
+std::string waterDefines(int features) { return definesOf(WATER_NAMES, features); }
 
 int litFeatures(int quality, bool shadowMap, bool lights) {
     return (shadowMap ? LIT_SHADOWS : 0) | (lights ? LIT_NIGHT : 0) | (quality <= 0 ? LIT_SIMPLE : 0);
@@ -167,6 +176,7 @@ int compositeFeatures(int quality, bool post, bool bloom, float speedBlur) {
 }
 
 int skyFeatures(float stars) { return stars > 0 ? SKY_STARS : 0; }
+int waterFeatures(float waves) { return waves > 0 ? WATER_WAVES : 0; }
 
 void useLitProgram(int features) {
     const Shader s = litVariant(features & (LIT_ALL | LIT_SIMPLE));
@@ -189,6 +199,14 @@ void useSkyProgram(int features) {
     skyShader = s;
     lookUp(skyShader, SKY_UNIFORMS, skyLoc, 9);
     skyMat.shader = skyShader;
+}
+
+void useWaterProgram(int features) {
+    const Shader s = waterVariant(features & WATER_ALL);
+    if (s.id == waterShader.id) return;
+    waterShader = s;
+    lookUp(waterShader, WATER_UNIFORMS, waterLoc, 15);
+    waterMat.shader = waterShader;
 }
 
 Image facadeImage() {

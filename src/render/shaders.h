@@ -53,6 +53,7 @@ enum CompositeFeature {
     COMP_ALL = 63
 };
 enum SkyFeature { SKY_STARS = 1, SKY_ALL = 1 };
+enum WaterFeature { WATER_WAVES = 1, WATER_ALL = 1 };
 
 // Compiles one program; a null vertex source selects the default vertex stage.
 Shader loadShader(const char *vs, const char *fs);
@@ -62,17 +63,21 @@ Shader loadShaderWith(const char *vs, const char *fs, const char *defines);
 std::string litDefines(int features);
 std::string compositeDefines(int features);
 std::string skyDefines(int features);
+std::string waterDefines(int features);
 // What a frame needs. Lit: the shadow map's sampling when there is a map, the spot and windows at
 // night, the simple form at quality 0 (the ground adds LIT_DETAIL). Composite: FXAA and aberration above quality 0 with post,
 // the grade with post, the speed blur while it shows, the bloom when added, the fine dither above 0.
 int litFeatures(int quality, bool shadowMap, bool lights);
 int compositeFeatures(int quality, bool post, bool bloom, float speedBlur);
 int skyFeatures(float stars);
+int waterFeatures(float waves);
 // Make the variant current (compiled on first use): litShader with L[] and the loc* of the lit
-// shader and the lit materials; compositeShader with its loc*; skyShader with skyLoc[] and skyMat.
+// shader and the lit materials; compositeShader with its loc*; skyShader with skyLoc[] and skyMat;
+// waterShader with waterLoc[] and waterMat.
 void useLitProgram(int features);
 void useCompositeProgram(int features);
 void useSkyProgram(int features);
+void useWaterProgram(int features);
 // Compiles every program and makes the materials; needs depthTex and runwayTex.
 void loadShaders();
 // The facade picture on the processor; the caller unloads it.

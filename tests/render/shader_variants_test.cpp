@@ -34,6 +34,7 @@ protected:
         useLitProgram(LIT_ALL);
         useCompositeProgram(COMP_ALL);
         useSkyProgram(SKY_ALL);
+        useWaterProgram(WATER_ALL);
     }
     static RenderTexture target;
 };
@@ -171,6 +172,46 @@ Pixels drawSkyDome(RenderTexture &rt, float stars) {
     return readTarget(rt);
 }
 
+// A stretch of water 200 m wide reaching past the depth map's edge, seen at a slant with the sun ahead.
+Pixels drawWater(RenderTexture &rt, float waves) {
+    MeshBuilder b;
+    b.triFlat({5900, 0, 0}, {6100, 0, 0}, {6100, 0, -400}, {0, 1, 0}, WHITE);
+    b.triFlat({5900, 0, 0}, {6100, 0, -400}, {5900, 0, -400}, {0, 1, 0}, WHITE);
+    Mesh m = b.build();
+    Camera3D cam = {};
+    cam.position = {6000, 30, 20};
+    cam.target = {6000, 0, -150};
+    cam.up = {0, 1, 0};
+    cam.fovy = 60;
+    cam.projection = CAMERA_PERSPECTIVE;
+    auto v3 = [](int loc, Vector3 v) { SetShaderValue(waterShader, loc, &v, SHADER_UNIFORM_VEC3); };
+    auto f1 = [](int loc, float f) { SetShaderValue(waterShader, loc, &f, SHADER_UNIFORM_FLOAT); };
+    BeginTextureMode(rt);
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    v3(waterLoc[0], cam.position);
+    f1(waterLoc[1], 2.5f);
+    f1(waterLoc[2], waves);
+    f1(waterLoc[3], 12000);
+    v3(waterLoc[5], Vector3Normalize({0, 0.3f, -1}));
+    v3(waterLoc[6], {1, 0.95f, 0.9f});
+    v3(waterLoc[7], {0.1f, 0.2f, 0.3f});
+    v3(waterLoc[8], {0.4f, 0.6f, 0.8f});
+    v3(waterLoc[9], {0.3f, 0.5f, 0.9f});
+    v3(waterLoc[10], {0.7f, 0.8f, 0.9f});
+    v3(waterLoc[11], {1, 1, 1});
+    v3(waterLoc[12], {0.6f, 0.7f, 0.8f});
+    f1(waterLoc[13], 100);
+    f1(waterLoc[14], 600);
+    rlDisableBackfaceCulling();
+    DrawMesh(m, waterMat, MatrixIdentity());
+    rlEnableBackfaceCulling();
+    EndMode3D();
+    EndTextureMode();
+    UnloadMesh(m);
+    return readTarget(rt);
+}
+
 Color middle(const Pixels &p) { return p[(N / 2) * N + N / 2]; }
 
 TEST_F(ShaderVariants, EveryVariantIsAProgramOfItsOwn) {
@@ -200,6 +241,12 @@ TEST_F(ShaderVariants, EveryVariantIsAProgramOfItsOwn) {
         add(skyShader, "sky", f);
         EXPECT_EQ(skyMat.shader.id, skyShader.id);
     }
+    for (int f = 0; f <= WATER_ALL; ++f) {
+        useWaterProgram(f);
+        add(waterShader, "water", f);
+        EXPECT_EQ(waterMat.shader.id, waterShader.id);
+        EXPECT_GE(waterShader.locs[SHADER_LOC_MAP_ALBEDO], 0) << "the depth map's slot";
+    }
     EXPECT_EQ((int)ids.size(), count);
 }
 
@@ -228,6 +275,8 @@ TEST_F(ShaderVariants, FeaturesOfAFrameFollowQualityPostBloomAndSpeed) {
     EXPECT_EQ(litFeatures(0, false, true), LIT_SIMPLE | LIT_NIGHT);
     EXPECT_EQ(skyFeatures(0), 0);
     EXPECT_EQ(skyFeatures(0.4f), SKY_STARS);
+    EXPECT_EQ(waterFeatures(0), 0);
+    EXPECT_EQ(waterFeatures(1), WATER_WAVES);
 }
 
 TEST_F(ShaderVariants, LeavingOutWhatTheUniformsSwitchOffChangesNoPixel) {
@@ -267,6 +316,12 @@ TEST_F(ShaderVariants, LeavingOutWhatTheUniformsSwitchOffChangesNoPixel) {
     const Pixels withStars = drawSkyDome(target, 0);
     useSkyProgram(0);
     EXPECT_EQ(largestDifference(drawSkyDome(target, 0), withStars), 0) << "sky by day";
+
+    useWaterProgram(WATER_ALL);
+    const Pixels calm = drawWater(target, 0), wavy = drawWater(target, 1);
+    EXPECT_GT(largestDifference(calm, wavy), 10) << "the waves show in the full program";
+    useWaterProgram(waterFeatures(0));
+    EXPECT_EQ(largestDifference(drawWater(target, 0), calm), 0) << "calm water";
 }
 
 // The lowest quality's composite: no aberration or FXAA and a cheaper dither, the grade unchanged.
