@@ -57,6 +57,13 @@ Material litMaterial(Texture2D albedo) {
     return m;
 }
 
+// next becomes current; false when it already was (its locations are then still looked up).
+bool makeCurrent(Shader &current, Shader next) {
+    if (next.id == current.id) return false;
+    current = next;
+    return true;
+}
+
 void lookUp(Shader s, const char *const *names, int *locs, int count) {
     for (int i = 0; i < count; ++i) locs[i] = GetShaderLocation(s, names[i]);
 }
@@ -179,32 +186,23 @@ int skyFeatures(float stars) { return stars > 0 ? SKY_STARS : 0; }
 int waterFeatures(float waves) { return waves > 0 ? WATER_WAVES : 0; }
 
 void useLitProgram(int features) {
-    const Shader s = litVariant(features & (LIT_ALL | LIT_SIMPLE));
-    if (s.id == litShader.id) return;
-    litShader = s;
+    if (!makeCurrent(litShader, litVariant(features & (LIT_ALL | LIT_SIMPLE)))) return;
     lookUpLit();
     for (Material *m : {&litMat, &runwayMat, &cityMat}) m->shader = litShader;
 }
 
 void useCompositeProgram(int features) {
-    const Shader s = compositeVariant(features & COMP_ALL);
-    if (s.id == compositeShader.id) return;
-    compositeShader = s;
-    lookUpComposite();
+    if (makeCurrent(compositeShader, compositeVariant(features & COMP_ALL))) lookUpComposite();
 }
 
 void useSkyProgram(int features) {
-    const Shader s = skyVariant(features & SKY_ALL);
-    if (s.id == skyShader.id) return;
-    skyShader = s;
+    if (!makeCurrent(skyShader, skyVariant(features & SKY_ALL))) return;
     lookUp(skyShader, SKY_UNIFORMS, skyLoc, 9);
     skyMat.shader = skyShader;
 }
 
 void useWaterProgram(int features) {
-    const Shader s = waterVariant(features & WATER_ALL);
-    if (s.id == waterShader.id) return;
-    waterShader = s;
+    if (!makeCurrent(waterShader, waterVariant(features & WATER_ALL))) return;
     lookUp(waterShader, WATER_UNIFORMS, waterLoc, 15);
     waterMat.shader = waterShader;
 }

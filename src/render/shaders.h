@@ -57,16 +57,17 @@ enum WaterFeature { WATER_WAVES = 1, WATER_ALL = 1 };
 
 // Compiles one program; a null vertex source selects the default vertex stage.
 Shader loadShader(const char *vs, const char *fs);
-// The same with a #define line after the #version line for each name in defines.
+// The same with defines (#define lines) put after the fragment stage's #version line.
 Shader loadShaderWith(const char *vs, const char *fs, const char *defines);
-// The #define lines of a lit, composite or sky feature set, one per bit.
+// The #define lines of a lit, composite, sky or water feature set, one per bit.
 std::string litDefines(int features);
 std::string compositeDefines(int features);
 std::string skyDefines(int features);
 std::string waterDefines(int features);
 // What a frame needs. Lit: the shadow map's sampling when there is a map, the spot and windows at
-// night, the simple form at quality 0 (the ground adds LIT_DETAIL). Composite: FXAA and aberration above quality 0 with post,
-// the grade with post, the speed blur while it shows, the bloom when added, the fine dither above 0.
+// night, the simple form at quality 0 (the ground adds LIT_DETAIL). Composite: FXAA and aberration
+// above quality 0 with post, the grade with post, the speed blur while it shows, the bloom when
+// added, the fine dither above 0. Sky: the stars while they show. Water: the waves when they move.
 int litFeatures(int quality, bool shadowMap, bool lights);
 int compositeFeatures(int quality, bool post, bool bloom, float speedBlur);
 int skyFeatures(float stars);
