@@ -87,8 +87,7 @@ static void openWindow() {
 }
 
 static void buildEverything() {
-    chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
-    buildWorld();
+    finishWorldBuild();
     buildDrawCells(true);
     MemReleaseFreed();  // the cut chunk meshes and the build's arrays
     buildTextures();
@@ -269,6 +268,8 @@ int runGame(int argc, char **argv) {
     const bool hadSettings = loadSettings();
     parseCommandLine(argc, argv);
     applyTestOverrides();
+    chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
+    startWorldBuild();         // on worker threads while the window opens
     openWindow();
     if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
     BeginDrawing();
