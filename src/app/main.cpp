@@ -67,10 +67,24 @@ static const Color GREY_TEXT = {154, 170, 170, 255};
 //----------------------------------------------------------------------------------
 // Start-up
 //----------------------------------------------------------------------------------
-void drawLoadingFrame(int w, int h) {
+static const char *const LOADING_TITLE_TEXT = "Орлиндар";
+static const char *const LOADING_LINE_TEXT = "Строим остров…";
+
+void drawLoadingFrame(int w, int h, Font title, Font line) {
     ClearBackground(LOADING_BG);
-    textC("Орлиндар", w / 2.0f, h / 2.0f - 40, 48, LOADING_TITLE, fontBold);
-    textC("Строим остров…", w / 2.0f, h / 2.0f + 20, 20, GREY_TEXT, fontUI);
+    textC(LOADING_TITLE_TEXT, w / 2.0f, h / 2.0f - 40, 48, LOADING_TITLE, title);
+    textC(LOADING_LINE_TEXT, w / 2.0f, h / 2.0f + 20, 20, GREY_TEXT, line);
+}
+
+// Drawn with fonts of its own glyphs alone, at the sizes it uses: the full fonts take longer.
+static void showLoadingFrame() {
+    const Font title = loadFontGlyphs(FONT_BOLD.files, 48, LOADING_TITLE_TEXT);
+    const Font line = loadFontGlyphs(FONT_UI.files, 20, LOADING_LINE_TEXT);
+    BeginDrawing();
+    drawLoadingFrame(GetScreenWidth(), GetScreenHeight(), title, line);
+    EndDrawing();
+    UnloadFont(title);
+    UnloadFont(line);
 }
 
 static void openWindow() {
@@ -81,7 +95,6 @@ static void openWindow() {
     InitWindow(AT.width > 0 ? AT.width : 1280, AT.height > 0 ? AT.height : 760, "Орлиндар");
     SetWindowMinSize(900, 600);
     if (S.fullscreen) ToggleBorderlessWindowed();
-    loadFonts();
     SetExitKey(KEY_NULL);
     net::init();
 }
@@ -97,7 +110,7 @@ static void buildEverything() {
     if (g_testMode) selectTestPlaneFile();
     buildClouds();
     computeEnv();
-    initAudio();
+    finishAudioStart();
     resetPlayer(true);
     cam.up = {0, 1, 0};
     cam.fovy = (float)S.fov;
@@ -272,9 +285,9 @@ int runGame(int argc, char **argv) {
     startWorldBuild();         // on worker threads while the window opens
     openWindow();
     if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
-    BeginDrawing();
-    drawLoadingFrame(GetScreenWidth(), GetScreenHeight());
-    EndDrawing();
+    showLoadingFrame();
+    startAudio();
+    loadFonts();
     buildEverything();
     if (g_testMode) setupScenario();
     float t = 0;

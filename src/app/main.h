@@ -22,5 +22,5 @@ extern float shakeT;        // camera shake amount, decays 1.5/s
 extern float propAngle;     // propeller / rotor angle, rad
 extern Font fontUI, fontBold, fontMono;
 
-void drawLoadingFrame(int width, int height);  // the frame shown while the world is built
+void drawLoadingFrame(int width, int height, Font title, Font line);  // the frame shown while the world is built
 int runGame(int argc, char **argv);

@@ -50,7 +50,7 @@ TEST_F(LoadingFrame, FontsHoldTheCyrillicGlyphsOfBothLines) {
 TEST_F(LoadingFrame, TitleAndLineAreDrawnCentredInTheirColours) {
     RenderTexture2D rt = LoadRenderTexture(W, H);
     BeginTextureMode(rt);
-    drawLoadingFrame(W, H);
+    drawLoadingFrame(W, H, fontBold, fontUI);
     EndTextureMode();
     Image img = LoadImageFromTexture(rt.texture);
     ImageFlipVertical(&img);  // render textures are stored bottom-up
