@@ -70,18 +70,20 @@ static const Color GREY_TEXT = {154, 170, 170, 255};
 static const char *const LOADING_TITLE_TEXT = "Орлиндар";
 static const char *const LOADING_LINE_TEXT = "Строим остров…";
 
-void drawLoadingFrame(int w, int h, Font title, Font line) {
+void drawLoadingFrame(int w, int h, float scale, Font title, Font line) {
     ClearBackground(LOADING_BG);
-    textC(LOADING_TITLE_TEXT, w / 2.0f, h / 2.0f - 40, 48, LOADING_TITLE, title);
-    textC(LOADING_LINE_TEXT, w / 2.0f, h / 2.0f + 20, 20, GREY_TEXT, line);
+    textC(LOADING_TITLE_TEXT, w / 2.0f, h / 2.0f - 40 * scale, 48 * scale, LOADING_TITLE, title);
+    textC(LOADING_LINE_TEXT, w / 2.0f, h / 2.0f + 20 * scale, 20 * scale, GREY_TEXT, line);
 }
 
 // Drawn with fonts of its own glyphs alone, at the sizes it uses: the full fonts take longer.
 static void showLoadingFrame() {
-    const Font title = loadFontGlyphs(FONT_BOLD.files, 48, LOADING_TITLE_TEXT);
-    const Font line = loadFontGlyphs(FONT_UI.files, 20, LOADING_LINE_TEXT);
+    updateUiScale();
+    const float scale = uiScale;
+    const Font title = loadFontGlyphs(FONT_BOLD.files, int(std::lround(48 * scale)), LOADING_TITLE_TEXT);
+    const Font line = loadFontGlyphs(FONT_UI.files, int(std::lround(20 * scale)), LOADING_LINE_TEXT);
     BeginDrawing();
-    drawLoadingFrame(GetScreenWidth(), GetScreenHeight(), title, line);
+    drawLoadingFrame(GetScreenWidth(), GetScreenHeight(), scale, title, line);
     EndDrawing();
     UnloadFont(title);
     UnloadFont(line);
