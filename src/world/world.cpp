@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "core/mesh_builder.h"
@@ -217,6 +218,37 @@ void releaseWorldMeshes() {
     for (Mesh *m : singleMeshes()) release(*m);
 }
 
+template <typename T> void moveArray(T *&p, size_t count) {
+    if (!p) return;
+    T *copy = static_cast<T *>(MemAlloc(unsigned(count * sizeof(T))));
+    std::memcpy(copy, p, count * sizeof(T));
+    MemFree(p);
+    p = copy;
+}
+
+// The arrays of a mesh kept on the processor, reallocated on this thread.
+void moveArraysHere(Mesh &m) {
+    if (m.vertexCount == 0 || m.vaoId != 0) return;
+    const size_t n = size_t(m.vertexCount);
+    moveArray(m.vertices, 3 * n);
+    moveArray(m.normals, 3 * n);
+    moveArray(m.texcoords, 2 * n);
+    moveArray(m.colors, 4 * n);
+}
+
+// Memory goes back to the heap of the thread that allocated it, where the window's thread cannot
+// reuse it: the chunk meshes that stay on the processor are released on this thread later (their
+// draw cells are cut from them), so their arrays move to this thread's heap, and the build
+// threads' heaps are trimmed. Otherwise the graphics driver's buffers would not reuse that memory.
+void moveChunkArraysHere() {
+    for (Chunk &c : terrainChunks) {
+        for (Mesh &v : c.veg) moveArraysHere(v);
+        moveArraysHere(c.cityTex);
+        moveArraysHere(c.cityPlain);
+    }
+    MemReleaseFreed();
+}
+
 void uploadWorldMeshes() {
     for (Chunk &c : terrainChunks) {
         uploadWorldMesh(c.terrain);
@@ -273,6 +305,7 @@ void startWorldBuild() {
 
 void finishWorldBuild() {
     if (worldThread.joinable()) worldThread.join();
+    if (!chunkMeshesOnGpu) moveChunkArraysHere();
     uploadWorldMeshes();
 }
 
