@@ -113,8 +113,6 @@ Vector3 skirtPoint(float x, float z, Color &col) {
     return {x, h, z};
 }
 
-}  // namespace
-
 // The ground of every chunk in terrainChunks, already sized: each item writes only its own chunk's
 // ground fields, so the vegetation and the city may fill the other fields meanwhile.
 void buildChunkGround() {
@@ -128,6 +126,8 @@ void buildChunkGround() {
     });
     for (Chunk &ch : terrainChunks) uploadWorldMesh(ch.terrain);
 }
+
+}  // namespace
 
 void buildTerrainChunks() {
     terrainChunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), Chunk{});
@@ -236,8 +236,8 @@ void moveArraysHere(Mesh &m) {
     moveArray(m.colors, 4 * n);
 }
 
-// Memory goes back to the heap of the thread that allocated it, where the window's thread cannot
-// reuse it: the chunk meshes that stay on the processor are released on this thread later (their
+// Freed memory goes back to the heap of the thread that allocated it, where the window's thread
+// cannot reuse it: the chunk meshes that stay on the processor are released on this thread later (their
 // draw cells are cut from them), so their arrays move to this thread's heap, and the build
 // threads' heaps are trimmed. Otherwise the graphics driver's buffers would not reuse that memory.
 void moveChunkArraysHere() {
