@@ -218,34 +218,45 @@ void releaseWorldMeshes() {
     for (Mesh *m : singleMeshes()) release(*m);
 }
 
-template <typename T> void moveArray(T *&p, size_t count) {
-    if (!p) return;
-    T *copy = static_cast<T *>(MemAlloc(unsigned(count * sizeof(T))));
-    std::memcpy(copy, p, count * sizeof(T));
-    MemFree(p);
-    p = copy;
-}
+// One array of a chunk mesh on its way to this thread's heap.
+struct ArrayMove {
+    void *from, *to;
+    size_t bytes;
+};
 
-// The arrays of a mesh kept on the processor, reallocated on this thread.
-void moveArraysHere(Mesh &m) {
-    if (m.vertexCount == 0 || m.vaoId != 0) return;
-    const size_t n = size_t(m.vertexCount);
-    moveArray(m.vertices, 3 * n);
-    moveArray(m.normals, 3 * n);
-    moveArray(m.texcoords, 2 * n);
-    moveArray(m.colors, 4 * n);
+// Points p at a new array allocated on this thread; its contents follow when the moves are made.
+template <typename T> void planMove(std::vector<ArrayMove> &moves, T *&p, size_t count) {
+    if (!p) return;
+    void *to = MemAlloc(unsigned(count * sizeof(T)));
+    moves.push_back({p, to, count * sizeof(T)});
+    p = static_cast<T *>(to);
 }
 
 // Freed memory goes back to the heap of the thread that allocated it, where the window's thread
-// cannot reuse it: the chunk meshes that stay on the processor are released on this thread later (their
-// draw cells are cut from them), so their arrays move to this thread's heap, and the build
+// cannot reuse it: the chunk meshes that stay on the processor are released on this thread later
+// (their draw cells are cut from them), so their arrays move to this thread's heap, and the build
 // threads' heaps are trimmed. Otherwise the graphics driver's buffers would not reuse that memory.
+// The new arrays are allocated here, the copying is spread over threads.
 void moveChunkArraysHere() {
+    std::vector<ArrayMove> moves;
+    auto plan = [&](Mesh &m) {
+        if (m.vertexCount == 0 || m.vaoId != 0) return;
+        const size_t n = size_t(m.vertexCount);
+        planMove(moves, m.vertices, 3 * n);
+        planMove(moves, m.normals, 3 * n);
+        planMove(moves, m.texcoords, 2 * n);
+        planMove(moves, m.colors, 4 * n);
+    };
     for (Chunk &c : terrainChunks) {
-        for (Mesh &v : c.veg) moveArraysHere(v);
-        moveArraysHere(c.cityTex);
-        moveArraysHere(c.cityPlain);
+        for (Mesh &v : c.veg) plan(v);
+        plan(c.cityTex);
+        plan(c.cityPlain);
     }
+    parallelFor(int(moves.size()), buildThreadCount(), [&](int i) {
+        const ArrayMove &a = moves[size_t(i)];
+        std::memcpy(a.to, a.from, a.bytes);
+    });
+    for (const ArrayMove &a : moves) MemFree(a.from);
     MemReleaseFreed();
 }
 
