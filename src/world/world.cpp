@@ -224,10 +224,11 @@ struct ArrayMove {
     size_t bytes;
 };
 
-// Points p at a new array allocated on this thread; its contents follow when the moves are made.
+// Points p at a new array allocated on this thread; its contents follow when the moves are made
+// (left uninitialised until then: MemAlloc would clear what is copied over anyway).
 template <typename T> void planMove(std::vector<ArrayMove> &moves, T *&p, size_t count) {
     if (!p) return;
-    void *to = MemAlloc(unsigned(count * sizeof(T)));
+    void *to = MemRealloc(nullptr, unsigned(count * sizeof(T)));
     moves.push_back({p, to, count * sizeof(T)});
     p = static_cast<T *>(to);
 }
