@@ -85,11 +85,14 @@ template <class Pred> int countIn(const testsupport::PngImage &img, int x0, int 
     return n;
 }
 
-// Pixels a broken shader leaves: pure black (NaN) and magenta.
+// Pixels a broken shader leaves: pure black (NaN) and magenta. The toast's lines under the
+// objective panel (y 86 to about 140 at this size) are left out: their shadow is black by design
+// and can show against the night sky, depending on whether the toast has faded at the shot.
 void expectNoHoles(const testsupport::PngImage &img) {
     ASSERT_EQ(img.width, W);
     ASSERT_EQ(img.height, H);
-    const int black = countIn(img, 0, 0, W, H, [](Color c) { return c.r == 0 && c.g == 0 && c.b == 0; });
+    auto isBlack = [](Color c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    const int black = countIn(img, 0, 0, W, 80, isBlack) + countIn(img, 0, 145, W, H, isBlack);
     const int magenta = countIn(img, 0, 0, W, H, [](Color c) { return c.r > 200 && c.b > 200 && c.g < 60; });
     EXPECT_LT(black, W * H / 2000) << "black pixels";
     EXPECT_LT(magenta, W * H / 2000) << "magenta pixels";
