@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/portable_math.h"
 #include "raymath.h"
 
 namespace {
@@ -155,7 +156,7 @@ void MeshBuilder::ellipsoid(Vector3 center, Vector3 radii, int segments) {
     auto point = [&](int m, int k, Vector3 &p, Vector3 &n) {
         float phi = float(m) * PI / float(bands) - PI / 2;
         float theta = kTwoPi * float(k) / float(segments);
-        float cp = std::cos(phi), sp = std::sin(phi), ct = std::cos(theta), st = std::sin(theta);
+        float cp = portableCos(phi), sp = portableSin(phi), ct = portableCos(theta), st = portableSin(theta);
         p = v3(center.x + radii.x * cp * ct, center.y + radii.y * sp, center.z + radii.z * cp * st);
         n = unit(v3(cp * ct / radii.x, sp / radii.y, cp * st / radii.z));
     };
@@ -185,9 +186,11 @@ void MeshBuilder::lathe(const std::vector<Vector2> &profile, int segments, Vecto
             dr /= seg;
         }
         auto ring = [&](float r, float z, float theta) {
-            return v3(center.x + r * std::cos(theta), center.y + ySquash * r * std::sin(theta), center.z + z);
+            return v3(center.x + r * portableCos(theta), center.y + ySquash * r * portableSin(theta), center.z + z);
         };
-        auto normal = [&](float theta) { return unit(v3(dz * std::cos(theta), dz * std::sin(theta) / squash, -dr)); };
+        auto normal = [&](float theta) {
+            return unit(v3(dz * portableCos(theta), dz * portableSin(theta) / squash, -dr));
+        };
         for (int k = 1; k <= segments; ++k) {
             float t0 = kTwoPi * float(k - 1) / float(segments), t1 = kTwoPi * float(k) / float(segments);
             Vector3 n0 = normal(t0), n1 = normal(t1);
@@ -206,15 +209,15 @@ void MeshBuilder::cylZ(Vector3 center, float length, float r1, float r2, int seg
         for (const auto &end : ends) {
             if (end.r <= 0) continue;
             Vector3 c = v3(center.x, center.y, center.z + end.dz);
-            triFlat(c, v3(c.x + end.r * std::cos(t0), c.y + end.r * std::sin(t0), c.z),
-                    v3(c.x + end.r * std::cos(t1), c.y + end.r * std::sin(t1), c.z), center, color);
+            triFlat(c, v3(c.x + end.r * portableCos(t0), c.y + end.r * portableSin(t0), c.z),
+                    v3(c.x + end.r * portableCos(t1), c.y + end.r * portableSin(t1), c.z), center, color);
         }
     }
 }
 
 void MeshBuilder::cylY(Vector3 base, float height, float rBottom, float rTop, int segments, bool caps) {
     Matrix previous = transform, previousNormal = normalMatrix;
-    Matrix local = MatrixMultiply(MatrixRotateX(-PI / 2), MatrixTranslate(base.x, base.y + height / 2, base.z));
+    Matrix local = MatrixMultiply(portableRotateX(-PI / 2), MatrixTranslate(base.x, base.y + height / 2, base.z));
     setTransform(MatrixMultiply(local, previous));
     cylZ(v3(0, 0, 0), height, rBottom, rTop, segments, caps);
     transform = previous;

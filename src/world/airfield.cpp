@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/mesh_builder.h"
+#include "core/portable_math.h"
 #include "raymath.h"
 #include "world/world.h"
 
@@ -63,7 +64,7 @@ void addWindsock(MeshBuilder &b) {
     b.color = {221, 221, 221, 255};
     b.cylY({40, FIELD_Y, 520}, 7, 0.15f, 0.15f, 6, true);
     b.color = {255, 106, 0, 255};
-    b.setTransform(MatrixMultiply(MatrixRotateY(PI / 2), MatrixTranslate(42, 18.6f, 520)));
+    b.setTransform(MatrixMultiply(portableRotateY(PI / 2), MatrixTranslate(42, 18.6f, 520)));
     b.cylZ({0, 0, 0}, 4, 0.8f, 0.3f, 10, false);
     b.resetTransform();
 }
@@ -85,7 +86,7 @@ void addFloodlights(MeshBuilder &b) {
 
 // A truck in its own frame: nose towards -z, wheels on y = 0.
 void addTruck(MeshBuilder &b, const Truck &t) {
-    b.setTransform(MatrixMultiply(MatrixRotateY(t.heading), MatrixTranslate(t.x, FIELD_Y, t.z)));
+    b.setTransform(MatrixMultiply(portableRotateY(t.heading), MatrixTranslate(t.x, FIELD_Y, t.z)));
     b.color = {30, 30, 30, 255};
     for (float wz : {-2.2f, 2.0f}) b.tube({-1.1f, 0.45f, wz}, {1.1f, 0.45f, wz}, 0.45f, 8);
     b.color = {64, 60, 58, 255};

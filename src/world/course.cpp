@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "core/mesh_builder.h"
+#include "core/portable_math.h"
 #include "raymath.h"
 #include "world/terrain.h"
 
@@ -39,7 +40,7 @@ constexpr int RING_SEGMENTS = 48, RING_TUBE_SEGMENTS = 10;
 float highestAround(float x, float z, float radius, int count) {
     float g = 0;
     for (int k = 0; k < count; ++k)
-        g = std::max(g, groundHeight(x + radius * std::cos(float(k)), z + radius * std::sin(float(k))));
+        g = std::max(g, groundHeight(x + radius * portableCos(float(k)), z + radius * portableSin(float(k))));
     return g;
 }
 
@@ -67,9 +68,9 @@ void torusTri(MeshBuilder &b, Vector3 p[3], Vector3 n[3]) {
 void addTorus(MeshBuilder &b, float radius, float tube, int around, int sides) {
     auto point = [&](int i, int j, Vector3 &n) {
         const float t = 2 * PI * float(i) / float(around), f = 2 * PI * float(j) / float(sides);
-        n = {std::cos(f) * std::cos(t), std::cos(f) * std::sin(t), std::sin(f)};
-        const float r = radius + tube * std::cos(f);
-        return Vector3{r * std::cos(t), r * std::sin(t), tube * std::sin(f)};
+        n = {portableCos(f) * portableCos(t), portableCos(f) * portableSin(t), portableSin(f)};
+        const float r = radius + tube * portableCos(f);
+        return Vector3{r * portableCos(t), r * portableSin(t), tube * portableSin(f)};
     };
     for (int i = 0; i < around; ++i) {
         for (int j = 0; j < sides; ++j) {
@@ -112,7 +113,7 @@ void buildBalloons() {
         const float r = 700 + 2900 * rng();
         const float lift = rng();
         const float phase = 6 * rng();
-        const float x = r * std::cos(a), z = r * std::sin(a);
+        const float x = r * portableCos(a), z = r * portableSin(a);
         const float y = highestAround(x, z, 50, 8) + 130 + 220 * lift;
         balloons.push_back({{x, y, z}, {0, 0, 0}, rgb(BALLOON_PALETTE[i % 6]), phase, true});
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "core/portable_math.h"
 #include "data/settings.h"
 
 // clang-format off
@@ -90,7 +91,7 @@ void buildClouds() {
             float s = std::sqrt(rng());  // even spread over the ellipse
             float hOff = 45.0f * rng() * (1.0f - 0.6f * s);
             float size = 110.0f + 80.0f * rng();
-            Vector3 p = {cx + std::cos(a) * s * rx, cy + hOff, cz + std::sin(a) * s * rz};
+            Vector3 p = {cx + portableCos(a) * s * rx, cy + hOff, cz + portableSin(a) * s * rz};
             puffs.push_back(Puff{p, size, 0.72f + 0.28f * hOff / 45.0f, cloud});
         }
     }

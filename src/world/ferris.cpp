@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/portable_math.h"
 #include "raymath.h"
 #include "render/shaders.h"
 #include "world/city_build.h"
@@ -53,13 +54,13 @@ Mesh makeWheelMesh() {
         const float a0 = (float)k * 15 * DEG2RAD, a1 = (float)(k + 1) * 15 * DEG2RAD;
         for (const float x : {-RIM_X, RIM_X}) {
             b.color = RIM;
-            b.tube({x, RADIUS * std::cos(a0), RADIUS * std::sin(a0)}, {x, RADIUS * std::cos(a1), RADIUS * std::sin(a1)},
-                   0.35f, 5);
+            b.tube({x, RADIUS * portableCos(a0), RADIUS * portableSin(a0)},
+                   {x, RADIUS * portableCos(a1), RADIUS * portableSin(a1)}, 0.35f, 5);
         }
         if (k % 2 == 0) {
             b.color = SPOKE;
             for (const float x : {-RIM_X, RIM_X})
-                b.tube({0, 0, 0}, {x, RADIUS * std::cos(a0), RADIUS * std::sin(a0)}, 0.15f, 4);
+                b.tube({0, 0, 0}, {x, RADIUS * portableCos(a0), RADIUS * portableSin(a0)}, 0.15f, 4);
         }
     }
     return b.build();
@@ -91,11 +92,11 @@ void buildFerris() {
 void drawFerris(float t) {
     const float a = 0.12f * t;
     const Vector3 hub = ferris.hub;
-    drawLit(wheelMesh, MatrixMultiply(MatrixRotateX(a), MatrixTranslate(hub.x, hub.y, hub.z)), WHITE, 0.3f, 0);
+    drawLit(wheelMesh, MatrixMultiply(portableRotateX(a), MatrixTranslate(hub.x, hub.y, hub.z)), WHITE, 0.3f, 0);
     for (int i = 0; i < CABINS; i++) {
         const float th = a + (float)i * PI / 8;
         const Matrix m =
-            MatrixTranslate(hub.x, hub.y + ferris.radius * std::cos(th), hub.z + ferris.radius * std::sin(th));
+            MatrixTranslate(hub.x, hub.y + ferris.radius * portableCos(th), hub.z + ferris.radius * portableSin(th));
         drawLit(cabinMesh, m, CAB[i % 6], 0.3f, 0);
     }
 }

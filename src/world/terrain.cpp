@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "core/portable_math.h"
 
 std::vector<float> H(HEIGHT_GRID_N *HEIGHT_GRID_N, 0.0f);
 float schoolFloor[4] = {0, 0, 0, 0};
@@ -25,7 +26,7 @@ static float fbm6(float px, float pz) {
 }
 
 float riverX(float z) {
-    float x = 500 + 160 * std::sin((z - 2600) / 650);
+    float x = 500 + 160 * portableSin((z - 2600) / 650);
     if (z < 1500) x += (1500 - z) * 0.25f;
     return x;
 }
@@ -45,7 +46,7 @@ float kermeH(float x, float z) {
     const float q = u * u + v * v;
     if (q > 9) return 0;
     const float n = fbm6(0.002f * x + 7, 0.002f * z);
-    return 520 * std::exp(-q) * (0.75f + 0.5f * (1 - std::fabs(2 * n - 1)));
+    return 520 * portableExp(-q) * (0.75f + 0.5f * (1 - std::fabs(2 * n - 1)));
 }
 
 float sulaimanH(float x, float z) {
@@ -58,7 +59,7 @@ float sulaimanH(float x, float z) {
     float f = 0;
     for (int i = 0; i < 5; i++) {
         const float a = (c - PT[i]) / 160, b = d / 175;
-        f = std::max(f, PH[i] * std::exp(-(a * a + b * b)));
+        f = std::max(f, PH[i] * portableExp(-(a * a + b * b)));
     }
     return f * (0.85f + 0.3f * vnoise(0.03f * x, 0.03f * z));
 }

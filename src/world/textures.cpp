@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/math.h"
+#include "core/portable_math.h"
 #include "world/city.h"
 #include "world/terrain.h"
 #include "world/world.h"
@@ -42,7 +43,7 @@ Rgb riverGravel(float n1) {
 
 // Rock of the hill, greener towards its foot (the lowest 25 m).
 Rgb sulaimanRock(float s, float n1, float x, float z) {
-    float base = 0.47f + 0.1f * n1 + 0.06f * std::sin(0.05f * x + 0.08f * z);
+    float base = 0.47f + 0.1f * n1 + 0.06f * portableSin(0.05f * x + 0.08f * z);
     float t = std::min(1.0f, (s - 4.0f) / 21.0f);
     float w = 0.5f * (1.0f - smooth(t));
     return mix(Rgb{base + 0.05f, base, base - 0.04f}, FOOT_GRASS, w);

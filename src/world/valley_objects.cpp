@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "core/mesh_builder.h"
+#include "core/portable_math.h"
 #include "raymath.h"
 #include "world/terrain.h"
 #include "world/world.h"
@@ -69,14 +70,15 @@ void placeTurbines(MeshBuilder &b, Rng &rng) {
         const float yaw = 0.6f + 0.3f * rng();
         b.color = {240, 240, 240, 255};
         b.cylY({x, h - 1, z}, TOWER_H, 2.2f, 1.3f, 12, true);
-        b.setTransform(MatrixMultiply(MatrixRotateY(yaw), MatrixTranslate(x, h + HUB_H, z)));
+        b.setTransform(MatrixMultiply(portableRotateY(yaw), MatrixTranslate(x, h + HUB_H, z)));
         b.color = {221, 221, 221, 255};
         b.box({0, 0, -2.5f}, {3, 3, 8});
         b.ellipsoid({0, 0, 2.2f}, {1.4f, 1.4f, 1.8f}, 12);
         b.resetTransform();
         staticCaps.push_back({{x, h, z}, {x, h + 74, z}, 2.4f, CAP_TURBINE});
         const float phase = 6.28f * rng();
-        turbines.push_back({{x + HUB_OFFSET * std::sin(yaw), h + HUB_H, z + HUB_OFFSET * std::cos(yaw)}, yaw, phase});
+        turbines.push_back(
+            {{x + HUB_OFFSET * portableSin(yaw), h + HUB_H, z + HUB_OFFSET * portableCos(yaw)}, yaw, phase});
     }
 }
 
@@ -95,7 +97,7 @@ void addMast(MeshBuilder &b, float x, float h, float z, float height) {
     b.color = {42, 42, 42, 255};
     for (int k = 0; k < 3; ++k) {
         const float a = 2.0943951f * float(k);
-        const float ca = std::cos(a), sa = std::sin(a);
+        const float ca = portableCos(a), sa = portableSin(a);
         for (auto [attach, reach] : {std::pair{0.75f, 0.45f}, std::pair{0.4f, 0.25f}}) {
             const float ax = x + reach * height * ca, az = z + reach * height * sa;
             addGuyWire(b, {x, h + attach * height, z}, {ax, groundHeight(ax, az), az});
@@ -128,11 +130,11 @@ bool pylonSiteAllowed(float x, float z) {
 
 // The frame of a pylon: local x across the line, y up, z along it.
 Matrix pylonFrame(Vector3 foot, float heading) {
-    return MatrixMultiply(MatrixRotateY(-heading - PI / 2), MatrixTranslate(foot.x, foot.y, foot.z));
+    return MatrixMultiply(portableRotateY(-heading - PI / 2), MatrixTranslate(foot.x, foot.y, foot.z));
 }
 
 void addPylon(MeshBuilder &b, Vector3 foot, float heading) {
-    const Vector3 side = {-std::sin(heading), 0, std::cos(heading)};
+    const Vector3 side = {-portableSin(heading), 0, portableCos(heading)};
     b.setTransform(pylonFrame(foot, heading));
     b.color = {150, 143, 138, 255};
     b.prism({{-3, 0, 0}, {3, 0, 0}, {0.9f, PYLON_H, 0}, {-0.9f, PYLON_H, 0}}, {0, 0, 1}, 2);
@@ -145,7 +147,8 @@ void addPylon(MeshBuilder &b, Vector3 foot, float heading) {
 }
 
 Vector3 wirePoint(Vector3 foot, float heading, float s) {
-    return {foot.x - s * WIRE_SIDE * std::sin(heading), foot.y + WIRE_Y, foot.z + s * WIRE_SIDE * std::cos(heading)};
+    return {foot.x - s * WIRE_SIDE * portableSin(heading), foot.y + WIRE_Y,
+            foot.z + s * WIRE_SIDE * portableCos(heading)};
 }
 
 // A sagging chain of straight pieces from a to b.
@@ -175,8 +178,8 @@ void placePowerLines(MeshBuilder &b, Rng &rng) {
         const float heading = 6.28f * rng();
         std::vector<Vector3> feet;
         for (int k = 0; k < MAX_PYLONS; ++k) {
-            const float x = x0 + PYLON_STEP * float(k) * std::cos(heading);
-            const float z = z0 + PYLON_STEP * float(k) * std::sin(heading);
+            const float x = x0 + PYLON_STEP * float(k) * portableCos(heading);
+            const float z = z0 + PYLON_STEP * float(k) * portableSin(heading);
             if (!pylonSiteAllowed(x, z)) break;
             feet.push_back({x, groundHeight(x, z), z});
         }
@@ -188,15 +191,15 @@ void placePowerLines(MeshBuilder &b, Rng &rng) {
 
 // Rock lumps along a half circle standing on the ground; sizes and shades vary lump by lump.
 void addArch(MeshBuilder &b, Vector3 pos, float heading) {
-    const Vector3 along = {std::cos(heading), 0, -std::sin(heading)};
+    const Vector3 along = {portableCos(heading), 0, -portableSin(heading)};
     for (int k = 0; k < ARCH_LUMPS; ++k) {
         const float a = float(k) * PI / 24;
-        const Vector3 c = {pos.x + along.x * ARCH_RADIUS * std::cos(a), pos.y + ARCH_RADIUS * std::sin(a),
-                           pos.z + along.z * ARCH_RADIUS * std::cos(a)};
+        const Vector3 c = {pos.x + along.x * ARCH_RADIUS * portableCos(a), pos.y + ARCH_RADIUS * portableSin(a),
+                           pos.z + along.z * ARCH_RADIUS * portableCos(a)};
         const float v = vnoise(1.7f * float(k) + 0.01f * pos.x, 0.01f * pos.z);
         const float shade = 0.85f + 0.25f * v;
         b.color = {(unsigned char)(150 * shade), (unsigned char)(128 * shade), (unsigned char)(104 * shade), 255};
-        b.setTransform(MatrixMultiply(MatrixRotateY(0.9f * float(k)), MatrixTranslate(c.x, c.y, c.z)));
+        b.setTransform(MatrixMultiply(portableRotateY(0.9f * float(k)), MatrixTranslate(c.x, c.y, c.z)));
         b.ico({0, 0, 0}, {8.5f + 2 * v, 7.5f + 1.5f * v, 8.5f + 2 * v});
         b.resetTransform();
         staticCaps.push_back({c, c, 8.5f, CAP_ARCH});
@@ -215,7 +218,7 @@ void placeArches(MeshBuilder &b, Rng &rng) {
         const float heading = 6.28f * rng();
         const Vector3 pos = {x, h, z};
         addArch(b, pos, heading);
-        arches.push_back({pos, {std::sin(heading), 0, std::cos(heading)}, ARCH_RADIUS, false});
+        arches.push_back({pos, {portableSin(heading), 0, portableCos(heading)}, ARCH_RADIUS, false});
         feet.push_back(pos);
     }
 }
@@ -238,13 +241,13 @@ void buildRotorMesh() {
     MeshBuilder b;
     b.color = {244, 244, 244, 255};
     for (int k = 0; k < 3; ++k) {
-        b.setTransform(MatrixRotateZ(2.0943951f * float(k)));
+        b.setTransform(portableRotateZ(2.0943951f * float(k)));
         b.prism({{-1.3f, 0, 0}, {1.3f, 0, 0}, {0.5f, 32, 0}, {-0.3f, 32, 0}}, {0, 0, 1}, 0.5f);
     }
     rotorMesh = b.build();
 }
 
 Matrix rotorMatrix(const Turbine &tb, float t) {
-    const Matrix spin = MatrixRotateZ(tb.phase + 1.1f * t - PI / 2);
-    return MatrixMultiply(MatrixMultiply(spin, MatrixRotateY(tb.yaw)), MatrixTranslate(tb.hub.x, tb.hub.y, tb.hub.z));
+    const Matrix spin = portableRotateZ(tb.phase + 1.1f * t - PI / 2);
+    return MatrixMultiply(MatrixMultiply(spin, portableRotateY(tb.yaw)), MatrixTranslate(tb.hub.x, tb.hub.y, tb.hub.z));
 }

@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "core/mesh_builder.h"
+#include "core/portable_math.h"
 #include "raymath.h"
 #include "world/terrain.h"
 #include "world/world.h"
@@ -86,7 +87,7 @@ void addBoulder(MeshBuilder &b, Rng &rng, Matrix plantFrame) {
     const float size = 1.5f + 4.5f * rng();
     const float sx = (0.8f + 0.5f * rng()) * size, sy = (0.5f + 0.4f * rng()) * size;
     const float turn = 6.28f * rng();
-    const Matrix own = MatrixMultiply(MatrixScale(sx, sy, size), MatrixRotateY(turn));
+    const Matrix own = MatrixMultiply(MatrixScale(sx, sy, size), portableRotateY(turn));
     b.setTransform(MatrixMultiply(own, plantFrame));
     const float g = (0.42f + 0.15f * rng()) * 255;
     b.color = {(unsigned char)g, (unsigned char)(0.97f * g), (unsigned char)(0.93f * g), 255};
@@ -97,7 +98,7 @@ void placePlant(MeshBuilder &b, Plant plant, float x, float z, Rng &rng) {
     const float theta = 6.28f * rng();
     const float k = 0.7f + 0.8f * rng();
     const float tall = (0.8f + 0.5f * rng()) * k;
-    const Matrix frame = MatrixMultiply(MatrixMultiply(MatrixScale(k, tall, k), MatrixRotateY(theta)),
+    const Matrix frame = MatrixMultiply(MatrixMultiply(MatrixScale(k, tall, k), portableRotateY(theta)),
                                         MatrixTranslate(x, groundHeight(x, z) - 0.3f, z));
     b.setTransform(frame);
     switch (plant) {
