@@ -130,8 +130,8 @@ build_headers() {
 
 
 # The game and the unit tests the Wine run uses. Left out: platform and ui, which drive X input
-# or the Linux desktop; world, whose recorded valley digest is glibc's bit pattern.
-WINE_UNITS=(app audio combat core data flight net render)
+# or the Linux desktop.
+WINE_UNITS=(app audio combat core data flight net render world)
 build_game() {
   log "building the game for $host"
   local launcher=()
