@@ -8,6 +8,7 @@ pkgs=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libstb-dev libtinygltf-
 if [ "${1:-run}" = "test" ]; then
   pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri xdotool sox clang-format)
   pkgs+=(iproute2 clang libclang-rt-14-dev llvm)  # network namespace tests; the fuzz targets
+  pkgs+=(heaptrack)  # bench/memory.sh
 fi
 if [ "${1:-run}" = "windows" ] || [ "${1:-run}" = "windows-test" ]; then
   pkgs+=(ninja-build meson dpkg-dev zip g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest)

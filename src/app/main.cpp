@@ -67,10 +67,26 @@ static const Color GREY_TEXT = {154, 170, 170, 255};
 //----------------------------------------------------------------------------------
 // Start-up
 //----------------------------------------------------------------------------------
-void drawLoadingFrame(int w, int h) {
+static const char *const LOADING_TITLE_TEXT = "Орлиндар";
+static const char *const LOADING_LINE_TEXT = "Строим остров…";
+
+void drawLoadingFrame(int w, int h, float scale, Font title, Font line) {
     ClearBackground(LOADING_BG);
-    textC("Орлиндар", w / 2.0f, h / 2.0f - 40, 48, LOADING_TITLE, fontBold);
-    textC("Строим остров…", w / 2.0f, h / 2.0f + 20, 20, GREY_TEXT, fontUI);
+    textC(LOADING_TITLE_TEXT, w / 2.0f, h / 2.0f - 40 * scale, 48 * scale, LOADING_TITLE, title);
+    textC(LOADING_LINE_TEXT, w / 2.0f, h / 2.0f + 20 * scale, 20 * scale, GREY_TEXT, line);
+}
+
+// Drawn with fonts of its own glyphs alone, at the sizes it uses: the full fonts take longer.
+static void showLoadingFrame() {
+    updateUiScale();
+    const float scale = uiScale;
+    const Font title = loadFontGlyphs(FONT_BOLD.files, int(std::lround(48 * scale)), LOADING_TITLE_TEXT);
+    const Font line = loadFontGlyphs(FONT_UI.files, int(std::lround(20 * scale)), LOADING_LINE_TEXT);
+    BeginDrawing();
+    drawLoadingFrame(GetScreenWidth(), GetScreenHeight(), scale, title, line);
+    EndDrawing();
+    UnloadFont(title);
+    UnloadFont(line);
 }
 
 static void openWindow() {
@@ -81,14 +97,12 @@ static void openWindow() {
     InitWindow(AT.width > 0 ? AT.width : 1280, AT.height > 0 ? AT.height : 760, "Орлиндар");
     SetWindowMinSize(900, 600);
     if (S.fullscreen) ToggleBorderlessWindowed();
-    loadFonts();
     SetExitKey(KEY_NULL);
     net::init();
 }
 
 static void buildEverything() {
-    chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
-    buildWorld();
+    finishWorldBuild();
     buildDrawCells(true);
     MemReleaseFreed();  // the cut chunk meshes and the build's arrays
     buildTextures();
@@ -98,7 +112,7 @@ static void buildEverything() {
     if (g_testMode) selectTestPlaneFile();
     buildClouds();
     computeEnv();
-    initAudio();
+    finishAudioStart();
     resetPlayer(true);
     cam.up = {0, 1, 0};
     cam.fovy = (float)S.fov;
@@ -269,11 +283,13 @@ int runGame(int argc, char **argv) {
     const bool hadSettings = loadSettings();
     parseCommandLine(argc, argv);
     applyTestOverrides();
+    chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
+    startWorldBuild();         // on worker threads while the window opens
     openWindow();
     if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
-    BeginDrawing();
-    drawLoadingFrame(GetScreenWidth(), GetScreenHeight());
-    EndDrawing();
+    showLoadingFrame();
+    startAudio();
+    loadFonts();
     buildEverything();
     if (g_testMode) setupScenario();
     float t = 0;

@@ -22,5 +22,6 @@ extern float shakeT;        // camera shake amount, decays 1.5/s
 extern float propAngle;     // propeller / rotor angle, rad
 extern Font fontUI, fontBold, fontMono;
 
-void drawLoadingFrame(int width, int height);  // the frame shown while the world is built
+// The frame shown while the world is built, in window pixels, its text `scale` times its UI size.
+void drawLoadingFrame(int width, int height, float scale, Font title, Font line);
 int runGame(int argc, char **argv);

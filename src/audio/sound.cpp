@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
+#include "core/math.h"
 #include "data/settings.h"
 
 Sound sndMg[4], sndCannon[4];
@@ -17,6 +19,10 @@ constexpr int STREAM_BUFFER_FRAMES = 2048;
 constexpr float GUN_VOLUME = 0.7f;
 
 Sound mgBase, cannonBase;  // the gun shots the aliases play from
+std::thread audioStart;    // initAudio's thread between startAudio and finishAudioStart
+// The synthesis' own noise: sounds are made on the start-up's audio thread, which must not share
+// the game's random engine with the window's thread.
+Rng noiseRng{0x9E3779B9u};
 
 SoundGen mgShot() {
     return [s1 = 0.0f, s2 = 0.0f](float t, float r) mutable {
@@ -72,7 +78,7 @@ SoundGen hit() {
     return [](float t, float r) { return std::exp(-45 * t) * (0.3f * r + 0.4f * std::sin(TWO_PI * 1800 * t)); };
 }
 
-float noiseSample() { return GetRandomValue(0, 1000000) / 1e6f * 2 - 1; }
+float noiseSample() { return 2 * noiseRng() - 1; }
 
 Sound *const EFFECT_TARGET[SFX_COUNT] = {&mgBase, &cannonBase, &sndExplosion, &sndSplash,
                                          &sndPop, &sndDing,    &sndHit,       &sndLand};
@@ -138,6 +144,15 @@ void initAudio() {
     SetAudioStreamCallback(engineStream, audioCallback);
     PlayAudioStream(engineStream);
     initSounds();
+}
+
+void startAudio() {
+    finishAudioStart();
+    audioStart = std::thread(initAudio);
+}
+
+void finishAudioStart() {
+    if (audioStart.joinable()) audioStart.join();
 }
 
 void publishSound(float vol, float thr, float spd, int kind, bool on, bool ab, bool warn) {

@@ -28,7 +28,8 @@ struct EffectDef {
 extern const EffectDef EFFECTS[SFX_COUNT];  // indexed by Sfx
 
 // The samples of a sound: seconds * AUDIO_RATE of them (truncated), each gen(i / AUDIO_RATE, r)
-// clamped to [-1, 1], r a fresh GetRandomValue noise value in [-1, 1]. Needs no audio device.
+// clamped to [-1, 1], r a fresh value in [-1, 1] from the synthesis' own uniform generator (not
+// GetRandomValue's). Needs no audio device.
 std::vector<float> synthSamples(float seconds, const SoundGen &gen);
 // synthSamples loaded as a 44.1 kHz 32-bit float mono Sound.
 Sound makeSound(float seconds, const SoundGen &gen);
@@ -43,6 +44,10 @@ void playGunShot(bool cannon);
 // Start-up: the audio device, a 2048-frame default stream buffer, engineStream with
 // audioCallback, started, then initSounds(). Without a device everything stays silent.
 void initAudio();
+// initAudio on a thread of its own, so that the start-up builds meanwhile; finishAudioStart joins
+// it. In between nothing else may touch the audio device, a sound or the engine stream.
+void startAudio();
+void finishAudioStart();
 // Once a frame: stores the engine parameters in SY and keeps raylib's master volume at 1.
 // vol = settings volume / 100 * 0.7; on, ab and warn as described at SoundParams.
 void publishSound(float vol, float thr, float spd, int kind, bool on, bool ab, bool warn);

@@ -22,8 +22,11 @@
 namespace {
 
 // vboId slots: the six attribute locations of rlgl.h, then the index buffer, then bone data.
-constexpr int VBO_INDICES = 6;
+// One more slot, past raylib's nine, holds the stride of a static mesh's single interleaved
+// buffer (slot 0): 0 where every attribute has a buffer of its own.
+constexpr int VBO_INDICES = RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES;
 constexpr int MAX_MESH_VERTEX_BUFFERS = 9;
+constexpr int VBO_INTERLEAVED_STRIDE = MAX_MESH_VERTEX_BUFFERS;
 
 template <typename T>
 T *allocArray(size_t count)
@@ -56,6 +59,81 @@ std::unordered_set<const unsigned int *> windowMeshes;
 bool uploadedUnderThisWindow(const Mesh &mesh)
 {
     return mesh.vboId && windowMeshes.count(mesh.vboId) > 0;
+}
+
+// One attribute of a mesh: where its data is and how the shader reads it.
+struct VertexAttribute {
+    int location;
+    const void *data;
+    int components;
+    int type;
+    bool normalized;
+    int bytesPerComponent;
+};
+
+// The attributes a mesh has arrays for, in the order of rlgl.h's locations.
+std::vector<VertexAttribute> presentAttributes(const Mesh &mesh)
+{
+    const void *positions = mesh.animVertices ? mesh.animVertices : mesh.vertices;
+    const void *normals = mesh.animNormals ? mesh.animNormals : mesh.normals;
+    const VertexAttribute all[] = {
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, positions, 3, RL_FLOAT, false, 4 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, mesh.texcoords, 2, RL_FLOAT, false, 4 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, mesh.normals ? normals : nullptr, 3, RL_FLOAT, false, 4 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh.colors, 4, RL_UNSIGNED_BYTE, true, 1 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh.tangents, 4, RL_FLOAT, false, 4 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh.texcoords2, 2, RL_FLOAT, false, 4 },
+    };
+    std::vector<VertexAttribute> out;
+    for (const VertexAttribute &a : all)
+        if (a.data) out.push_back(a);
+    return out;
+}
+
+constexpr int RL_SHORT = 0x1402;  // GL's signed 16-bit integer type
+
+// Normals within [-1, 1] as four signed 16-bit integers read back normalised (8 bytes instead
+// of 12, at most 0.00002 off per component); false where a component lies outside.
+bool packNormals(const float *normals, size_t count, std::vector<short> &packed)
+{
+    packed.assign(4 * count, 0);
+    for (size_t i = 0; i < 3 * count; i++) {
+        const float c = normals[i];
+        if (!(c >= -1.0f && c <= 1.0f)) return false;
+        packed[i / 3 * 4 + i % 3] = short(lroundf(c * 32767.0f));
+    }
+    return true;
+}
+
+// A static mesh's attributes in one buffer, vertex after vertex: one GL buffer per mesh instead
+// of one per attribute (a software driver keeps a sizeable record for every buffer), unit-range
+// normals packed.
+void uploadInterleaved(Mesh *mesh, std::vector<VertexAttribute> attributes)
+{
+    std::vector<short> packed;
+    for (VertexAttribute &a : attributes)
+        if (a.location == RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL && packNormals(static_cast<const float *>(a.data), size_t(mesh->vertexCount), packed))
+            a = { a.location, packed.data(), 4, RL_SHORT, true, 2 };
+
+    int stride = 0;
+    for (const VertexAttribute &a : attributes) stride += a.components * a.bytesPerComponent;
+    const size_t count = size_t(mesh->vertexCount);
+    std::vector<unsigned char> interleaved(count * size_t(stride));
+    int offset = 0;
+    for (const VertexAttribute &a : attributes) {
+        const size_t bytes = size_t(a.components * a.bytesPerComponent);
+        const unsigned char *from = static_cast<const unsigned char *>(a.data);
+        for (size_t v = 0; v < count; v++) memcpy(&interleaved[v * size_t(stride) + size_t(offset)], from + v * bytes, bytes);
+        offset += int(bytes);
+    }
+    mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION] = rlLoadVertexBuffer(interleaved.data(), int(interleaved.size()), false);
+    mesh->vboId[VBO_INTERLEAVED_STRIDE] = unsigned(stride);
+    offset = 0;
+    for (const VertexAttribute &a : attributes) {
+        rlSetVertexAttribute(a.location, a.components, a.type, a.normalized, stride, offset);
+        rlEnableVertexAttribute(a.location);
+        offset += a.components * a.bytesPerComponent;
+    }
 }
 
 // Attribute with data: one VBO bound to its fixed location.
@@ -146,7 +224,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         TraceLog(LOG_WARNING, "MESH: Nothing to upload, the mesh has no vertices");
         return;
     }
-    mesh->vboId = allocArray<unsigned int>(MAX_MESH_VERTEX_BUFFERS);
+    mesh->vboId = allocArray<unsigned int>(MAX_MESH_VERTEX_BUFFERS + 1);
     windowMeshes.insert(mesh->vboId);
     mesh->vaoId = rlLoadVertexArray();
     if (mesh->vaoId == 0) {
@@ -154,14 +232,14 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         return;
     }
     rlEnableVertexArray(mesh->vaoId);
-    const void *positions = mesh->animVertices ? mesh->animVertices : mesh->vertices;
-    const void *normals = mesh->animNormals ? mesh->animNormals : mesh->normals;
-    uploadAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, positions, 3, RL_FLOAT, false, 4, dynamic);
-    if (mesh->texcoords) uploadAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, mesh->texcoords, 2, RL_FLOAT, false, 4, dynamic);
-    if (mesh->normals) uploadAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, normals, 3, RL_FLOAT, false, 4, dynamic);
-    if (mesh->colors) uploadAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh->colors, 4, RL_UNSIGNED_BYTE, true, 1, dynamic);
-    if (mesh->tangents) uploadAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh->tangents, 4, RL_FLOAT, false, 4, dynamic);
-    if (mesh->texcoords2) uploadAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh->texcoords2, 2, RL_FLOAT, false, 4, dynamic);
+    const std::vector<VertexAttribute> attributes = presentAttributes(*mesh);
+    // Dynamic meshes keep one buffer per attribute, so that UpdateMeshBuffer can replace each.
+    if (dynamic) {
+        for (const VertexAttribute &a : attributes)
+            uploadAttribute(mesh, a.location, a.data, a.components, a.type, a.normalized, a.bytesPerComponent, true);
+    } else {
+        uploadInterleaved(mesh, attributes);
+    }
     disableMissingAttributes(*mesh);
     setMissingAttributeDefaults(*mesh);
     if (mesh->indices) {
@@ -175,6 +253,10 @@ void UpdateMeshBuffer(Mesh mesh, int index, const void *data, int dataSize, int 
     if (!mesh.vboId || index < 0 || index >= MAX_MESH_VERTEX_BUFFERS || mesh.vboId[index] == 0) return;
     if (!uploadedUnderThisWindow(mesh)) {
         TraceLog(LOG_WARNING, "VBO: [ID %u] Failed to update: the mesh was uploaded under a closed window", mesh.vboId[index]);
+        return;
+    }
+    if (mesh.vboId[VBO_INTERLEAVED_STRIDE] != 0 && index != VBO_INDICES) {
+        TraceLog(LOG_WARNING, "VAO: [ID %u] A static mesh's vertex buffer is interleaved: upload it as dynamic to update it", mesh.vaoId);
         return;
     }
     rlUpdateVertexBuffer(mesh.vboId[index], data, dataSize, offset);
@@ -221,7 +303,9 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     int bound = bindMaterialMaps(material);
     rlEnableVertexArray(mesh.vaoId);
     setMissingAttributeDefaults(mesh);
-    if (mesh.indices) rlDrawVertexArrayElements(0, mesh.triangleCount * 3, nullptr);
+    // Indexed also where the processor's copy of the indices was freed after the upload.
+    const bool indexed = mesh.indices || (mesh.vboId && mesh.vboId[VBO_INDICES] != 0);
+    if (indexed) rlDrawVertexArrayElements(0, mesh.triangleCount * 3, nullptr);
     else rlDrawVertexArray(0, mesh.vertexCount);
     unbindMaterialMaps(bound);
     rlDisableVertexArray();

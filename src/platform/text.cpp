@@ -228,14 +228,9 @@ Image packAtlas(Font &font) {
     return atlas;
 }
 
-// The atlas goes to the GPU as RGBA (white, coverage in alpha) so every shader samples it alike.
-Texture2D uploadAtlas(const Image &atlas) {
-    Image rgba = ImageCopy(atlas);
-    ImageFormat(&rgba, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    Texture2D texture = LoadTextureFromImage(rgba);
-    UnloadImage(rgba);
-    return texture;
-}
+// The atlas goes to the GPU as grey + alpha (two bytes a pixel, half of RGBA's memory with
+// its mipmaps); the swizzle makes every shader sample it as white with coverage in alpha.
+Texture2D uploadAtlas(const Image &atlas) { return LoadTextureFromImage(atlas); }
 
 void buildDefaultFont() {
     Font &f = defaultFont;

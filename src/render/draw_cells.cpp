@@ -46,21 +46,21 @@ Mesh allocIndexed(int vertices, int triangles, bool texcoords, bool colors) {
 void copyVertex(const Mesh &from, int v, Mesh &to, int w) {
     std::memcpy(to.vertices + 3 * w, from.vertices + 3 * v, 3 * sizeof(float));
     std::memcpy(to.normals + 3 * w, from.normals + 3 * v, 3 * sizeof(float));
-    if (from.texcoords) std::memcpy(to.texcoords + 2 * w, from.texcoords + 2 * v, 2 * sizeof(float));
+    if (to.texcoords) std::memcpy(to.texcoords + 2 * w, from.texcoords + 2 * v, 2 * sizeof(float));
     if (from.colors) std::memcpy(to.colors + 4 * w, from.colors + 4 * v, 4);
 }
 
-std::vector<meshopt_Stream> streamsOf(const Mesh &m) {
+std::vector<meshopt_Stream> streamsOf(const Mesh &m, bool texcoords) {
     std::vector<meshopt_Stream> s = {{m.vertices, 3 * sizeof(float), 3 * sizeof(float)},
                                      {m.normals, 3 * sizeof(float), 3 * sizeof(float)}};
-    if (m.texcoords) s.push_back({m.texcoords, 2 * sizeof(float), 2 * sizeof(float)});
+    if (texcoords) s.push_back({m.texcoords, 2 * sizeof(float), 2 * sizeof(float)});
     if (m.colors) s.push_back({m.colors, 4, 4});
     return s;
 }
 
 // One indexed part from the triangles tris[first, last) whose vertices remap to shared ids.
 Mesh indexedPart(const Mesh &m, const std::vector<int> &tris, size_t first, size_t last,
-                 const std::vector<unsigned> &remap, std::vector<int> &local) {
+                 const std::vector<unsigned> &remap, std::vector<int> &local, bool texcoords) {
     std::vector<int> order;  // source vertex of each new vertex
     std::vector<unsigned short> idx;
     idx.reserve(3 * (last - first));
@@ -74,7 +74,7 @@ Mesh indexedPart(const Mesh &m, const std::vector<int> &tris, size_t first, size
             }
             idx.push_back((unsigned short)slot);
         }
-    Mesh out = allocIndexed(int(order.size()), int(last - first), m.texcoords != nullptr, m.colors != nullptr);
+    Mesh out = allocIndexed(int(order.size()), int(last - first), texcoords, m.colors != nullptr);
     for (size_t w = 0; w < order.size(); w++) copyVertex(m, order[w], out, int(w));
     std::memcpy(out.indices, idx.data(), idx.size() * sizeof(unsigned short));
     for (int v : order) local[remap[size_t(v)]] = -1;
@@ -94,6 +94,8 @@ void bounds(const Mesh &m, Vector3 &center, float &radius) {
 
 // The cells of one chunk mesh with their coarse copies, on the processor only.
 void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, float error, std::vector<DrawCell> &out) {
+    // Only the facade material samples a texture; the plain lit one reads no texture coordinates.
+    const bool texcoords = kind == CELL_CITY_TEX;
     if (source.vertexCount <= 0) return;
     const Chunk &c = terrainChunks[size_t(chunk)];
     const std::vector<int> cellOf = cellOfTriangles(source, c.center.x - CHUNK_SIZE / 2, c.center.z - CHUNK_SIZE / 2);
@@ -101,7 +103,7 @@ void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, fl
     for (size_t t = 0; t < cellOf.size(); t++) tris[size_t(cellOf[t])].push_back(int(t));
     for (const std::vector<int> &cell : tris) {
         if (cell.empty()) continue;
-        for (Mesh &part : indexTriangles(source, cell)) {
+        for (Mesh &part : indexTriangles(source, cell, texcoords)) {
             DrawCell d = {};
             d.mesh = part;
             d.kind = kind;
@@ -137,10 +139,23 @@ void release(Mesh &m) {
     m = {};
 }
 
+void freeProcessorArrays(Mesh &m) {
+    for (float **a : {&m.vertices, &m.normals, &m.texcoords}) {
+        MemFree(*a);
+        *a = nullptr;
+    }
+    MemFree(m.colors);
+    m.colors = nullptr;
+    MemFree(m.indices);
+    m.indices = nullptr;
+}
+
+// The ground stays on the GPU; heights and collisions read the height grid, not its arrays.
 void releaseChunkSources(Chunk &c) {
     release(c.cityPlain);
     release(c.cityTex);
     for (Mesh &v : c.veg) release(v);
+    if (c.terrain.vaoId > 0) freeProcessorArrays(c.terrain);
 }
 
 }  // namespace
@@ -157,7 +172,7 @@ std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0) {
     return out;
 }
 
-std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris) {
+std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris, bool texcoords) {
     std::vector<Mesh> parts;
     if (tris.empty() || m.vertexCount <= 0) return parts;
     const size_t n = size_t(m.vertexCount);
@@ -166,14 +181,15 @@ std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris) {
     for (int t : tris)
         for (unsigned k = 0; k < 3; k++) corners.push_back(3 * unsigned(t) + k);
     std::vector<unsigned> remap(n);
-    const std::vector<meshopt_Stream> streams = streamsOf(m);
+    texcoords = texcoords && m.texcoords;
+    const std::vector<meshopt_Stream> streams = streamsOf(m, texcoords);
     const size_t unique = meshopt_generateVertexRemapMulti(remap.data(), corners.data(), corners.size(), n,
                                                            streams.data(), streams.size());
     std::vector<int> local(unique, -1);
     // A part never passes the 16-bit limit: at most CELL_MAX_VERTICES / 3 triangles each.
     const size_t perPart = CELL_MAX_VERTICES / 3;
     for (size_t first = 0; first < tris.size(); first += perPart)
-        parts.push_back(indexedPart(m, tris, first, std::min(first + perPart, tris.size()), remap, local));
+        parts.push_back(indexedPart(m, tris, first, std::min(first + perPart, tris.size()), remap, local, texcoords));
     return parts;
 }
 
@@ -201,12 +217,7 @@ Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder) {
 void uploadAndRelease(Mesh &m) {
     if (m.vertexCount <= 0) return;
     UploadMesh(&m, false);
-    for (float **a : {&m.vertices, &m.normals, &m.texcoords}) {
-        MemFree(*a);
-        *a = nullptr;
-    }
-    MemFree(m.colors);
-    m.colors = nullptr;
+    freeProcessorArrays(m);
 }
 
 void buildDrawCells(bool releaseSources) {
@@ -261,6 +272,10 @@ void buildDrawCells(bool releaseSources) {
         cv.notify_all();
     }
     for (std::thread &th : pool) th.join();
+    // Drawn from their GPU copies alone, like the ground.
+    if (releaseSources)
+        for (Mesh *m : {&skirtMesh, &riverMesh, &staticMesh})
+            if (m->vaoId > 0) freeProcessorArrays(*m);
 }
 
 void unloadDrawCells() {

@@ -36,17 +36,19 @@ inline constexpr float FAR_FACTOR = 2;   // the far copies from this multiple of
 // whose lower corner is (x0, z0); points outside the chunk go to its nearest cell.
 std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0);
 // The triangles `tris` of the non-indexed mesh m as indexed meshes of at most CELL_MAX_VERTICES
-// vertices each, triangles in the given order; identical vertices (every attribute) are shared.
+// vertices each, triangles in the given order; identical vertices (every attribute kept) are
+// shared. Without `texcoords` the parts have none, and corners differing only in them are one.
 // Not uploaded.
-std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris);
+std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris, bool texcoords);
 // A simplified copy of an indexed mesh with about `keep` of its triangles, vertices shared with
 // none of m's arrays; lockBorder keeps the open edges where they are. Not uploaded.
 Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
-// Uploads m and frees its vertex arrays on the processor (the indices stay: they mark it indexed).
+// Uploads m and frees its arrays on the processor, indices included (it still draws indexed).
 void uploadAndRelease(Mesh &m);
 // Cuts every chunk's city and vegetation meshes into cells and makes the coarse ground, after
 // buildWorld. releaseSources unloads each chunk's city and vegetation meshes once its cells are
-// made (the game draws only cells); without it they stay as the world build made them.
+// made (the game draws only cells) and frees the processor's copies of its uploaded ground and of
+// the skirt, river and static meshes; without it they stay as the world build made them.
 void buildDrawCells(bool releaseSources);
 void unloadDrawCells();
 // Horizontal distance from p to the nearest point of the sphere's column, 0 inside.

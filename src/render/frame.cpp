@@ -38,6 +38,7 @@
 RenderTexture shadowRT = {};
 int shadowRes = 0;
 bool shadowReady = false;
+bool shadowMapped = false;
 Matrix lightVP = {};
 
 namespace {
@@ -176,6 +177,7 @@ void drawShadowCasters(Vector3 centre, float time) {
 // Scene steps, in the order render3D runs them
 //----------------------------------------------------------------------------------
 void drawSky(float time, float radius) {
+    useSkyProgram(skyFeatures(E.stars));
     setVec3(skyShader, skyLoc[0], cam.position);
     setVec3(skyShader, skyLoc[1], E.topColor);
     setVec3(skyShader, skyLoc[2], E.bottomColor);
@@ -209,6 +211,11 @@ void setLitUniforms() {
     setVec3(litShader, L[11], spotPos);
     setVec3(litShader, L[12], spotDir);
     setFloat(litShader, L[13], spotI);
+    setFloat(litShader, locShadowOn, shadowMapped ? 1.0f : 0.0f);
+    if (!shadowMapped) return;
+    setFloat(litShader, locShadowTexel, 1.0f / (float)shadowRes);
+    setFloat(litShader, locShadowRange, SHADOW_FAR - SHADOW_NEAR);
+    SetShaderValueMatrix(litShader, locLightVP, lightVP);
 }
 
 struct ViewCone {
@@ -322,10 +329,11 @@ void drawPlayerShadow() {
 }
 
 void drawRiver(float time) {
-    const float g = gray();
+    const float g = gray(), waves = S.quality == 0 ? 0.0f : 1.0f;
+    useWaterProgram(waterFeatures(waves));
     setVec3(waterShader, waterLoc[0], cam.position);
     setFloat(waterShader, waterLoc[1], time);
-    setFloat(waterShader, waterLoc[2], S.quality == 0 ? 0.0f : 1.0f);
+    setFloat(waterShader, waterLoc[2], waves);
     setFloat(waterShader, waterLoc[3], 12000);
     setVec3(waterShader, waterLoc[5], E.sunDir);
     setVec3(waterShader, waterLoc[6], Vector3Scale(E.sunColor, 1 - 0.8f * g));
@@ -459,13 +467,12 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 //----------------------------------------------------------------------------------
 void shadowPass(float time, bool outsideFlight) {
     const int res = shadowMapSize(S.quality, S.shadows);
-    if (res == 0) {
-        shadowsOff();
-        return;
-    }
-    if (shadowRes != res) makeShadowMap(res);
+    if (res > 0 && shadowRes != res) makeShadowMap(res);
+    const bool mapped = res > 0 && shadowReady;
+    useLitProgram(litFeatures(S.quality, mapped, lightsOn()));
     shadowsOff();
-    if (!shadowReady) return;
+    shadowMapped = false;
+    if (!mapped) return;
 
     const Vector3 centre = snapToTexels(shadowCentre(outsideFlight), res);
     Camera3D light = {};
@@ -485,11 +492,7 @@ void shadowPass(float time, bool outsideFlight) {
     rlDrawRenderBatchActive();
     EndMode3D();
     EndTextureMode();
-
-    setFloat(litShader, locShadowOn, 1);
-    setFloat(litShader, locShadowTexel, 1.0f / (float)res);
-    setFloat(litShader, locShadowRange, SHADOW_FAR - SHADOW_NEAR);
-    SetShaderValueMatrix(litShader, locLightVP, lightVP);
+    shadowMapped = true;
     bindShadowTex(true);
 }
 
@@ -498,14 +501,22 @@ void render3D(float time, bool outsideFlight) {
     const float skyR = std::max(SKY_MIN_RADIUS, 1.3f * E.fogFar);
     rlSetClipPlanes(cockpit ? 0.2 : 0.6, 10000 + skyR);
     BeginMode3D(cam);
-    drawSky(time, skyR);
-    setLitUniforms();
 
+    // The ground's program carries the detail; every later lit draw uses the one without it.
+    const int lit = litFeatures(S.quality, shadowMapped, lightsOn());
+    useLitProgram(lit | LIT_DETAIL);
+    setLitUniforms();
     rlDisableBackfaceCulling();
     const ViewCone view = viewCone();
     drawGround(visibleChunks(view));
+    useLitProgram(lit);
+    setLitUniforms();
     drawObjectLayers(view);
     drawCity(view, time);
+    // The sky writes no depth and lies behind everything: drawn after the ground and the city, it
+    // is shaded only where it shows.
+    drawSky(time, skyR);
+    rlDisableBackfaceCulling();
     drawPlacedObjects(0.15f, true);
     drawRunwayAndRotors(time);
     rlEnableBackfaceCulling();

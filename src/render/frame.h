@@ -12,6 +12,7 @@ struct Chunk;
 extern RenderTexture shadowRT;  // shadow map: a sampleable depth texture, shadowRes²; no colour (texture.id 0)
 extern int shadowRes;           // size of shadowRT in texels, 0 until first made
 extern bool shadowReady;        // the shadow framebuffer is complete
+extern bool shadowMapped;       // the last shadow pass drew the map: the lit programs sample it
 extern Matrix lightVP;          // light view × projection of the last shadow pass
 
 inline constexpr float SHADOW_SPAN = 650;                   // m, width of the square the map covers

@@ -17,7 +17,7 @@ const Vector3 TINT[4] = {{1.04f, 1.0f, 0.95f}, {1.0f, 1.0f, 1.0f}, {1.06f, 0.98f
 
 namespace {
 
-constexpr int BLUR_ITERATIONS = 3;
+constexpr int BLUR_ITERATIONS[3] = {1, 3, 3};  // per quality
 constexpr float SATURATION = 1.12f, CONTRAST = 1.06f;
 
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -45,12 +45,15 @@ void pass(const RenderTexture &src, const RenderTexture &dst, Shader shader) {
     EndTextureMode();
 }
 
+// The lowest quality takes its bright picture at the blur's quarter size and blurs it once.
 void bloomPasses() {
+    const int q = std::clamp(S.quality, 0, 2);
+    const bool quarterBright = q == 0;
     setFloat(brightShader, locThreshold, lightsOn() ? 0.74f : 0.86f);
-    pass(sceneRT, brightRT, brightShader);
-    for (int i = 0; i < BLUR_ITERATIONS; i++) {
+    pass(sceneRT, quarterBright ? blurB : brightRT, brightShader);
+    for (int i = 0; i < BLUR_ITERATIONS[q]; i++) {
         setVec2(blurShader, locDir, {1.0f / (float)blurA.texture.width, 0});
-        pass(i == 0 ? brightRT : blurB, blurA, blurShader);
+        pass(i == 0 && !quarterBright ? brightRT : blurB, blurA, blurShader);
         setVec2(blurShader, locDir, {0, 1.0f / (float)blurA.texture.height});
         pass(blurA, blurB, blurShader);
     }
@@ -58,13 +61,15 @@ void bloomPasses() {
 
 void composite(bool flight, float bloom) {
     const float w = (float)postW, h = (float)postH, graded = S.post ? 1.0f : 0.0f;
+    const float speedBlur = speedBlurAmount(flight);
+    useCompositeProgram(compositeFeatures(S.quality, S.post, bloom > 0, speedBlur));
     ClearBackground(BLACK);
     BeginShaderMode(compositeShader);
     setVec2(compositeShader, locRcp, {1 / w, 1 / h});
     setFloat(compositeShader, locBloom, bloom);
     setFloat(compositeShader, locFxaa, S.quality > 0 ? graded : 0.0f);  // the lowest quality spares its 9 reads a pixel
     setFloat(compositeShader, locGrade, graded);
-    setFloat(compositeShader, locSpeedBlur, speedBlurAmount(flight));
+    setFloat(compositeShader, locSpeedBlur, speedBlur);
     const Vector3 tint = TINT[std::clamp(S.tod, 0, 3)];
     SetShaderValue(compositeShader, locTint, &tint, SHADER_UNIFORM_VEC3);
     setFloat(compositeShader, locSat, SATURATION);

@@ -8,7 +8,7 @@
 // post.cpp
 //
 extern RenderTexture sceneRT;   // the 3-D scene: window width × height times the render scale
-extern RenderTexture brightRT;  // half size, at least 1 × 1
+extern RenderTexture brightRT;  // half size, at least 1 × 1; the lowest quality puts its bright pass in blurB
 extern RenderTexture blurA;     // quarter size; a side under 8 pixels gives 1
 extern RenderTexture blurB;
 extern RenderTexture gradedRT;  // the composite at the scene's size while that is below the window's

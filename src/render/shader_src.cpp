@@ -61,6 +61,7 @@ float vn(vec2 p) {
     return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 
+#ifdef SHADOWS
 float sunShadow(vec3 n) {
     if (shadowOn < 0.5) return 1.0;
     vec4 lp = lightVP * vec4(fragPosition, 1.0);
@@ -76,6 +77,7 @@ float sunShadow(vec3 n) {
     vec2 e = min(p.xy, 1.0 - p.xy);
     return mix(1.0, count / 9.0, smoothstep(0.0, 0.06, min(e.x, e.y)));
 }
+#endif
 
 vec3 fieldColor(vec2 xz) {
     const vec2 cellSize = vec2(140.0, 90.0);
@@ -92,6 +94,16 @@ vec3 fieldColor(vec2 xz) {
     return c * mix(0.72, 1.0, smoothstep(1.0, 4.0, min(toBorder.x, toBorder.y)));
 }
 
+#ifdef DETAIL
+#ifdef SIMPLE
+// Fields and the city's ground in flat colours, without the noise.
+vec3 terrainDetail(vec3 base, vec3 n) {
+    float fw = fragTexCoord.x;
+    float cw = fragTexCoord.y;
+    base = mix(base, fieldColor(fragPosition.xz), fw);
+    return mix(base, vec3(0.54, 0.52, 0.44), cw);
+}
+#else
 vec3 terrainDetail(vec3 base, vec3 n) {
     vec2 xz = fragPosition.xz;
     float fw = fragTexCoord.x;
@@ -109,25 +121,38 @@ vec3 terrainDetail(vec3 base, vec3 n) {
     base *= mix(1.0, 0.9 + 0.2 * vn(0.0025 * xz + 17.0), detail);
     return base;
 }
+#endif
+#endif
 
 void main() {
     vec3 n = normalize(fragNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 tex = texture(texture0, fragTexCoord);
     vec3 base = fragColor.rgb * colDiffuse.rgb * tex.rgb;
+#ifdef DETAIL
     if (detail > 0.0) base = terrainDetail(base, n);
+#endif
 
     float diff = max(dot(n, sunDir), 0.0);
+#ifdef SHADOWS
     float sh = diff > 0.0 ? sunShadow(n) : 1.0;
+#else
+    const float sh = 1.0;
+#endif
     vec3 ambient = mix(groundAmb, skyAmb, n.y * 0.5 + 0.5);
     vec3 col = base * (ambient + sunColor * diff * sh);
 
     vec3 v = normalize(viewPos - fragPosition);
     vec3 h = normalize(v + sunDir);
+#ifdef SIMPLE
+    col += sunColor * pow(max(dot(n, h), 0.0), 60.0) * specular;
+#else
     float fr = pow(1.0 - max(dot(n, v), 0.0), 5.0);
     col += sunColor * pow(max(dot(n, h), 0.0), 60.0) * specular * (1.0 + 2.0 * fr) * sh;
     if (detail <= 0.0) col += skyAmb * fr * 0.18 * clamp(n.y + 0.6, 0.0, 1.0);
+#endif
 
+#ifdef NIGHT
     if (spotI > 0.0) {
         vec3 ls = fragPosition - spotPos;
         float dl = length(ls);
@@ -135,18 +160,25 @@ void main() {
         float cone = smoothstep(0.86, 0.96, dot(ld, spotDir));
         col += base * vec3(1.0, 0.95, 0.85) * spotI * 3.0 * cone * max(dot(n, -ld), 0.0) / (1.0 + 0.00012 * dl * dl);
     }
+#endif
 
     col = mix(col, base, emissive);
 
+#ifdef NIGHT
     if (nightWin > 0.0 && tex.b - tex.r > 0.08) {
         float lit = step(0.55, hash(floor(fragTexCoord * 4.0) + floor(0.02 * fragPosition.xz)));
         col += vec3(1.0, 0.82, 0.5) * lit * nightWin * 0.9;
     }
+#endif
 
     float dist = length(viewPos - fragPosition);
     float f = clamp((dist - fogNear) / max(fogFar - fogNear, 0.001), 0.0, 1.0);
+#ifdef SIMPLE
+    vec3 fogLit = fogColor;
+#else
     float sv = max(dot(-v, sunDir), 0.0);
     vec3 fogLit = fogColor + sunColor * (pow(sv, 8.0) * 0.22 + pow(sv, 3.0) * 0.06);
+#endif
     col = mix(col, fogLit, f * f * (3.0 - 2.0 * f));
     finalColor = vec4(col, fragColor.a * colDiffuse.a * tex.a);
 }
@@ -186,12 +218,14 @@ void main() {
     c += sunColor * (disc * 3.0 + pow(s, 300.0 / size) * 0.6 + pow(s, 8.0) * 0.22);
     c += sunColor * pow(s, 3.0) * 0.06 * (1.0 - h);
     c = mix(c, c * 1.08 + 0.02, (1.0 - smoothstep(0.0, 0.12, abs(d.y))) * 0.6);
+#ifdef STARS
     if (stars > 0.0 && d.y > 0.0) {
         vec3 g = floor(d * 380.0);
         float r = fract(sin(dot(g, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
         float tw = 0.7 + 0.3 * sin(3.0 * time + 50.0 * r);
         c += step(0.9975, r) * stars * tw * smoothstep(0.0, 0.15, d.y);
     }
+#endif
     finalColor = vec4(c, 1.0);
 }
 )";
@@ -224,8 +258,9 @@ void main() {
     vec3 toCam = viewPos - fragPosition;
     float dist = length(toCam);
     vec3 V = toCam / max(dist, 0.0001);
-    float fade = waves * 1.6 / (1.0 + 0.0015 * dist);
     vec2 p = fragPosition.xz;
+#ifdef WAVES
+    float fade = waves * 1.6 / (1.0 + 0.0015 * dist);
     vec2 g = wave(p, vec2(1.0, 0.3), 0.06, 0.5, 1.1)
            + wave(p, vec2(-0.6, 1.0), 0.11, 0.25, 1.6)
            + wave(p, vec2(0.2, -1.0), 0.23, 0.12, 2.3)
@@ -233,6 +268,9 @@ void main() {
            + wave(p, vec2(0.7, 0.7), 0.9, 0.025, 4.2)
            + wave(p, vec2(-0.3, 0.9), 1.7, 0.012, 5.3);
     vec3 N = normalize(vec3(-g.x * fade, 1.0, -g.y * fade));
+#else
+    const vec3 N = vec3(0.0, 1.0, 0.0);
+#endif
 
     vec2 uv = (p + worldSize / 2.0) / worldSize;
     bool inside = uv.x > 0.0 && uv.x < 1.0 && uv.y > 0.0 && uv.y < 1.0;
@@ -247,9 +285,11 @@ void main() {
     float sp = max(dot(R, sunDir), 0.0);
     col += sunColor * (pow(sp, 420.0) * 3.0 + pow(sp, 40.0) * 0.12);
 
+#ifdef WAVES
     float fn = sin(0.15 * p.x + 1.3 * time) * sin(0.13 * p.y - 1.1 * time);
     float foam = (1.0 - smoothstep(0.0, 2.4 + 0.9 * fn, depth)) * waves;
     col = mix(col, foamColor, 0.75 * foam);
+#endif
 
     float f = clamp((dist - fogNear) / max(fogFar - fogNear, 0.001), 0.0, 1.0);
     col = mix(col, fogColor, f * f * (3.0 - 2.0 * f));
@@ -312,6 +352,7 @@ out vec4 finalColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 at(vec2 uv) { return texture(texture0, uv).rgb; }
 
+#ifdef FXAA
 vec3 antialiased(vec2 uv) {
     float lM = luma(at(uv));
     float lNW = luma(at(uv + vec2(-1.0, -1.0) * rcpFrame));
@@ -328,15 +369,23 @@ vec3 antialiased(vec2 uv) {
     float lB = luma(B);
     return (lB < lMin || lB > lMax) ? A : B;
 }
+#endif
 
 void main() {
     vec2 uv = fragTexCoord;
+#ifdef FXAA
     vec3 c = fxaa >= 0.5 ? antialiased(uv) : at(uv);
+#else
+    vec3 c = at(uv);
+#endif
+#ifdef ABERRATION
     if (grade > 0.5) {
         vec2 off = (uv - 0.5) * dot(uv - 0.5, uv - 0.5) * 0.012;
         c.r = mix(c.r, at(uv + off).r, 0.8);
         c.b = mix(c.b, at(uv - off).b, 0.8);
     }
+#endif
+#ifdef SPEED_BLUR
     if (speedBlur > 0.001) {
         vec2 toC = uv - 0.5;
         float k = speedBlur * smoothstep(0.15, 0.7, length(toC));
@@ -344,7 +393,11 @@ void main() {
         for (int i = 1; i <= 6; i++) sum += at(uv - toC * k * float(i) * 0.012);
         c = sum / 7.0;
     }
+#endif
+#ifdef BLOOM
     c += texture(bloomTex, uv).rgb * bloom;
+#endif
+#ifdef GRADE
     if (grade > 0.5) {
         c = mix(vec3(luma(c)), c, saturation);
         c = (c - 0.5) * contrast + 0.5;
@@ -352,7 +405,13 @@ void main() {
         c = mix(c, 1.0 - exp(-2.0 * c), smoothstep(0.55, 1.4, max(c.r, max(c.g, c.b))));
         c *= 1.0 - 0.55 * dot(uv - 0.5, uv - 0.5);
     }
-    c += (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
+#endif
+#ifdef FINE_DITHER
+    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+#else
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+#endif
+    c += (noise - 0.5) / 255.0;
     finalColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

@@ -32,6 +32,24 @@ Mesh runwayMesh;
 
 namespace {
 
+const char *const LIT_NAMES[] = {"SHADOWS", "NIGHT", "SIMPLE", "DETAIL"};
+const char *const COMPOSITE_NAMES[] = {"FXAA", "ABERRATION", "SPEED_BLUR", "BLOOM", "GRADE", "FINE_DITHER"};
+const char *const SKY_NAMES[] = {"STARS"};
+const char *const WATER_NAMES[] = {"WAVES"};
+
+// Compiled variants by feature bits; id 0 until first used.
+Shader litVariants[(LIT_ALL | LIT_SIMPLE) + 1];
+Shader compositeVariants[COMP_ALL + 1];
+Shader skyVariants[SKY_ALL + 1];
+Shader waterVariants[WATER_ALL + 1];
+
+template <size_t N> std::string definesOf(const char *const (&names)[N], int features) {
+    std::string out;
+    for (size_t i = 0; i < N; ++i)
+        if (features & (1 << i)) out += std::string("#define ") + names[i] + "\n";
+    return out;
+}
+
 Material litMaterial(Texture2D albedo) {
     Material m = LoadMaterialDefault();
     m.shader = litShader;
@@ -39,28 +57,43 @@ Material litMaterial(Texture2D albedo) {
     return m;
 }
 
+// next becomes current; false when it already was (its locations are then still looked up).
+bool makeCurrent(Shader &current, Shader next) {
+    if (next.id == current.id) return false;
+    current = next;
+    return true;
+}
+
 void lookUp(Shader s, const char *const *names, int *locs, int count) {
     for (int i = 0; i < count; ++i) locs[i] = GetShaderLocation(s, names[i]);
 }
 
-void loadLitShader() {
-    litShader = loadShader(LIT_VS, LIT_FS);
+Shader litVariant(int features) {
+    Shader &s = litVariants[features];
+    if (s.id) return s;
+    s = loadShaderWith(LIT_VS, LIT_FS, litDefines(features).c_str());
+    s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
+    s.locs[SHADER_LOC_MATRIX_NORMAL] = GetShaderLocation(s, "matNormal");
+    s.locs[SHADER_LOC_MAP_OCCLUSION] = GetShaderLocation(s, "shadowMap");
+    return s;
+}
+
+void lookUpLit() {
     lookUp(litShader, LIT_UNIFORMS, L, 14);
     locShadowOn = GetShaderLocation(litShader, "shadowOn");
     locLightVP = GetShaderLocation(litShader, "lightVP");
     locShadowTexel = GetShaderLocation(litShader, "shadowTexel");
     locShadowRange = GetShaderLocation(litShader, "shadowRange");
-    litShader.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(litShader, "matModel");
-    litShader.locs[SHADER_LOC_MATRIX_NORMAL] = GetShaderLocation(litShader, "matNormal");
-    litShader.locs[SHADER_LOC_MAP_OCCLUSION] = GetShaderLocation(litShader, "shadowMap");
+    locNightWin = GetShaderLocation(litShader, "nightWin");
 }
 
-void loadPostShaders() {
-    brightShader = loadShader(nullptr, BRIGHT_FS);
-    locThreshold = GetShaderLocation(brightShader, "threshold");
-    blurShader = loadShader(nullptr, BLUR_FS);
-    locDir = GetShaderLocation(blurShader, "dir");
-    compositeShader = loadShader(nullptr, COMPOSITE_FS);
+Shader compositeVariant(int features) {
+    Shader &s = compositeVariants[features];
+    if (!s.id) s = loadShaderWith(nullptr, COMPOSITE_FS, compositeDefines(features).c_str());
+    return s;
+}
+
+void lookUpComposite() {
     locRcp = GetShaderLocation(compositeShader, "rcpFrame");
     locBloom = GetShaderLocation(compositeShader, "bloom");
     locFxaa = GetShaderLocation(compositeShader, "fxaa");
@@ -72,22 +105,43 @@ void loadPostShaders() {
     locBloomTex = GetShaderLocation(compositeShader, "bloomTex");
 }
 
-void loadSkyShader() {
-    skyShader = loadShader(SKY_VS, SKY_FS);
-    lookUp(skyShader, SKY_UNIFORMS, skyLoc, 9);
-    skyShader.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(skyShader, "matModel");
-    skyMat = LoadMaterialDefault();
-    skyMat.shader = skyShader;
+void loadPostShaders() {
+    brightShader = loadShader(nullptr, BRIGHT_FS);
+    locThreshold = GetShaderLocation(brightShader, "threshold");
+    blurShader = loadShader(nullptr, BLUR_FS);
+    locDir = GetShaderLocation(blurShader, "dir");
+    useCompositeProgram(COMP_ALL);
+}
+
+Shader skyVariant(int features) {
+    Shader &s = skyVariants[features];
+    if (s.id) return s;
+    s = loadShaderWith(SKY_VS, SKY_FS, skyDefines(features).c_str());
+    s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
+    return s;
+}
+
+void forgetVariants() {
+    for (Shader &s : litVariants) s = {};
+    for (Shader &s : compositeVariants) s = {};
+    for (Shader &s : skyVariants) s = {};
+    for (Shader &s : waterVariants) s = {};
+    litShader = compositeShader = skyShader = waterShader = {};
+}
+
+Shader waterVariant(int features) {
+    Shader &s = waterVariants[features];
+    if (s.id) return s;
+    s = loadShaderWith(SKY_VS, WATER_FS, waterDefines(features).c_str());
+    s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
+    s.locs[SHADER_LOC_MAP_ALBEDO] = GetShaderLocation(s, "depthMap");  // the material's albedo is the depth map
+    return s;
 }
 
 void loadWaterShader() {
-    waterShader = loadShader(SKY_VS, WATER_FS);
-    lookUp(waterShader, WATER_UNIFORMS, waterLoc, 15);
-    waterShader.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(waterShader, "matModel");
-    waterShader.locs[SHADER_LOC_MAP_ALBEDO] = waterLoc[4];  // the material's albedo is the depth map
     waterMat = LoadMaterialDefault();
-    waterMat.shader = waterShader;
     waterMat.maps[MATERIAL_MAP_ALBEDO].texture = depthTex;
+    useWaterProgram(WATER_ALL);
 }
 
 void makeFacadeTexture() {
@@ -101,9 +155,56 @@ void makeFacadeTexture() {
 
 }  // namespace
 
-Shader loadShader(const char *vs, const char *fs) {
+Shader loadShader(const char *vs, const char *fs) { return loadShaderWith(vs, fs, ""); }
+
+Shader loadShaderWith(const char *vs, const char *fs, const char *defines) {
     std::string vsCode = vs ? vs : "", fsCode = fs ? fs : "";
+    const size_t afterVersion = fsCode.find('\n');
+    if (afterVersion != std::string::npos) fsCode.insert(afterVersion + 1, defines);
     return LoadShaderFromMemory(vs ? vsCode.c_str() : nullptr, fs ? fsCode.c_str() : nullptr);
+}
+
+std::string litDefines(int features) { return definesOf(LIT_NAMES, features); }
+std::string compositeDefines(int features) { return definesOf(COMPOSITE_NAMES, features); }
+std::string skyDefines(int features) { return definesOf(SKY_NAMES, features); }
+std::string waterDefines(int features) { return definesOf(WATER_NAMES, features); }
+
+int litFeatures(int quality, bool shadowMap, bool lights) {
+    return (shadowMap ? LIT_SHADOWS : 0) | (lights ? LIT_NIGHT : 0) | (quality <= 0 ? LIT_SIMPLE : 0);
+}
+
+int compositeFeatures(int quality, bool post, bool bloom, float speedBlur) {
+    const bool fine = quality > 0;
+    int f = fine ? COMP_FINE_DITHER : 0;
+    if (post) f |= COMP_GRADE | (fine ? COMP_FXAA | COMP_ABERRATION : 0);
+    if (speedBlur > 0.001f) f |= COMP_SPEED_BLUR;
+    if (bloom) f |= COMP_BLOOM;
+    return f;
+}
+
+int skyFeatures(float stars) { return stars > 0 ? SKY_STARS : 0; }
+int waterFeatures(float waves) { return waves > 0 ? WATER_WAVES : 0; }
+
+void useLitProgram(int features) {
+    if (!makeCurrent(litShader, litVariant(features & (LIT_ALL | LIT_SIMPLE)))) return;
+    lookUpLit();
+    for (Material *m : {&litMat, &runwayMat, &cityMat}) m->shader = litShader;
+}
+
+void useCompositeProgram(int features) {
+    if (makeCurrent(compositeShader, compositeVariant(features & COMP_ALL))) lookUpComposite();
+}
+
+void useSkyProgram(int features) {
+    if (!makeCurrent(skyShader, skyVariant(features & SKY_ALL))) return;
+    lookUp(skyShader, SKY_UNIFORMS, skyLoc, 9);
+    skyMat.shader = skyShader;
+}
+
+void useWaterProgram(int features) {
+    if (!makeCurrent(waterShader, waterVariant(features & WATER_ALL))) return;
+    lookUp(waterShader, WATER_UNIFORMS, waterLoc, 15);
+    waterMat.shader = waterShader;
 }
 
 Image facadeImage() {
@@ -120,16 +221,17 @@ Image facadeImage() {
 }
 
 void loadShaders() {
-    loadLitShader();
+    forgetVariants();
+    useLitProgram(LIT_ALL);
     litMat = LoadMaterialDefault();
     litMat.shader = litShader;
     defaultTex = litMat.maps[MATERIAL_MAP_ALBEDO].texture;
-    locNightWin = GetShaderLocation(litShader, "nightWin");
     makeFacadeTexture();
     cityMat = litMaterial(facadeTex);
     loadPostShaders();
     runwayMat = litMaterial(runwayTex);
-    loadSkyShader();
+    skyMat = LoadMaterialDefault();
+    useSkyProgram(SKY_ALL);
     loadWaterShader();
     depthShader = loadShader(DEPTH_VS, DEPTH_FS);
     depthMat = LoadMaterialDefault();

@@ -70,12 +70,11 @@ static std::string fontFile(const char *candidate) {
     return absolute ? std::string(candidate) : GetApplicationDirectory() + std::string(candidate);
 }
 
-static Font fontFromFirstReadable(const char *files, int size) {
+static Font fontFromFirstReadable(const char *files, int size, std::vector<int> cps) {
     for (const char *path = files; *path; path += std::char_traits<char>::length(path) + 1) {
         int bytes = 0;
         unsigned char *data = LoadFileData(fontFile(path).c_str(), &bytes);
         if (!data) continue;
-        std::array<int, FONT_CODEPOINT_COUNT> cps = FONT_CODEPOINTS;
         Font font = looksLikeFont(data, bytes)
                         ? LoadFontFromMemory(".ttf", data, bytes, size, cps.data(), int(cps.size()))
                         : Font{};
@@ -86,10 +85,20 @@ static Font fontFromFirstReadable(const char *files, int size) {
 }
 
 Font loadFont(const char *files, int size) {
-    Font font = fontFromFirstReadable(files, size);
+    Font font = fontFromFirstReadable(files, size, {FONT_CODEPOINTS.begin(), FONT_CODEPOINTS.end()});
     if (font.texture.id == 0) font = GetFontDefault();
     GenTextureMipmaps(&font.texture);
     SetTextureFilter(font.texture, TEXTURE_FILTER_TRILINEAR);
+    return font;
+}
+
+Font loadFontGlyphs(const char *files, int size, const char *text) {
+    int n = 0;
+    int *cps = LoadCodepoints(text, &n);
+    Font font = fontFromFirstReadable(files, size, {cps, cps + n});
+    UnloadCodepoints(cps);
+    if (font.texture.id == 0) return GetFontDefault();
+    SetTextureFilter(font.texture, TEXTURE_FILTER_BILINEAR);
     return font;
 }
 

@@ -55,6 +55,8 @@ extern std::string menuError;      // error line of the main menu and the join s
 
 // First readable candidate of `files` at `size` px; raylib's default font when none loads.
 Font loadFont(const char *files, int size);
+// Only the glyphs of the UTF-8 `text`, without mipmaps: quick to make, for text drawn at `size` px.
+Font loadFontGlyphs(const char *files, int size, const char *text);
 // fontUI, fontBold and fontMono from FONT_UI, FONT_BOLD and FONT_MONO (after the window opens).
 void loadFonts();
 

@@ -6,6 +6,7 @@
 
 #include "raymath.h"
 #include "render/shaders.h"
+#include "world/build_threads.h"
 #include "world/city_blocks.h"
 #include "world/city_build.h"
 #include "world/city_streets.h"
@@ -112,7 +113,7 @@ static void clearCity() {
 // one chunk's arrays twice rather than the whole city's.
 static void replaceMesh(Mesh &slot, MeshBuilder &b) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
-    slot = chunkMeshesOnGpu ? b.build() : b.arrays();
+    slot = chunkMeshesOnGpu ? worldMesh(b) : b.arrays();
     b = MeshBuilder();
 }
 

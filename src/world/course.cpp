@@ -8,6 +8,7 @@
 #include "core/mesh_builder.h"
 #include "core/portable_math.h"
 #include "raymath.h"
+#include "world/build_threads.h"
 #include "world/terrain.h"
 
 std::vector<Ring> rings;
@@ -99,10 +100,10 @@ void buildRings() {
     }
     MeshBuilder ring;
     addTorus(ring, RING_RADIUS, RING_TUBE, RING_SEGMENTS, RING_TUBE_SEGMENTS);
-    ringMesh = ring.build();
+    ringMesh = worldMesh(ring);
     MeshBuilder beam;
     beam.cylY({0, 0, 0}, 3000, 2.5f, 2.5f, 12, false);
-    beamMesh = beam.build();
+    beamMesh = worldMesh(beam);
 }
 
 void buildBalloons() {
@@ -123,5 +124,5 @@ void buildBalloons() {
     b.tube({0, -7.15f, 0}, {0, -15.5f, 0}, 0.06f, 4);
     b.color = {255, 255, 255, 255};
     b.box({0, -16, 0}, {1.4f, 1.1f, 1.4f});
-    balloonMesh = b.build();
+    balloonMesh = worldMesh(b);
 }

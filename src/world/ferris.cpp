@@ -6,6 +6,7 @@
 #include "core/portable_math.h"
 #include "raymath.h"
 #include "render/shaders.h"
+#include "world/build_threads.h"
 #include "world/city_build.h"
 #include "world/terrain.h"
 #include "world/world.h"
@@ -63,14 +64,14 @@ Mesh makeWheelMesh() {
                 b.tube({0, 0, 0}, {x, RADIUS * portableCos(a0), RADIUS * portableSin(a0)}, 0.15f, 4);
         }
     }
-    return b.build();
+    return worldMesh(b);
 }
 
 Mesh makeCabinMesh() {
     MeshBuilder b;
     b.box({0, -1.6f, 0}, {2.2f, 2.4f, 2.2f});
     b.tube({0, 0, 0}, {0, -0.4f, 0}, 0.08f, 4);
-    return b.build();
+    return worldMesh(b);
 }
 
 void replace(Mesh &slot, Mesh fresh) {

@@ -8,6 +8,7 @@
 #include "core/mesh_builder.h"
 #include "flight/camera.h"
 #include "raymath.h"
+#include "world/build_threads.h"
 #include "world/city.h"
 #include "world/terrain.h"
 
@@ -96,7 +97,7 @@ Mesh bodyMesh(int i) {
         b.color = HI_VIS;
         b.box({0, 1.3f, 0}, {0.44f, 0.08f, 0.26f});
     }
-    return b.build();
+    return worldMesh(b);
 }
 
 Mesh legMesh(int k) {
@@ -105,7 +106,7 @@ Mesh legMesh(int k) {
     b.box({0, -0.45f, 0}, {0.16f, 0.9f, 0.18f});
     b.color = SHOE;
     b.box({0, -0.87f, -0.04f}, {0.17f, 0.08f, 0.26f});
-    return b.build();
+    return worldMesh(b);
 }
 
 bool acceptable(float x, float z) {

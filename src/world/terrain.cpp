@@ -5,6 +5,7 @@
 
 #include "core/math.h"
 #include "core/portable_math.h"
+#include "world/build_threads.h"
 
 std::vector<float> H(HEIGHT_GRID_N *HEIGHT_GRID_N, 0.0f);
 float schoolFloor[4] = {0, 0, 0, 0};
@@ -96,10 +97,11 @@ float rawHeight(float x, float z) {
 
 void fillHeightCache() {
     H.assign(HEIGHT_GRID_N * HEIGHT_GRID_N, 0.0f);
-    for (int iz = 0; iz < HEIGHT_GRID_N; iz++)
+    parallelFor(HEIGHT_GRID_N, buildThreadCount(), [](int iz) {
         for (int ix = 0; ix < HEIGHT_GRID_N; ix++)
             H[iz * HEIGHT_GRID_N + ix] =
                 rawHeight(-WORLD_HALF + HEIGHT_GRID_STEP * ix, -WORLD_HALF + HEIGHT_GRID_STEP * iz);
+    });
 }
 
 float groundHeight(float x, float z) {

@@ -8,6 +8,7 @@
 #include "core/mesh_builder.h"
 #include "core/portable_math.h"
 #include "raymath.h"
+#include "world/build_threads.h"
 #include "world/terrain.h"
 #include "world/world.h"
 
@@ -244,7 +245,7 @@ void buildRotorMesh() {
         b.setTransform(portableRotateZ(2.0943951f * float(k)));
         b.prism({{-1.3f, 0, 0}, {1.3f, 0, 0}, {0.5f, 32, 0}, {-0.3f, 32, 0}}, {0, 0, 1}, 0.5f);
     }
-    rotorMesh = b.build();
+    rotorMesh = worldMesh(b);
 }
 
 Matrix rotorMatrix(const Turbine &tb, float t) {

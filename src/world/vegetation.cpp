@@ -2,12 +2,14 @@
 #include "world/vegetation.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/math.h"
 #include "core/mesh_builder.h"
 #include "core/portable_math.h"
 #include "raymath.h"
+#include "world/build_threads.h"
 #include "world/terrain.h"
 #include "world/world.h"
 
@@ -127,6 +129,14 @@ void scatter(const ScatterPass &pass, std::vector<MeshBuilder> &layers) {
     }
 }
 
+// Adds from's vertices after into's.
+void append(MeshBuilder &into, const MeshBuilder &from) {
+    into.positions.insert(into.positions.end(), from.positions.begin(), from.positions.end());
+    into.normals.insert(into.normals.end(), from.normals.begin(), from.normals.end());
+    into.texcoords.insert(into.texcoords.end(), from.texcoords.begin(), from.texcoords.end());
+    into.colors.insert(into.colors.end(), from.colors.begin(), from.colors.end());
+}
+
 }  // namespace
 
 bool vegetationExcluded(float x, float z) {
@@ -136,13 +146,21 @@ bool vegetationExcluded(float x, float z) {
     return airfield || city || river;
 }
 
+// The passes run side by side, each into builders of its own; every layer's mesh then takes
+// their geometry in pass order, as one pass after the other would have left it.
 void buildVegetation() {
-    std::vector<MeshBuilder> layers(terrainChunks.size() * VEG_LAYERS);
-    for (const ScatterPass &pass : PASSES) scatter(pass, layers);
+    const size_t slots = terrainChunks.size() * VEG_LAYERS;
+    std::vector<std::vector<MeshBuilder>> byPass(std::size(PASSES), std::vector<MeshBuilder>(slots));
+    parallelFor(int(std::size(PASSES)), int(std::size(PASSES)), [&](int p) { scatter(PASSES[p], byPass[size_t(p)]); });
     for (size_t c = 0; c < terrainChunks.size(); ++c)
         for (int l = 0; l < VEG_LAYERS; ++l) {
-            MeshBuilder &b = layers[c * VEG_LAYERS + l];
-            terrainChunks[c].veg[l] = chunkMeshesOnGpu ? b.build() : b.arrays();
+            const size_t slot = c * VEG_LAYERS + size_t(l);
+            MeshBuilder &b = byPass[0][slot];
+            for (size_t p = 1; p < byPass.size(); ++p) {
+                append(b, byPass[p][slot]);
+                byPass[p][slot] = MeshBuilder();
+            }
+            terrainChunks[c].veg[l] = chunkMeshesOnGpu ? worldMesh(b) : b.arrays();
             b = MeshBuilder();  // free the arrays now: the peak of the build holds one layer twice, not all
         }
 }

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "core/mesh_builder.h"
 #include "raymath.h"
+#include "world/build_threads.h"
 #include "world/city.h"
+#include "world/ferris.h"
 #include "world/people.h"
 #include "world/terrain.h"
 #include "world/textures.h"
@@ -57,7 +61,7 @@ template <typename T> T *allocArray(int count) {
     return static_cast<T *>(MemAlloc(unsigned(count) * unsigned(sizeof(T))));
 }
 
-// One 61 x 61 vertex chunk whose lower corner is the cache node (c0, r0).
+// One 61 x 61 vertex chunk, not uploaded, whose lower corner is the cache node (c0, r0).
 Mesh chunkMesh(int c0, int r0) {
     Mesh m = {};
     m.vertexCount = GRID_VERTS * GRID_VERTS;
@@ -92,7 +96,6 @@ Mesh chunkMesh(int c0, int r0) {
             *ix++ = vid(lc, lr + 1), *ix++ = vid(lc + 1, lr + 1), *ix++ = vid(lc + 1, lr);
         }
     }
-    UploadMesh(&m, false);
     return m;
 }
 
@@ -110,21 +113,25 @@ Vector3 skirtPoint(float x, float z, Color &col) {
     return {x, h, z};
 }
 
+// The ground of every chunk in terrainChunks, already sized: each item writes only its own chunk's
+// ground fields, so the vegetation and the city may fill the other fields meanwhile.
+void buildChunkGround() {
+    parallelFor(int(terrainChunks.size()), buildThreadCount(), [](int i) {
+        const int c0 = CHUNK_CELLS * (i % CHUNKS_PER_SIDE), r0 = CHUNK_CELLS * (i / CHUNKS_PER_SIDE);
+        Chunk &ch = terrainChunks[size_t(i)];
+        ch.terrain = chunkMesh(c0, r0);
+        ch.center = {float(c0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF, 0,
+                     float(r0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF};
+        ch.radius = CHUNK_RADIUS;
+    });
+    for (Chunk &ch : terrainChunks) uploadWorldMesh(ch.terrain);
+}
+
 }  // namespace
 
 void buildTerrainChunks() {
-    terrainChunks.clear();
-    for (int iz = 0; iz < CHUNKS_PER_SIDE; ++iz) {
-        for (int ix = 0; ix < CHUNKS_PER_SIDE; ++ix) {
-            const int c0 = CHUNK_CELLS * ix, r0 = CHUNK_CELLS * iz;
-            Chunk ch = {};
-            ch.terrain = chunkMesh(c0, r0);
-            ch.center = {float(c0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF, 0,
-                         float(r0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF};
-            ch.radius = CHUNK_RADIUS;
-            terrainChunks.push_back(ch);
-        }
-    }
+    terrainChunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), Chunk{});
+    buildChunkGround();
 }
 
 void buildSkirt() {
@@ -143,7 +150,7 @@ void buildSkirt() {
             groundTri(b, p01, p11, p10, c01, c11, c10);
         }
     }
-    skirtMesh = b.build();
+    skirtMesh = worldMesh(b);
 }
 
 float riverWaterEnd(int dir) { return riverNodeZ(riverEndNode(dir)); }
@@ -171,29 +178,107 @@ void buildRiver() {
         upTri(al, bl, ar);
         upTri(bl, br, ar);
     }
-    riverMesh = b.build();
+    riverMesh = worldMesh(b);
 }
 
 void buildSharedMeshes() {
     MeshBuilder tracer;
     tracer.box({0, 0, 0}, {0.22f, 0.22f, 8});
-    tracerMesh = tracer.build();
+    tracerMesh = worldMesh(tracer);
     MeshBuilder disc;
     disc.cylZ({0, 0, 0}, 0.02f, 1, 1, 28, true);
-    discMesh = disc.build();
+    discMesh = worldMesh(disc);
 }
 
-void buildWorld() {
-    fillHeightCache();
-    staticCaps.clear();
-    buildTerrainChunks();
-    buildSkirt();
-    buildRiver();
-    buildVegetation();
+namespace {
+
+std::thread worldThread;  // the running build between startWorldBuild and finishWorldBuild
+
+// Every mesh the world build makes outside the chunks, in one list for the release and the upload.
+std::vector<Mesh *> singleMeshes() {
+    std::vector<Mesh *> list = {&skirtMesh, &riverMesh,   &staticMesh, &tracerMesh, &discMesh, &rotorMesh,
+                                &ringMesh,  &balloonMesh, &beamMesh,   &wheelMesh,  &cabinMesh};
+    for (Mesh &m : personBody) list.push_back(&m);
+    for (Mesh &m : personLegs) list.push_back(&m);
+    return list;
+}
+
+void release(Mesh &m) {
+    if (m.vertexCount > 0) UnloadMesh(m);
+    m = {};
+}
+
+void releaseWorldMeshes() {
+    for (Chunk &c : terrainChunks) {
+        release(c.terrain);
+        for (Mesh &v : c.veg) release(v);
+        release(c.cityTex);
+        release(c.cityPlain);
+    }
+    for (Mesh *m : singleMeshes()) release(*m);
+}
+
+// One array of a chunk mesh on its way to this thread's heap.
+struct ArrayMove {
+    void *from, *to;
+    size_t bytes;
+};
+
+// Points p at a new array allocated on this thread; its contents follow when the moves are made
+// (left uninitialised until then: MemAlloc would clear what is copied over anyway).
+template <typename T> void planMove(std::vector<ArrayMove> &moves, T *&p, size_t count) {
+    if (!p) return;
+    void *to = MemRealloc(nullptr, unsigned(count * sizeof(T)));
+    moves.push_back({p, to, count * sizeof(T)});
+    p = static_cast<T *>(to);
+}
+
+// Freed memory goes back to the heap of the thread that allocated it, where the window's thread
+// cannot reuse it: the chunk meshes that stay on the processor are released on this thread later
+// (their draw cells are cut from them), so their arrays move to this thread's heap, and the build
+// threads' heaps are trimmed. Otherwise the graphics driver's buffers would not reuse that memory.
+// The new arrays are allocated here, the copying is spread over threads.
+void moveChunkArraysHere() {
+    std::vector<ArrayMove> moves;
+    auto plan = [&](Mesh &m) {
+        if (m.vertexCount == 0 || m.vaoId != 0) return;
+        const size_t n = size_t(m.vertexCount);
+        planMove(moves, m.vertices, 3 * n);
+        planMove(moves, m.normals, 3 * n);
+        planMove(moves, m.texcoords, 2 * n);
+        planMove(moves, m.colors, 4 * n);
+    };
+    for (Chunk &c : terrainChunks) {
+        for (Mesh &v : c.veg) plan(v);
+        plan(c.cityTex);
+        plan(c.cityPlain);
+    }
+    parallelFor(int(moves.size()), buildThreadCount(), [&](int i) {
+        const ArrayMove &a = moves[size_t(i)];
+        std::memcpy(a.to, a.from, a.bytes);
+    });
+    for (const ArrayMove &a : moves) MemFree(a.from);
+    MemReleaseFreed();
+}
+
+void uploadWorldMeshes() {
+    for (Chunk &c : terrainChunks) {
+        uploadWorldMesh(c.terrain);
+        if (!chunkMeshesOnGpu) continue;
+        for (Mesh &v : c.veg) uploadWorldMesh(v);
+        uploadWorldMesh(c.cityTex);
+        uploadWorldMesh(c.cityPlain);
+    }
+    for (Mesh *m : singleMeshes()) uploadWorldMesh(*m);
+}
+
+// The objects on the ground, the course, the city and its people: one thread in this order, since
+// the obstacle list and the city's generator take their entries in it.
+void buildObjectsAndCity() {
     MeshBuilder valley;
     buildAirfield(valley);
     buildValleyObjects(valley);
-    staticMesh = valley.build();
+    staticMesh = worldMesh(valley);
     buildRotorMesh();
     buildRunwayLights();
     buildRings();
@@ -202,4 +287,41 @@ void buildWorld() {
     buildCity();
     buildPeopleMeshes();
     spawnPeople();
+}
+
+// The steps that read the height cache run side by side: each writes collections of its own,
+// and in the chunks only its own fields.
+void buildAllParts() {
+    std::thread water = startBuildThread([] {
+        buildSkirt();
+        buildRiver();
+    });
+    fillHeightCache();
+    staticCaps.clear();
+    terrainChunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), Chunk{});
+    std::thread ground = startBuildThread(buildChunkGround);
+    std::thread plants = startBuildThread(buildVegetation);
+    buildObjectsAndCity();
+    plants.join();
+    ground.join();
+    water.join();
+}
+
+}  // namespace
+
+void startWorldBuild() {
+    if (worldThread.joinable()) worldThread.join();
+    releaseWorldMeshes();
+    worldThread = startBuildThread(buildAllParts);
+}
+
+void finishWorldBuild() {
+    if (worldThread.joinable()) worldThread.join();
+    if (!chunkMeshesOnGpu) moveChunkArraysHere();
+    uploadWorldMeshes();
+}
+
+void buildWorld() {
+    startWorldBuild();
+    finishWorldBuild();
 }

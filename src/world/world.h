@@ -51,10 +51,18 @@ extern Mesh discMesh;    // unit disc in the x-y plane, 0.02 m thick
 // draws cells cut from them instead, keeps them on the processor only.
 extern bool chunkMeshesOnGpu;
 
-// Builds the whole valley once at start-up, the city and its people last.
+// Builds the whole valley once at start-up: startWorldBuild then finishWorldBuild.
 void buildWorld();
+// The build in two halves, both called on the window's thread, for a caller with other work
+// meanwhile (the window may open in between). startWorldBuild releases the meshes of an earlier
+// build and starts the build on worker threads; finishWorldBuild joins them and uploads the meshes.
+// Between the two nothing may read the collections above or of the modules the build fills.
+// The result is the same as a build on one thread: every part keeps its own generator and its
+// own order of geometry.
+void startWorldBuild();
+void finishWorldBuild();
 
-// The steps of buildWorld, in its order (exposed for timing).
+// The steps of buildWorld (exposed for timing); each uploads its meshes unless on a build thread.
 void buildTerrainChunks();
 void buildSkirt();
 void buildRiver();

@@ -25,7 +25,8 @@ protected:
     static void SetUpTestSuite() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         silenceEngine();
-        initAudio();
+        startAudio();  // as the game starts it: on a thread of its own, joined before the first sound
+        finishAudioStart();
     }
     static void TearDownTestSuite() { shutdownAudio(); }
 };

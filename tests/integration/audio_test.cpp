@@ -43,10 +43,15 @@ TEST(Audio, EngineRisesWithTheThrottleDuringTheTakeOff) {
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::fabs(v));
     EXPECT_LE(peak, 1.0f);
+    // The device opens while the world is still being built: the recording starts with the
+    // loading's exact silence, and the flight with its first sound.
+    const size_t second = 44100;
+    size_t start = 0;
+    while (start < s.size() && s[start] == 0.0f) start++;
+    ASSERT_LT(start + second, s.size()) << "no engine sound, or none before the last second";
     // The autopilot opens the throttle from the first frame: the engine starts near idle and
     // is much louder by the end of the run, once the throttle is up (after 4 s on the game clock).
-    const size_t second = 44100;
-    float early = rms(s, second / 4, second / 2);
+    float early = rms(s, start + second / 4, start + second / 2);
     float late = rms(s, s.size() - second, s.size() - second / 4);
     EXPECT_GT(early, 0.005f) << "the engine sounds from the start of the flight";
     EXPECT_GT(late, 1.5f * early) << "early " << early << " late " << late;

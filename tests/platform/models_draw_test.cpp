@@ -2,6 +2,8 @@
 // attributes, material maps on their texture units, transforms, and one draw call per mesh.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "raymath.h"
 #include "support/gl_window.h"
 
@@ -42,6 +44,7 @@ out vec4 finalColor;
 void main() {
     if (mode == 0) finalColor = fragColor * colDiffuse;
     else if (mode == 1) finalColor = vec4(fragNormal, 1.0);
+    else if (mode == 3) finalColor = vec4(fragNormal * 0.25 + 0.5, 1.0);
     else finalColor = texture(shadowMap, fragUv);
 }
 )";
@@ -69,6 +72,33 @@ Mesh square(float x, float y, float s, bool indexed, const unsigned char *rgba) 
         for (int k = 0; k < 6; k++) m.indices[k] = (unsigned short)order[k];
     }
     UploadMesh(&m, false);
+    return m;
+}
+
+// The square of square() with every attribute the shaders read: texture coordinates at the
+// centre of texel (1, 0) of a 2 x 2 texture, a normal and a colour, the same at every corner.
+Mesh fullSquare(float x, float y, float s, bool dynamic, Vector3 normal = {0.25f, 0.5f, 1.0f}) {
+    const float corners[4][2] = {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+    Mesh m = {};
+    m.vertexCount = 4;
+    m.triangleCount = 2;
+    m.vertices = (float *)MemAlloc(4 * 3 * sizeof(float));
+    m.texcoords = (float *)MemAlloc(4 * 2 * sizeof(float));
+    m.normals = (float *)MemAlloc(4 * 3 * sizeof(float));
+    m.colors = (unsigned char *)MemAlloc(4 * 4);
+    m.indices = (unsigned short *)MemAlloc(6 * sizeof(unsigned short));
+    for (int i = 0; i < 4; i++) {
+        const float v[3] = {corners[i][0], corners[i][1], 0}, uv[2] = {0.75f, 0.25f},
+                    n[3] = {normal.x, normal.y, normal.z};
+        const unsigned char rgba[4] = {255, 0, 128, 255};
+        memcpy(&m.vertices[3 * i], v, sizeof v);
+        memcpy(&m.texcoords[2 * i], uv, sizeof uv);
+        memcpy(&m.normals[3 * i], n, sizeof n);
+        memcpy(&m.colors[4 * i], rgba, 4);
+    }
+    const unsigned short order[6] = {0, 1, 2, 0, 2, 3};
+    memcpy(m.indices, order, sizeof order);
+    UploadMesh(&m, dynamic);
     return m;
 }
 
@@ -172,6 +202,87 @@ TEST(MeshAcrossWindows, AMeshFromAClosedWindowLeavesTheNextWindowsMeshesAlone) {
     UnloadMaterial(mat);
     freeTarget(target);
     CloseWindow();
+}
+
+// Static meshes keep their attributes in one interleaved buffer, dynamic ones one buffer each:
+// every attribute reaches the shader from either.
+TEST_F(MeshDraw, EveryAttributeReachesTheShaderFromEitherLayout) {
+    const unsigned char texels[16] = {0, 0, 0, 255, 0, 200, 60, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    Texture2D tex = {rlLoadTexture(texels, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1,
+                     PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    SetMaterialTexture(&mat, MATERIAL_MAP_OCCLUSION, tex);
+    const struct {
+        int mode;
+        Color expected;
+    } reads[] = {{0, {255, 0, 128, 255}}, {1, {64, 128, 255, 255}}, {2, {0, 200, 60, 255}}};
+    for (bool dynamic : {false, true}) {
+        Mesh m = fullSquare(20, 20, 40, dynamic);
+        for (const auto &r : reads) {
+            setMode(r.mode);
+            begin();
+            DrawMesh(m, mat, MatrixIdentity());
+            Pixels px = end();
+            EXPECT_TRUE(colorNear(px.texel(50, 30), r.expected)) << "dynamic " << dynamic << ", mode " << r.mode;
+            EXPECT_TRUE(colorNear(px.texel(25, 55), r.expected)) << "dynamic " << dynamic << ", mode " << r.mode;
+            EXPECT_TRUE(colorNear(px.texel(70, 40), BLACK)) << "dynamic " << dynamic << ", mode " << r.mode;
+        }
+        UnloadMesh(m);
+    }
+}
+
+// Static meshes may store unit-range normals more compactly; normals of any length reach the
+// shader as they were given (the shader scales them into the colour range).
+TEST_F(MeshDraw, NormalsReachTheShaderAsGiven) {
+    const struct {
+        Vector3 normal;
+        Color expected;
+    } cases[] = {
+        {{0.6f, -0.8f, 0.0f}, {166, 77, 128, 255}},
+        {{2.0f, -1.0f, 0.5f}, {255, 64, 159, 255}},  // beyond the unit range
+    };
+    setMode(3);
+    for (bool dynamic : {false, true})
+        for (const auto &c : cases) {
+            Mesh m = fullSquare(20, 20, 40, dynamic, c.normal);
+            begin();
+            DrawMesh(m, mat, MatrixIdentity());
+            Pixels px = end();
+            EXPECT_TRUE(colorNear(px.texel(40, 40), c.expected)) << "dynamic " << dynamic << ", x " << c.normal.x;
+            UnloadMesh(m);
+        }
+}
+
+// Freeing the processor's indices after the upload leaves the mesh indexed: both triangles drawn.
+TEST_F(MeshDraw, IndicesFreedAfterUploadStillDrawIndexed) {
+    Mesh m = fullSquare(20, 20, 40, false);
+    MemFree(m.indices);
+    m.indices = nullptr;
+    setMode(0);
+    begin();
+    DrawMesh(m, mat, MatrixIdentity());
+    Pixels px = end();
+    EXPECT_TRUE(colorNear(px.texel(50, 30), Color{255, 0, 128, 255}));
+    EXPECT_TRUE(colorNear(px.texel(25, 55), Color{255, 0, 128, 255})) << "the second triangle";
+    UnloadMesh(m);
+}
+
+// UpdateMeshBuffer replaces a dynamic mesh's positions; a static mesh's interleaved buffer is
+// left as it was rather than overwritten with positions alone.
+TEST_F(MeshDraw, UpdatingVerticesMovesOnlyDynamicMeshes) {
+    for (bool dynamic : {false, true}) {
+        Mesh m = fullSquare(20, 20, 40, dynamic);
+        float moved[12];
+        for (int i = 0; i < 12; i++) moved[i] = m.vertices[i] + (i % 3 == 0 ? 80.0f : 0.0f);
+        UpdateMeshBuffer(m, 0, moved, int(sizeof moved), 0);
+        setMode(0);
+        begin();
+        DrawMesh(m, mat, MatrixIdentity());
+        Pixels px = end();
+        const Color pink = {255, 0, 128, 255};
+        EXPECT_TRUE(colorNear(px.texel(40, 40), dynamic ? BLACK : pink)) << "dynamic " << dynamic;
+        EXPECT_TRUE(colorNear(px.texel(120, 40), dynamic ? pink : BLACK)) << "dynamic " << dynamic;
+        UnloadMesh(m);
+    }
 }
 
 TEST_F(MeshDraw, MissingNormalsReadAsOnes) {

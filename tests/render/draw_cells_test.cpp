@@ -2,6 +2,7 @@
 // corner or their order, kept under the 16-bit index limit, simplified with the ground's border kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -61,7 +62,7 @@ TEST(DrawCells, IndexingKeepsEveryCornerInOrder) {
     // The second and third boxes, last triangle first: the order given is the order kept.
     std::vector<int> tris;
     for (int t = src.triangleCount - 1; t >= src.triangleCount / 3; t--) tris.push_back(t);
-    std::vector<Mesh> parts = indexTriangles(src, tris);
+    std::vector<Mesh> parts = indexTriangles(src, tris, true);
     ASSERT_EQ(parts.size(), 1u);
     Mesh &m = parts[0];
     ASSERT_EQ(m.triangleCount, int(tris.size()));
@@ -71,6 +72,47 @@ TEST(DrawCells, IndexingKeepsEveryCornerInOrder) {
     // Triangles of one face share corners (where their normals came out bit for bit alike).
     EXPECT_LT(m.vertexCount, 3 * m.triangleCount * 4 / 5);
     freeCpu(m);
+    freeCpu(src);
+}
+
+// Cells whose material reads no texture coordinates are indexed without them: every other
+// attribute of every corner kept, and corners that differed only in them shared.
+TEST(DrawCells, IndexingWithoutTexcoordsSharesCornersTheyAloneTold) {
+    MeshBuilder b;
+    const Color c = {90, 160, 70, 255};
+    const Vector3 up = {0, 1, 0};
+    b.vert({0, 0, 0}, up, c, {0, 0});  // a quad whose two triangles carry different uvs
+    b.vert({0, 0, 1}, up, c, {0, 0});
+    b.vert({1, 0, 0}, up, c, {0, 0});
+    b.vert({1, 0, 0}, up, c, {1, 1});
+    b.vert({0, 0, 1}, up, c, {1, 1});
+    b.vert({1, 0, 1}, up, c, {1, 1});
+    Mesh src = cpuMesh(b);
+    const std::vector<int> tris = {0, 1};
+    struct {
+        bool texcoords;
+        int vertices;
+    } cases[] = {{true, 6}, {false, 4}};
+    for (const auto &k : cases) {
+        std::vector<Mesh> parts = indexTriangles(src, tris, k.texcoords);
+        ASSERT_EQ(parts.size(), 1u);
+        Mesh &m = parts[0];
+        EXPECT_EQ(m.vertexCount, k.vertices) << "texcoords " << k.texcoords;
+        EXPECT_EQ(m.texcoords != nullptr, k.texcoords);
+        for (int t = 0; t < 2; t++)
+            for (int j = 0; j < 3; j++) {
+                const size_t keep = k.texcoords ? 36 : 24;  // position and normal, then uv
+                std::vector<unsigned char> want = corner(src, t, j), got(want.size());
+                const int v = m.indices[3 * t + j];
+                std::memcpy(got.data(), m.vertices + 3 * v, 12);
+                std::memcpy(got.data() + 12, m.normals + 3 * v, 12);
+                if (k.texcoords) std::memcpy(got.data() + 24, m.texcoords + 2 * v, 8);
+                std::memcpy(got.data() + 32, m.colors + 4 * v, 4);
+                EXPECT_TRUE(std::equal(want.begin(), want.begin() + long(keep), got.begin())) << t << "/" << j;
+                EXPECT_TRUE(std::equal(want.begin() + 32, want.end(), got.begin() + 32)) << "colour " << t << "/" << j;
+            }
+        freeCpu(m);
+    }
     freeCpu(src);
 }
 
@@ -84,7 +126,7 @@ TEST(DrawCells, LargeCellsSplitUnderTheIndexLimit) {
     Mesh src = cpuMesh(b);
     std::vector<int> tris(size_t(src.triangleCount));
     for (size_t t = 0; t < tris.size(); t++) tris[t] = int(t);
-    std::vector<Mesh> parts = indexTriangles(src, tris);
+    std::vector<Mesh> parts = indexTriangles(src, tris, true);
     ASSERT_GE(parts.size(), 2u);
     int total = 0;
     for (Mesh &p : parts) {

@@ -164,10 +164,14 @@ TEST_F(FrameScene, LandingLightShinesAtNightOnlyAndWeakerOnTheDrone) {
     EXPECT_NEAR(trainerDay, 0, 1.5f) << "no landing light by day";
 }
 
-// A user object: one 6 m cube of one part, standing on the slab.
+// A user object: one dark red 6 m cube of one part, standing on the slab (a colour the grey slab and
+// the haze never take under any lighting).
 TEST_F(FrameScene, PlacedObjectsAreDrawnNearAndSkippedPastTheFog) {
+    Image red = GenImageColor(1, 1, Color{130, 25, 20, 255});
+    const Texture2D redTex = LoadTextureFromImage(red);
+    UnloadImage(red);
     CustomModel cube;
-    cube.parts.push_back({GenMeshCube(6, 6, 6), defaultTex, false});
+    cube.parts.push_back({GenMeshCube(6, 6, 6), redTex, false});
     cube.bmin = {-3, -3, -3};
     cube.bmax = {3, 3, 3};
     customObjects = {cube};
@@ -193,6 +197,7 @@ TEST_F(FrameScene, PlacedObjectsAreDrawnNearAndSkippedPastTheFog) {
     placedObjects.clear();
     UnloadMesh(customObjects[0].parts[0].mesh);
     customObjects.clear();
+    UnloadTexture(redTex);
 }
 
 // Three vegetation cells, one per object layer, each the same small box: each layer drawn is one draw call.

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "raymath.h"
+#include "world/ferris.h"
+#include "world/people.h"
 #include "world/terrain.h"
 #include "world_fixture.h"
 
@@ -96,6 +98,29 @@ TEST_F(WorldBuild, MatchesTheRecordedValley) {
     const uint64_t d = worldDigest();
     std::printf("world digest 0x%016llxull\n", (unsigned long long)d);
     EXPECT_EQ(d, RECORDED_DIGEST);
+}
+
+// Meshes made on the build's threads are uploaded once it is joined: one left out would be invisible.
+TEST_F(WorldBuild, EveryMeshIsOnTheGpuOnceTheBuildIsFinished) {
+    std::vector<std::pair<const char *, const Mesh *>> meshes = {
+        {"skirt", &skirtMesh},     {"river", &riverMesh}, {"static", &staticMesh}, {"tracer", &tracerMesh},
+        {"disc", &discMesh},       {"rotor", &rotorMesh}, {"ring", &ringMesh},     {"beam", &beamMesh},
+        {"balloon", &balloonMesh}, {"wheel", &wheelMesh}, {"cabin", &cabinMesh}};
+    for (const Mesh &m : personBody) meshes.push_back({"person body", &m});
+    for (const Mesh &m : personLegs) meshes.push_back({"person legs", &m});
+    for (const Chunk &c : terrainChunks) {
+        meshes.push_back({"chunk ground", &c.terrain});
+        meshes.push_back({"city facades", &c.cityTex});
+        meshes.push_back({"city plain", &c.cityPlain});
+        for (const Mesh &v : c.veg) meshes.push_back({"vegetation", &v});
+    }
+    int filled = 0;
+    for (const auto &[name, m] : meshes) {
+        if (m->vertexCount == 0) continue;  // an empty vegetation layer or city chunk
+        filled++;
+        EXPECT_NE(m->vaoId, 0u) << name;
+    }
+    EXPECT_GT(filled, 64 + 11 + 11) << "the ground, the single meshes, people, and at least some city and trees";
 }
 
 TEST_F(WorldBuild, ChunksTileTheSquareOnTheHeightCache) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/draw_cells.h"
+#include "rlgl.h"
 #include "world_fixture.h"
 
 namespace {
@@ -26,8 +27,9 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
         for (int l = 0; l < VEG_LAYERS; l++) chunkVeg[l] += c.veg[l].triangleCount;
     }
     for (const DrawCell &d : drawCells) {
-        ASSERT_NE(d.mesh.indices, nullptr);
+        ASSERT_NE(d.mesh.vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES], 0u) << "drawn indexed";
         EXPECT_EQ(d.mesh.vertices, nullptr) << "the vertex arrays are released after upload";
+        EXPECT_EQ(d.mesh.indices, nullptr) << "and so are the indices";
         EXPECT_NE(d.mesh.vaoId, 0u);
         EXPECT_LE(d.mesh.vertexCount, CELL_MAX_VERTICES);
         if (d.coarse.vertexCount > 0) { EXPECT_LT(d.coarse.triangleCount, d.mesh.triangleCount); }
@@ -61,6 +63,13 @@ TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
         EXPECT_EQ(c.cityTex.vertexCount, 0);
         for (const Mesh &v : c.veg) EXPECT_EQ(v.vertices, nullptr);
         EXPECT_EQ(c.terrain.vertexCount, 3721);
+        EXPECT_NE(c.terrain.vaoId, 0u);
+        EXPECT_EQ(c.terrain.vertices, nullptr) << "the ground is drawn from the GPU's copy";
+    }
+    for (const Mesh *m : {&skirtMesh, &riverMesh, &staticMesh}) {
+        EXPECT_GT(m->vertexCount, 0);
+        EXPECT_NE(m->vaoId, 0u);
+        EXPECT_EQ(m->vertices, nullptr);
     }
 }
 
