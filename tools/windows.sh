@@ -130,9 +130,8 @@ build_headers() {
 
 
 # The game and the unit tests the Wine run uses. Left out: platform and ui, which drive X input
-# or the Linux desktop; render and world, whose drawing tests see an empty target under Wine
-# (the game itself draws there) and whose recorded valley digest is glibc's bit pattern.
-WINE_UNITS=(app audio combat core data flight net)
+# or the Linux desktop.
+WINE_UNITS=(app audio combat core data flight net render world)
 build_game() {
   log "building the game for $host"
   local launcher=()

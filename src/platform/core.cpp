@@ -292,6 +292,7 @@ void InitWindow(int width, int height, const char *title) {
 void CloseWindow(void) {
     if (!W.ready) return;
     rlglClose();
+    plat::forgetWindowMeshes();
     plat::closeGamepads();
     SDL_StopTextInput();
     SDL_GL_DeleteContext(W.context);

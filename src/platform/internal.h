@@ -29,6 +29,10 @@ void closeGamepads();
 void onGamepadEvent(const SDL_Event &e);
 void updateGamepads();
 
+// Meshes (models.cpp): the window's GL objects die with it, so the meshes uploaded under it
+// become processor-only; called by CloseWindow.
+void forgetWindowMeshes();
+
 // Column-major matrix helpers; mul(a, b) applies a first, then b (raylib's MatrixMultiply).
 Matrix identity();
 Matrix mul(Matrix a, Matrix b);

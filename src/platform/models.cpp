@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include <tiny_gltf.h>
@@ -15,6 +16,8 @@
 #include "raylib.h"
 #include "raymath.h"
 #include "rlgl.h"
+
+#include "internal.h"
 
 namespace {
 
@@ -46,6 +49,16 @@ T *copyArray(const std::vector<T> &v)
 void freeArray(void *p)
 {
     if (p) MemFree(p);
+}
+
+// The meshes uploaded under the open window, known by their vboId array (each upload's own).
+// A later window hands out the same GL names again, so a mesh kept from a closed window must
+// neither delete, fill nor draw through its names: they may be another mesh's by now.
+std::unordered_set<const unsigned int *> windowMeshes;
+
+bool uploadedUnderThisWindow(const Mesh &mesh)
+{
+    return mesh.vboId && windowMeshes.count(mesh.vboId) > 0;
 }
 
 // One attribute of a mesh: where its data is and how the shader reads it.
@@ -212,6 +225,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         return;
     }
     mesh->vboId = allocArray<unsigned int>(MAX_MESH_VERTEX_BUFFERS + 1);
+    windowMeshes.insert(mesh->vboId);
     mesh->vaoId = rlLoadVertexArray();
     if (mesh->vaoId == 0) {
         TraceLog(LOG_WARNING, "VAO: Failed to load vertex array for the mesh");
@@ -237,6 +251,10 @@ void UploadMesh(Mesh *mesh, bool dynamic)
 void UpdateMeshBuffer(Mesh mesh, int index, const void *data, int dataSize, int offset)
 {
     if (!mesh.vboId || index < 0 || index >= MAX_MESH_VERTEX_BUFFERS || mesh.vboId[index] == 0) return;
+    if (!uploadedUnderThisWindow(mesh)) {
+        TraceLog(LOG_WARNING, "VBO: [ID %u] Failed to update: the mesh was uploaded under a closed window", mesh.vboId[index]);
+        return;
+    }
     if (mesh.vboId[VBO_INTERLEAVED_STRIDE] != 0 && index != VBO_INDICES) {
         TraceLog(LOG_WARNING, "VAO: [ID %u] A static mesh's vertex buffer is interleaved: upload it as dynamic to update it", mesh.vaoId);
         return;
@@ -246,8 +264,8 @@ void UpdateMeshBuffer(Mesh mesh, int index, const void *data, int dataSize, int 
 
 void UnloadMesh(Mesh mesh)
 {
-    if (mesh.vaoId > 0) rlUnloadVertexArray(mesh.vaoId);
-    if (mesh.vboId) {
+    if (windowMeshes.erase(mesh.vboId) > 0) {
+        if (mesh.vaoId > 0) rlUnloadVertexArray(mesh.vaoId);
         for (int i = 0; i < MAX_MESH_VERTEX_BUFFERS; i++) {
             if (mesh.vboId[i] > 0) rlUnloadVertexBuffer(mesh.vboId[i]);
         }
@@ -263,6 +281,10 @@ void UnloadMesh(Mesh mesh)
 void DrawMesh(Mesh mesh, Material material, Matrix transform)
 {
     if (mesh.vaoId == 0 || mesh.vertexCount <= 0 || !material.maps || material.shader.id == 0 || !material.shader.locs) return;
+    if (!uploadedUnderThisWindow(mesh)) {
+        TraceLog(LOG_WARNING, "VAO: [ID %u] Failed to draw: the mesh was uploaded under a closed window", mesh.vaoId);
+        return;
+    }
     const int *locs = material.shader.locs;
     rlEnableShader(material.shader.id);
     setColorUniform(locs[SHADER_LOC_COLOR_DIFFUSE], material.maps[MATERIAL_MAP_DIFFUSE].color);
@@ -922,4 +944,9 @@ bool CheckCollisionBoxSphere(BoundingBox box, Vector3 center, float radius)
 {
     Vector3 nearest = Vector3Clamp(center, box.min, box.max);
     return Vector3DistanceSqr(nearest, center) <= radius * radius;
+}
+
+void plat::forgetWindowMeshes()
+{
+    windowMeshes.clear();
 }

@@ -855,6 +855,10 @@ void rlglInit(int width, int height) {
     R.transformRequired = false;
     R.stackCounter = 0;
     for (unsigned int &id : R.activeTextureId) id = 0;
+    // A new window starts from the defaults, whatever an earlier one was left with.
+    R.cullNear = RL_CULL_DISTANCE_NEAR;
+    R.cullFar = RL_CULL_DISTANCE_FAR;
+    R.lineWidth = 1.0f;
     R.ready = true;  // the context is current: loaders below may run
 
     R.defaultTextureId = loadDefaultTexture();

@@ -89,6 +89,7 @@ void buildAvatars() {
     for (RenderTexture &rt : avatars) UnloadRenderTexture(rt);
     avatars.clear();
     const Camera3D saved = cam;
+    const double savedNear = rlGetCullDistanceNear(), savedFar = rlGetCullDistanceFar();
     studioLight();
     for (int type = 0; type < 4; type++)
         avatars.push_back(renderAvatar(type, avatarRadius(type), models[type].bombCount));
@@ -98,6 +99,7 @@ void buildAvatars() {
         avatars.push_back(renderAvatar(4 + (int)i, userAvatarRadius(m.bmin, m.bmax), bombs));
     }
     cam = saved;
+    rlSetClipPlanes(savedNear, savedFar);
 }
 
 void drawAvatar(int type, Rectangle r, Color tint) {

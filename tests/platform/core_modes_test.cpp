@@ -133,6 +133,29 @@ TEST_F(Modes, ClipPlanesBoundWhatMode3DDraws) {
     freeTarget(t);
 }
 
+// Clip planes and line width set under one window do not carry over to the next: a marker 500 m
+// ahead, beyond the far plane the first window was left with, shows in the second.
+TEST_F(Modes, ANewWindowStartsWithTheDefaultClipPlanesAndLineWidth) {
+    rlSetClipPlanes(0.5, 15);
+    rlSetLineWidth(4);
+    CloseWindow();
+    InitWindow(WIDTH, HEIGHT, "test");
+    ASSERT_TRUE(IsWindowReady());
+    EXPECT_DOUBLE_EQ(rlGetCullDistanceNear(), RL_CULL_DISTANCE_NEAR);
+    EXPECT_DOUBLE_EQ(rlGetCullDistanceFar(), RL_CULL_DISTANCE_FAR);
+    EXPECT_FLOAT_EQ(rlGetLineWidth(), 1.0f);
+    const Camera cam = {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 60, CAMERA_PERSPECTIVE};
+    RenderTexture2D t = makeTarget(32, 32);
+    BeginTextureMode(t);
+    ClearBackground(BLACK);
+    BeginMode3D(cam);
+    marker({0, 0, -500}, 100);
+    EndMode3D();
+    EndTextureMode();
+    EXPECT_GE(centroid(readTexture(t.texture)).x, 0);
+    freeTarget(t);
+}
+
 TEST_F(Modes, CameraMatrixIsTheViewOfMode3D) {
     const Camera cam = {{3, 4, 10}, {0, 1, 0}, {0, 1, 0}, 50, CAMERA_PERSPECTIVE};
     RenderTexture2D t = makeTarget(16, 16);

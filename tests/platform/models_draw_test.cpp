@@ -163,6 +163,47 @@ TEST_F(MeshDraw, VertexColourTimesAlbedoColourInOneDrawCall) {
     UnloadMesh(plain);
 }
 
+// A mesh kept from a closed window has lost its GL objects, and the next window hands out the same
+// names again: unloading the old mesh must leave the new one whole, and the old one draws nothing.
+TEST(MeshAcrossWindows, AMeshFromAClosedWindowLeavesTheNextWindowsMeshesAlone) {
+    constexpr int W = 64, H = 64;
+    chooseVideoDriver();
+    SetTraceLogLevel(LOG_ERROR);
+    const unsigned char red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    InitWindow(W, H, "first");
+    ASSERT_TRUE(IsWindowReady());
+    Mesh old = square(0, 0, 32, true, red);
+    CloseWindow();
+
+    InitWindow(W, H, "second");
+    ASSERT_TRUE(IsWindowReady());
+    Mesh fresh = square(0, 0, 32, true, green);
+    if (fresh.vaoId != old.vaoId) {
+        UnloadMesh(fresh);
+        UnloadMesh(old);
+        CloseWindow();
+        GTEST_SKIP() << "this driver gave the second window other names";
+    }
+    UnloadMesh(old);
+    RenderTexture2D target = makeTarget(W, H);
+    Material mat = LoadMaterialDefault();
+    BeginTextureMode(target);
+    ClearBackground(BLACK);
+    rlDisableBackfaceCulling();
+    rlDrawRenderBatchActive();
+    DrawMesh(fresh, mat, MatrixTranslate(32, 32, 0));
+    DrawMesh(old, mat, MatrixIdentity());
+    rlEnableBackfaceCulling();
+    EndTextureMode();
+    const Pixels px = readTexture(target.texture);
+    EXPECT_TRUE(colorNear(px.texel(48, 48), Color{0, 255, 0, 255})) << "the new mesh is still there";
+    EXPECT_TRUE(colorNear(px.texel(16, 16), BLACK)) << "the old mesh's names draw nothing";
+    UnloadMesh(fresh);
+    UnloadMaterial(mat);
+    freeTarget(target);
+    CloseWindow();
+}
+
 // Static meshes keep their attributes in one interleaved buffer, dynamic ones one buffer each:
 // every attribute reaches the shader from either.
 TEST_F(MeshDraw, EveryAttributeReachesTheShaderFromEitherLayout) {

@@ -17,6 +17,7 @@
 #include "render/avatars.h"
 #include "render/models.h"
 #include "render/shaders.h"
+#include "rlgl.h"
 #include "support/gl_window.h"
 #include "support/lit_studio.h"
 #include "world/textures.h"
@@ -91,7 +92,7 @@ TEST_F(Avatars, PicturesDifferBetweenTypes) {
         for (int b = a + 1; b < 4; b++) EXPECT_NE(p[a].rgba, p[b].rgba) << a << " vs " << b;
 }
 
-TEST_F(Avatars, RebuildingReplacesThePicturesAndRestoresTheCamera) {
+TEST_F(Avatars, RebuildingReplacesThePicturesAndRestoresTheCameraAndClipPlanes) {
     Camera3D before = {};
     before.position = {1, 2, 3};
     before.target = {4, 5, 6};
@@ -99,9 +100,13 @@ TEST_F(Avatars, RebuildingReplacesThePicturesAndRestoresTheCamera) {
     before.fovy = 77;
     before.projection = CAMERA_PERSPECTIVE;
     cam = before;
+    rlSetClipPlanes(0.3, 4000);
     buildAvatars();
     EXPECT_EQ(avatars.size(), 4u);
     EXPECT_EQ(std::memcmp(&cam, &before, sizeof cam), 0);
+    EXPECT_DOUBLE_EQ(rlGetCullDistanceNear(), 0.3);
+    EXPECT_DOUBLE_EQ(rlGetCullDistanceFar(), 4000);
+    rlSetClipPlanes(RL_CULL_DISTANCE_NEAR, RL_CULL_DISTANCE_FAR);
 }
 
 // A picture drawn with drawAvatar into a target cleared to magenta.
