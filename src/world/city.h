@@ -82,5 +82,6 @@ void buildCity();
 // First box that contains pos grown by r on every side (strict bounds), searching the 3 x 3 cells
 // around pos; nullptr when none.
 const CityBox *cityHit(Vector3 pos, float r);
+bool cityBlocked(Vector3 pos, float r);  // true when pos lies inside a box grown by r; cheaper than cityHit
 void addCityBox(Vector3 min, Vector3 max, int tag);
 int nameId(const char *name);  // appends the name (no de-duplication) and returns its index
