@@ -17,7 +17,7 @@
 
 std::vector<std::vector<Vector2>> mapRoads;
 std::vector<CityBox> cityBoxes;
-std::map<int, std::vector<int>> cityGrid;
+std::unordered_map<int, std::vector<int>> cityGrid;
 std::vector<std::string> cityNames;
 std::vector<Label> labels;
 std::vector<Gate> gates;
