@@ -149,7 +149,7 @@ static bool hitsPlacedObject(Vector3 p) {
 static bool bombHits(Vector3 p, float ground) {
     if (p.y <= ground || hitsPlacedObject(p)) return true;
     if (std::fabs(p.x - riverX(p.z)) < IMPACT_RIVER_HALF && p.y < waterSurface(p.z) - IMPACT_WATER_DEPTH) return true;
-    return p.y < CITY_TEST_TOP && cityHit(p, 0) != nullptr;
+    return p.y < CITY_TEST_TOP && cityBlocked(p, 0);
 }
 
 // Moves one bomb; true when it is gone (exploded or timed out).

@@ -99,7 +99,7 @@ static bool hitGround(Vector3 b) {
 }
 
 static bool hitBuilding(Vector3 b) {
-    if (b.y >= BUILDING_TEST_TOP || !cityHit(b, 0)) return false;
+    if (b.y >= BUILDING_TEST_TOP || !cityBlocked(b, 0)) return false;
     if (draw01() < 0.3f) spawnParticles(b, 6, {184, 176, 160, 255}, 1.5f, false, 5, 3, 9, 0.7f);
     return true;
 }

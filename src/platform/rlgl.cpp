@@ -577,8 +577,8 @@ void rlDrawRenderBatchActive(void) {
     }
     if (B.vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, B.vbo);
-    glBufferData(GL_ARRAY_BUFFER, BATCH_VERTEX_CAPACITY * sizeof(BatchVertex), nullptr, GL_DYNAMIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, B.vertices.size() * sizeof(BatchVertex), B.vertices.data());
+    // A fresh store of just the vertices drawn: the driver need not allocate and clear the whole capacity per flush.
+    glBufferData(GL_ARRAY_BUFFER, B.vertices.size() * sizeof(BatchVertex), B.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     const int *locs = R.currentShaderLocs;

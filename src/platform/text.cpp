@@ -27,6 +27,7 @@ constexpr int TTF_GLYPH_PADDING = 4;       // px around every glyph in the atlas
 constexpr int TEXTFORMAT_BUFFERS = 4;
 constexpr int TEXTFORMAT_LENGTH = 1024;
 constexpr int GLYPH_LOOKUP_SLOTS = 8;      // fonts whose code point tables are kept
+constexpr int DENSE_CODEPOINTS = 0x2200;   // Latin, Cyrillic and the punctuation block looked up by array
 
 // The built-in font: five columns per row (bit 4 is the leftmost), rows top to bottom. Rows 0..6
 // stand on the baseline, rows 7..8 hold descenders. Glyphs are trimmed to their inked columns.
@@ -298,7 +299,8 @@ bool hasExtension(const char *fileType, const char *ext) {
 struct GlyphLookup {
     const GlyphInfo *glyphs = nullptr;
     int count = 0;
-    std::unordered_map<int, int> index;
+    std::vector<int> dense;               // code point below DENSE_CODEPOINTS -> glyph index, -1 for none
+    std::unordered_map<int, int> sparse;  // the code points above
 };
 GlyphLookup glyphLookups[GLYPH_LOOKUP_SLOTS];
 int nextLookupSlot = 0;
@@ -319,8 +321,13 @@ GlyphLookup &lookupFor(const Font &font) {
     nextLookupSlot = (nextLookupSlot + 1) % GLYPH_LOOKUP_SLOTS;
     l.glyphs = font.glyphs;
     l.count = font.glyphCount;
-    l.index.clear();
-    for (int i = font.glyphCount - 1; i >= 0; i--) l.index[font.glyphs[i].value] = i;  // first one wins
+    l.dense.assign(DENSE_CODEPOINTS, -1);
+    l.sparse.clear();
+    for (int i = font.glyphCount - 1; i >= 0; i--) {  // first one wins
+        const int c = font.glyphs[i].value;
+        if (c >= 0 && c < DENSE_CODEPOINTS) l.dense[c] = i;
+        else l.sparse[c] = i;
+    }
     return l;
 }
 
@@ -332,10 +339,15 @@ void forgetLookup(const GlyphInfo *glyphs) {
 int glyphIndex(const Font &font, int codepoint) {
     if (!font.glyphs || font.glyphCount <= 0) return 0;
     GlyphLookup &l = lookupFor(font);
-    const auto it = l.index.find(codepoint);
-    if (it != l.index.end() && it->second < font.glyphCount && font.glyphs[it->second].value == codepoint)
-        return it->second;
-    if (it != l.index.end()) l = GlyphLookup{};  // stale table
+    int found = -1;
+    if (codepoint >= 0 && codepoint < DENSE_CODEPOINTS) {
+        found = l.dense[codepoint];
+    } else {
+        const auto it = l.sparse.find(codepoint);
+        if (it != l.sparse.end()) found = it->second;
+    }
+    if (found >= 0 && found < font.glyphCount && font.glyphs[found].value == codepoint) return found;
+    if (found >= 0) l = GlyphLookup{};  // stale table
     return searchGlyphIndex(font, codepoint);
 }
 

@@ -17,7 +17,7 @@
 
 std::vector<std::vector<Vector2>> mapRoads;
 std::vector<CityBox> cityBoxes;
-std::map<int, std::vector<int>> cityGrid;
+std::unordered_map<int, std::vector<int>> cityGrid;
 std::vector<std::string> cityNames;
 std::vector<Label> labels;
 std::vector<Gate> gates;
@@ -64,6 +64,11 @@ Color hexColor(unsigned rgb) {
 
 int paletteIndex(float u, int n) { return std::min(int((float)n * u), n - 1); }
 
+static bool insideGrown(const CityBox &b, Vector3 pos, float r) {
+    return b.min.x - r < pos.x && pos.x < b.max.x + r && b.min.y - r < pos.y && pos.y < b.max.y + r &&
+           b.min.z - r < pos.z && pos.z < b.max.z + r;
+}
+
 const CityBox *cityHit(Vector3 pos, float r) {
     const int cx = cityCell(pos.x), cz = cityCell(pos.z);
     for (int i = cx - 1; i <= cx + 1; i++) {
@@ -72,13 +77,30 @@ const CityBox *cityHit(Vector3 pos, float r) {
             if (cell == cityGrid.end()) continue;
             for (const int index : cell->second) {
                 const CityBox &b = cityBoxes[size_t(index)];
-                if (b.min.x - r < pos.x && pos.x < b.max.x + r && b.min.y - r < pos.y && pos.y < b.max.y + r &&
-                    b.min.z - r < pos.z && pos.z < b.max.z + r)
-                    return &b;
+                if (insideGrown(b, pos, r)) return &b;
             }
         }
     }
     return nullptr;
+}
+
+// Only the cells the grown point reaches can hold a box it is inside (each box is listed in every cell it
+// touches), and usually that is one cell instead of nine.
+bool cityBlocked(Vector3 pos, float r) {
+    const float reach = r + 0.01f;  // m: a margin for the rounding of pos ± r near a cell's edge
+    const int cx = cityCell(pos.x), cz = cityCell(pos.z);
+    const int x0 = std::max(cx - 1, cityCell(pos.x - reach)), x1 = std::min(cx + 1, cityCell(pos.x + reach));
+    const int z0 = std::max(cz - 1, cityCell(pos.z - reach)), z1 = std::min(cz + 1, cityCell(pos.z + reach));
+    for (int i = x0; i <= x1; i++) {
+        for (int k = z0; k <= z1; k++) {
+            const auto cell = cityGrid.find(cityCellKey(i, k));
+            if (cell == cityGrid.end()) continue;
+            for (const int index : cell->second) {
+                if (insideGrown(cityBoxes[size_t(index)], pos, r)) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void addCityBox(Vector3 min, Vector3 max, int tag) {

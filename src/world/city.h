@@ -3,8 +3,8 @@
 #pragma once
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "raylib.h"
@@ -67,7 +67,7 @@ inline int cityCellKey(int cx, int cz) { return cx * 1000 + cz; }
 //
 extern std::vector<std::vector<Vector2>> mapRoads;  // every road as built: (x, z) polylines, m
 extern std::vector<CityBox> cityBoxes;
-extern std::map<int, std::vector<int>> cityGrid;  // cell key -> indices of the boxes touching the cell
+extern std::unordered_map<int, std::vector<int>> cityGrid;  // cell key -> indices of the boxes touching the cell
 extern std::vector<std::string> cityNames;
 extern std::vector<Label> labels;
 extern std::vector<Gate> gates;
@@ -82,5 +82,6 @@ void buildCity();
 // First box that contains pos grown by r on every side (strict bounds), searching the 3 x 3 cells
 // around pos; nullptr when none.
 const CityBox *cityHit(Vector3 pos, float r);
+bool cityBlocked(Vector3 pos, float r);  // true when pos lies inside a box grown by r; cheaper than cityHit
 void addCityBox(Vector3 min, Vector3 max, int tag);
 int nameId(const char *name);  // appends the name (no de-duplication) and returns its index

@@ -112,7 +112,7 @@ Mesh legMesh(int k) {
 bool acceptable(float x, float z) {
     if (std::fabs(x - riverX(z)) < PLACE_RIVER_KEEP_OUT) return false;
     if (slopeAt(x, z) > PLACE_STEEPEST) return false;
-    return cityHit({x, groundHeight(x, z) + 1, z}, PLACE_CLEARANCE) == nullptr;
+    return !cityBlocked({x, groundHeight(x, z) + 1, z}, PLACE_CLEARANCE);
 }
 
 // One pavement attempt; true when a walker was placed.
@@ -196,7 +196,7 @@ void wander(Person &p) {
 bool stepRefused(float x, float z, float feetY) {
     if (std::fabs(x - riverX(z)) < BANK_KEEP_OUT) return true;
     if (slopeAt(x, z) > STEEPEST_STEP) return true;
-    return cityHit({x, feetY + 1, z}, STEP_CLEARANCE) != nullptr;
+    return cityBlocked({x, feetY + 1, z}, STEP_CLEARANCE);
 }
 
 void stepForward(Person &p, float v, float dt) {

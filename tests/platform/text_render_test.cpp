@@ -244,6 +244,29 @@ TEST_F(Text, UnknownCodepointsFallBackToQuestionMarkThenToTheFirstGlyph) {
     UnloadFont(b);
 }
 
+TEST(GlyphLookup, AnyCodePointFindsItsFirstGlyphAndAChangedListIsNeverTrusted) {
+    // A hand-made glyph list: the lookup reads only the code points. Below and above the array-indexed
+    // range, a duplicate (the first wins), a negative code point and ones the list lacks.
+    std::vector<GlyphInfo> glyphs(7);
+    const int values[] = {'A', 0x416, 0x2014, '?', 0x25B2, 0x4E2D, 'A'};
+    for (size_t i = 0; i < glyphs.size(); i++) glyphs[i].value = values[i];
+    Font font = {};
+    font.glyphs = glyphs.data();
+    font.glyphCount = (int)glyphs.size();
+    const struct {
+        int codepoint;
+        int index;
+    } table[] = {{'A', 0},    {0x416, 1}, {0x2014, 2}, {'?', 3}, {0x25B2, 4},
+                 {0x4E2D, 5}, {'B', 3},   {0x2215, 3}, {-5, 3},  {0x1F600, 3}};
+    for (const auto &c : table) EXPECT_EQ(GetGlyphIndex(font, c.codepoint), c.index) << std::hex << c.codepoint;
+    // The same list rewritten in place: the old table must not answer for it.
+    glyphs[1].value = 0x25B2;
+    glyphs[4].value = 0x416;
+    EXPECT_EQ(GetGlyphIndex(font, 0x416), 4);
+    EXPECT_EQ(GetGlyphIndex(font, 0x25B2), 1);
+    EXPECT_EQ(GetGlyphIndex(font, 0x2014), 2);
+}
+
 TEST_F(Text, UnreadableFontFileGivesTheDefaultFont) {
     Font font = LoadFontEx("/nonexistent/font.ttf", 20, nullptr, 0);
     EXPECT_TRUE(IsFontValid(font));

@@ -42,8 +42,41 @@ TEST_F(CityGrid, BoundsAreStrict) {
         {{9.5f, 4, 20}, 0.51f, true},   {{15, 9, 20}, 1.2f, true},     // above the roof within r
         {{15, -1.5f, 20}, 1.2f, false},
     };
-    for (const auto &c : table)
+    for (const auto &c : table) {
         EXPECT_EQ(cityHit(c.p, c.r) != nullptr, c.hit) << c.p.x << ", " << c.p.y << ", " << c.p.z << " r " << c.r;
+        EXPECT_EQ(cityBlocked(c.p, c.r), c.hit) << c.p.x << ", " << c.p.y << ", " << c.p.z << " r " << c.r;
+    }
+}
+
+TEST_F(CityGrid, BlockedSearchesOnlyTheCellsItsReachTouchesAndAgreesWithHit) {
+    // Boxes that end just short of, on and just past the cell borders x = 0 and z = 100 (cells 99 | 100 and
+    // 100 | 101), seen from both sides of each border by points grown by the radii the game uses.
+    addCityBox({-5, 0, 20}, {-0.3f, 10, 30}, -1);    // west cell, 0.3 m short of the border
+    addCityBox({0, 0, 40}, {4, 10, 50}, -1);         // east cell, its face on the border
+    addCityBox({-4, 0, 60}, {0.2f, 10, 70}, -1);     // across the border by 0.2 m
+    addCityBox({30, 0, 95}, {40, 10, 99.5f}, -1);    // south of z = 100 by 0.5 m
+    addCityBox({50, 0, 100.4f}, {60, 10, 110}, -1);  // north of z = 100 by 0.4 m
+    int blocked = 0;
+    for (float r : {0.0f, 0.35f, 0.6f, 1.2f}) {
+        for (float x = -2; x <= 2; x += 0.05f) {
+            for (float z : {25.0f, 45.0f, 65.0f}) {
+                const Vector3 p = {x, 5, z};
+                EXPECT_EQ(cityBlocked(p, r), cityHit(p, r) != nullptr) << x << ", " << z << " r " << r;
+                blocked += cityBlocked(p, r);
+            }
+        }
+        for (float z = 97; z <= 103; z += 0.05f) {
+            for (float x : {35.0f, 55.0f}) {
+                const Vector3 p = {x, 5, z};
+                EXPECT_EQ(cityBlocked(p, r), cityHit(p, r) != nullptr) << x << ", " << z << " r " << r;
+                blocked += cityBlocked(p, r);
+            }
+        }
+    }
+    EXPECT_GT(blocked, 500);  // the sweep does cross the boxes
+    EXPECT_FALSE(cityBlocked({-0.1f, 5, 25}, 0.19f));
+    EXPECT_TRUE(cityBlocked({0.1f, 5, 25}, 0.41f));  // from the east cell into the western box
+    EXPECT_TRUE(cityBlocked({55, 5, 99.9f}, 0.6f));  // from the southern cell into the northern box
 }
 
 TEST_F(CityGrid, NeighbouringCellsAreSearchedButNoFarther) {
