@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
 #include <tiny_gltf.h>
@@ -22,11 +21,13 @@
 namespace {
 
 // vboId slots: the six attribute locations of rlgl.h, then the index buffer, then bone data.
-// One more slot, past raylib's nine, holds the stride of a static mesh's single interleaved
-// buffer (slot 0): 0 where every attribute has a buffer of its own.
+// Two more slots, past raylib's nine: the stride of a static mesh's single interleaved buffer
+// (slot 0; 0 where every attribute has a buffer of its own), and the window it was uploaded under.
 constexpr int VBO_INDICES = RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES;
 constexpr int MAX_MESH_VERTEX_BUFFERS = 9;
 constexpr int VBO_INTERLEAVED_STRIDE = MAX_MESH_VERTEX_BUFFERS;
+constexpr int VBO_WINDOW = MAX_MESH_VERTEX_BUFFERS + 1;  // the window the mesh was uploaded under
+constexpr int VBO_SLOTS = MAX_MESH_VERTEX_BUFFERS + 2;
 
 template <typename T>
 T *allocArray(size_t count)
@@ -51,14 +52,14 @@ void freeArray(void *p)
     if (p) MemFree(p);
 }
 
-// The meshes uploaded under the open window, known by their vboId array (each upload's own).
+// Each upload records in its vboId array the window it was made under, counted from 1.
 // A later window hands out the same GL names again, so a mesh kept from a closed window must
 // neither delete, fill nor draw through its names: they may be another mesh's by now.
-std::unordered_set<const unsigned int *> windowMeshes;
+unsigned windowNumber = 1;
 
 bool uploadedUnderThisWindow(const Mesh &mesh)
 {
-    return mesh.vboId && windowMeshes.count(mesh.vboId) > 0;
+    return mesh.vboId && mesh.vboId[VBO_WINDOW] == windowNumber;
 }
 
 // One attribute of a mesh: where its data is and how the shader reads it.
@@ -224,8 +225,8 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         TraceLog(LOG_WARNING, "MESH: Nothing to upload, the mesh has no vertices");
         return;
     }
-    mesh->vboId = allocArray<unsigned int>(MAX_MESH_VERTEX_BUFFERS + 1);
-    windowMeshes.insert(mesh->vboId);
+    mesh->vboId = allocArray<unsigned int>(VBO_SLOTS);
+    mesh->vboId[VBO_WINDOW] = windowNumber;
     mesh->vaoId = rlLoadVertexArray();
     if (mesh->vaoId == 0) {
         TraceLog(LOG_WARNING, "VAO: Failed to load vertex array for the mesh");
@@ -264,7 +265,7 @@ void UpdateMeshBuffer(Mesh mesh, int index, const void *data, int dataSize, int 
 
 void UnloadMesh(Mesh mesh)
 {
-    if (windowMeshes.erase(mesh.vboId) > 0) {
+    if (uploadedUnderThisWindow(mesh)) {
         if (mesh.vaoId > 0) rlUnloadVertexArray(mesh.vaoId);
         for (int i = 0; i < MAX_MESH_VERTEX_BUFFERS; i++) {
             if (mesh.vboId[i] > 0) rlUnloadVertexBuffer(mesh.vboId[i]);
@@ -948,5 +949,5 @@ bool CheckCollisionBoxSphere(BoundingBox box, Vector3 center, float radius)
 
 void plat::forgetWindowMeshes()
 {
-    windowMeshes.clear();
+    windowNumber++;
 }
