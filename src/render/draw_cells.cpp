@@ -18,7 +18,8 @@
 std::vector<DrawCell> drawCells;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
-const float DETAIL_RANGE[3] = {700, 1500, 2500};
+const float DETAIL_RANGE[3] = {500, 1000, 2500};
+const float FAR_RANGE[3] = {1200, 2000, 5000};
 
 namespace {
 

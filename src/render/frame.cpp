@@ -53,6 +53,11 @@ constexpr Color BEACON_RED = {255, 40, 30, 255};
 constexpr Color STREET_LAMP = {255, 190, 110, 255};
 constexpr float RUNWAY_GLOW = 3.2f;     // m, size of a runway light's glow
 constexpr float GLOW_CLEARANCE = 0.1f;  // m, above the runway surface (0.06 m over the ground)
+// m per quality: pedestrians beyond are a few pixels tall and skipped.
+constexpr float PEOPLE_RANGE[3] = {400, 650, PEOPLE_DRAW_RANGE};
+// Fraction of the fog distance per quality beyond which city cells are skipped: at 0.8 the fog
+// covers 85 % of their colour.
+constexpr float CITY_REACH[3] = {0.8f, 0.9f, 1};
 
 void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -237,21 +242,22 @@ std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
 }
 
 float detailRange() { return DETAIL_RANGE[std::clamp(S.quality, 0, 2)]; }
+float farRange() { return FAR_RANGE[std::clamp(S.quality, 0, 2)]; }
 
-// The full mesh within the detail range, the coarse one beyond and the far one past FAR_FACTOR
-// times the range, each where there is one.
+// The full mesh within the detail range, the coarse one beyond and the far one past the far
+// range, each where there is one.
 const Mesh &cellMesh(const DrawCell &d) {
-    const float dist = cellDistance(d, cam.position), range = detailRange();
-    if (d.far.vertexCount > 0 && dist > FAR_FACTOR * range) return d.far;
-    return d.coarse.vertexCount > 0 && dist > range ? d.coarse : d.mesh;
+    const float dist = cellDistance(d, cam.position);
+    if (d.far.vertexCount > 0 && dist > farRange()) return d.far;
+    return d.coarse.vertexCount > 0 && dist > detailRange() ? d.coarse : d.mesh;
 }
 
 // The chunk's full ground within the detail range, its coarse and far copies beyond, as for cells.
 const Mesh &groundMesh(const Chunk &c) {
     const size_t i = size_t(&c - terrainChunks.data());
-    const float dist = chunkDistance(c, cam.position), range = detailRange();
-    if (i < farGround.size() && farGround[i].vertexCount > 0 && dist > FAR_FACTOR * range) return farGround[i];
-    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && dist > range) return coarseGround[i];
+    const float dist = chunkDistance(c, cam.position);
+    if (i < farGround.size() && farGround[i].vertexCount > 0 && dist > farRange()) return farGround[i];
+    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && dist > detailRange()) return coarseGround[i];
     return c.terrain;
 }
 
@@ -262,8 +268,8 @@ void drawGround(const std::vector<const Chunk *> &chunks) {
     drawIfFilled(skirtMesh, litMat, MatrixIdentity());
 }
 
-bool cellShown(const DrawCell &d, const ViewCone &view) {
-    return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, E.fogFar);
+bool cellShown(const DrawCell &d, const ViewCone &view, float reach = 1) {
+    return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, reach * E.fogFar);
 }
 
 void drawObjectLayers(const ViewCone &view) {
@@ -280,7 +286,8 @@ void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
     for (const DrawCell &d : drawCells)
-        if (d.kind != CELL_VEG && cellShown(d, view)) drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
+        if (d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]))
+            drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
@@ -525,7 +532,8 @@ void render3D(float time, bool outsideFlight) {
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
-    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)));
+    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)),
+               PEOPLE_RANGE[std::clamp(S.quality, 0, 2)]);
     drawBombs();
     drawCraters();
     drawBullets();
