@@ -241,23 +241,19 @@ std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
     return out;
 }
 
-float detailRange() { return DETAIL_RANGE[std::clamp(S.quality, 0, 2)]; }
-float farRange() { return FAR_RANGE[std::clamp(S.quality, 0, 2)]; }
-
-// The full mesh within the detail range, the coarse one beyond and the far one past the far
-// range, each where there is one.
+// The copy copyAtDistance names where there is one, else the next finer one.
 const Mesh &cellMesh(const DrawCell &d) {
-    const float dist = cellDistance(d, cam.position);
-    if (d.far.vertexCount > 0 && dist > farRange()) return d.far;
-    return d.coarse.vertexCount > 0 && dist > detailRange() ? d.coarse : d.mesh;
+    const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
+    if (d.far.vertexCount > 0 && copy == 2) return d.far;
+    return d.coarse.vertexCount > 0 && copy >= 1 ? d.coarse : d.mesh;
 }
 
 // The chunk's full ground within the detail range, its coarse and far copies beyond, as for cells.
 const Mesh &groundMesh(const Chunk &c) {
     const size_t i = size_t(&c - terrainChunks.data());
-    const float dist = chunkDistance(c, cam.position);
-    if (i < farGround.size() && farGround[i].vertexCount > 0 && dist > farRange()) return farGround[i];
-    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && dist > detailRange()) return coarseGround[i];
+    const int copy = copyAtDistance(chunkDistance(c, cam.position), S.quality);
+    if (i < farGround.size() && farGround[i].vertexCount > 0 && copy == 2) return farGround[i];
+    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && copy >= 1) return coarseGround[i];
     return c.terrain;
 }
 
@@ -458,6 +454,12 @@ float chunkDistance(const Chunk &c, Vector3 p) {
     const float half = 0.5f * CHUNK_CELLS * HEIGHT_GRID_STEP;
     return std::hypot(std::max(std::fabs(p.x - c.center.x) - half, 0.0f),
                       std::max(std::fabs(p.z - c.center.z) - half, 0.0f));
+}
+
+int copyAtDistance(float distance, int quality) {
+    const int q = std::clamp(quality, 0, 2);
+    if (distance > FAR_RANGE[q]) return 2;
+    return distance > DETAIL_RANGE[q] ? 1 : 0;
 }
 
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
