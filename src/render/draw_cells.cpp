@@ -18,7 +18,8 @@
 std::vector<DrawCell> drawCells;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
-const float DETAIL_RANGE[3] = {700, 1500, 2500};
+const float DETAIL_RANGE[3] = {500, 1000, 2500};
+const float FAR_RANGE[3] = {1200, 2000, 5000};
 
 namespace {
 
@@ -27,7 +28,9 @@ constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
 constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
 constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
 constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
-constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse copy's keep and error
+constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse ground's keep and error
+// The cells' far copies, drawn from the far range on (near at the low qualities).
+constexpr float FAR_CELL_KEEP = 0.2f, FAR_CELL_ERROR = 4;  // factors on the coarse cell's keep and error
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -110,7 +113,7 @@ void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, fl
             d.layer = layer;
             bounds(d.mesh, d.center, d.radius);
             d.coarse = simplifiedCopy(d.mesh, keep, error, false);
-            d.far = simplifiedCopy(d.mesh, FAR_KEEP * keep, FAR_ERROR * error, false);
+            d.far = simplifiedCopy(d.mesh, FAR_CELL_KEEP * keep, FAR_CELL_ERROR * error, false);
             out.push_back(d);
         }
     }

@@ -16,7 +16,7 @@ enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG };
 struct DrawCell {
     Mesh mesh;       // indexed; the cell's triangles in the order the world build made them
     Mesh coarse;     // simplified copy for beyond the detail range; vertexCount 0 where none was made
-    Mesh far;        // coarser still, for beyond FAR_FACTOR × the detail range; vertexCount 0 where none
+    Mesh far;        // coarser still, for beyond the far range; vertexCount 0 where none
     Vector3 center;  // centre of the triangles' bounding box, m
     float radius;    // half the box diagonal, m
     int kind;        // CellKind
@@ -28,9 +28,9 @@ struct DrawCell {
 //
 extern std::vector<DrawCell> drawCells;  // every cell, chunk by chunk
 extern std::vector<Mesh> coarseGround;   // per chunk: the ground simplified with its border kept
-extern std::vector<Mesh> farGround;      // per chunk: simplified further, border kept, for FAR_FACTOR × the range
+extern std::vector<Mesh> farGround;      // per chunk: simplified further, border kept, for beyond the far range
 extern const float DETAIL_RANGE[3];      // m per quality: full meshes within, coarse ones beyond
-inline constexpr float FAR_FACTOR = 2;   // the far copies from this multiple of the detail range on
+extern const float FAR_RANGE[3];         // m per quality: the far copies beyond
 
 // Cell index (0..15) of each triangle of a non-indexed mesh, by its centroid within the chunk
 // whose lower corner is (x0, z0); points outside the chunk go to its nearest cell.

@@ -53,6 +53,11 @@ constexpr Color BEACON_RED = {255, 40, 30, 255};
 constexpr Color STREET_LAMP = {255, 190, 110, 255};
 constexpr float RUNWAY_GLOW = 3.2f;     // m, size of a runway light's glow
 constexpr float GLOW_CLEARANCE = 0.1f;  // m, above the runway surface (0.06 m over the ground)
+// m per quality: pedestrians beyond are a few pixels tall and skipped.
+constexpr float PEOPLE_RANGE[3] = {400, 650, PEOPLE_DRAW_RANGE};
+// Fraction of the fog distance per quality beyond which city cells are skipped: at 0.8 the fog
+// covers 85 % of their colour.
+constexpr float CITY_REACH[3] = {0.8f, 0.9f, 1};
 
 void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -236,22 +241,19 @@ std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
     return out;
 }
 
-float detailRange() { return DETAIL_RANGE[std::clamp(S.quality, 0, 2)]; }
-
-// The full mesh within the detail range, the coarse one beyond and the far one past FAR_FACTOR
-// times the range, each where there is one.
+// The copy copyAtDistance names where there is one, else the next finer one.
 const Mesh &cellMesh(const DrawCell &d) {
-    const float dist = cellDistance(d, cam.position), range = detailRange();
-    if (d.far.vertexCount > 0 && dist > FAR_FACTOR * range) return d.far;
-    return d.coarse.vertexCount > 0 && dist > range ? d.coarse : d.mesh;
+    const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
+    if (d.far.vertexCount > 0 && copy == 2) return d.far;
+    return d.coarse.vertexCount > 0 && copy >= 1 ? d.coarse : d.mesh;
 }
 
 // The chunk's full ground within the detail range, its coarse and far copies beyond, as for cells.
 const Mesh &groundMesh(const Chunk &c) {
     const size_t i = size_t(&c - terrainChunks.data());
-    const float dist = chunkDistance(c, cam.position), range = detailRange();
-    if (i < farGround.size() && farGround[i].vertexCount > 0 && dist > FAR_FACTOR * range) return farGround[i];
-    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && dist > range) return coarseGround[i];
+    const int copy = copyAtDistance(chunkDistance(c, cam.position), S.quality);
+    if (i < farGround.size() && farGround[i].vertexCount > 0 && copy == 2) return farGround[i];
+    if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && copy >= 1) return coarseGround[i];
     return c.terrain;
 }
 
@@ -262,8 +264,8 @@ void drawGround(const std::vector<const Chunk *> &chunks) {
     drawIfFilled(skirtMesh, litMat, MatrixIdentity());
 }
 
-bool cellShown(const DrawCell &d, const ViewCone &view) {
-    return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, E.fogFar);
+bool cellShown(const DrawCell &d, const ViewCone &view, float reach = 1) {
+    return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, reach * E.fogFar);
 }
 
 void drawObjectLayers(const ViewCone &view) {
@@ -280,7 +282,8 @@ void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
     for (const DrawCell &d : drawCells)
-        if (d.kind != CELL_VEG && cellShown(d, view)) drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
+        if (d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]))
+            drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
@@ -453,6 +456,12 @@ float chunkDistance(const Chunk &c, Vector3 p) {
                       std::max(std::fabs(p.z - c.center.z) - half, 0.0f));
 }
 
+int copyAtDistance(float distance, int quality) {
+    const int q = std::clamp(quality, 0, 2);
+    if (distance > FAR_RANGE[q]) return 2;
+    return distance > DETAIL_RANGE[q] ? 1 : 0;
+}
+
 bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar) {
     const Vector3 p = {c.center.x, std::clamp(camPos.y, 0.0f, 400.0f), c.center.z};
     const Vector3 toP = Vector3Subtract(p, camPos);
@@ -525,7 +534,8 @@ void render3D(float time, bool outsideFlight) {
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
-    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)));
+    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)),
+               PEOPLE_RANGE[std::clamp(S.quality, 0, 2)]);
     drawBombs();
     drawCraters();
     drawBullets();

@@ -38,3 +38,6 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 bool cellVisible(Vector3 centre, float radius, Vector3 camPos, Vector3 viewDir, float halfAngle, float fogFar);
 // Horizontal distance from p to the chunk's 1500 m square, 0 above it.
 float chunkDistance(const Chunk &c, Vector3 p);
+// Which copy of a cell or of the ground a quality draws at a horizontal distance (m): 0 the full
+// mesh, 1 the coarse copy, 2 the far one.
+int copyAtDistance(float distance, int quality);

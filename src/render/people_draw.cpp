@@ -14,9 +14,9 @@ static constexpr float BOB = 0.04f;          // m the body rises at mid-stride
 static constexpr float LYING_LIFT = 0.14f;   // m, the lying body rests on its chest
 static constexpr float LYING_SPREAD = 0.3f;  // rad
 
-bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir) {
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range) {
     const Vector3 d = Vector3Subtract(p.pos, camPos);
-    if (Vector3LengthSqr(d) > PEOPLE_DRAW_RANGE * PEOPLE_DRAW_RANGE) return false;
+    if (Vector3LengthSqr(d) > range * range) return false;
     return Vector3DotProduct(d, viewDir) >= -PEOPLE_BEHIND;
 }
 
@@ -37,9 +37,9 @@ Matrix legMatrix(const Person &p, float side) {
     return MatrixMultiply(MatrixRotateX(side * swing), MatrixTranslate(side * HIP_SIDE, HIP_HEIGHT, 0));
 }
 
-void drawPeople(Vector3 camPos, Vector3 viewDir) {
+void drawPeople(Vector3 camPos, Vector3 viewDir, float range) {
     for (const Person &p : people) {
-        if (!personInView(p, camPos, viewDir)) continue;
+        if (!personInView(p, camPos, viewDir, range)) continue;
         const Matrix figure = personMatrix(p);
         drawLit(personBody[p.look], figure, WHITE, PERSON_SPECULAR, 0);
         for (float side : {-1.0f, 1.0f})

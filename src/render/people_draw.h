@@ -13,13 +13,13 @@ inline constexpr float PERSON_SPECULAR = 0.05f;
 //
 // people_draw.cpp
 //
-// True when the figure is near enough and not behind the camera; viewDir is a unit vector.
-bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir);
+// True when the figure is within range (m) and not behind the camera; viewDir is a unit vector.
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range = PEOPLE_DRAW_RANGE);
 // Lying: knocked down (downTime > 0) or flying after a blast.
 bool personLying(const Person &p);
 // The whole figure: lying turn and lift, size, heading, position and the walking bob.
 Matrix personMatrix(const Person &p);
 // One leg (side -1 left, +1 right) in the figure frame: swing about x, hung from its hip.
 Matrix legMatrix(const Person &p, float side);
-// Every person in view: body and two legs with the lit material.
-void drawPeople(Vector3 camPos, Vector3 viewDir);
+// Every person in view within range (m): body and two legs with the lit material.
+void drawPeople(Vector3 camPos, Vector3 viewDir, float range = PEOPLE_DRAW_RANGE);

@@ -90,6 +90,27 @@ TEST(FrameCulling, ChunkDistanceIsToItsSquare) {
     for (const auto &k : cases) EXPECT_NEAR(chunkDistance(c, k.p), k.d, 1e-3f) << k.p.x << ", " << k.p.z;
 }
 
+// The best quality keeps the full meshes within 2.5 km; the lower ones give way sooner, and
+// every quality goes full, coarse, far outwards.
+TEST(FrameCulling, CopyByDistanceAndQuality) {
+    const struct {
+        float d;
+        int quality, copy;
+    } cases[] = {{0, 2, 0},    {2499, 2, 0}, {2600, 2, 1}, {4900, 2, 1}, {5100, 2, 2}, {12000, 2, 2},
+                 {0, 0, 0},    {450, 0, 0},  {600, 0, 1},  {1300, 0, 2}, {900, 1, 0},  {1100, 1, 1},
+                 {2100, 1, 2}, {2499, 7, 0}, {5100, 7, 2}, {600, -3, 1}};
+    for (const auto &k : cases) EXPECT_EQ(copyAtDistance(k.d, k.quality), k.copy) << k.d << " m, quality " << k.quality;
+    for (int q = 0; q < 3; q++) {
+        int last = 0;
+        for (float d = 0; d < 15000; d += 50) {
+            const int copy = copyAtDistance(d, q);
+            EXPECT_GE(copy, last) << d << " m, quality " << q;
+            last = copy;
+        }
+        EXPECT_EQ(last, 2) << "quality " << q;
+    }
+}
+
 TEST(FrameCulling, HalfAngleWidensWithTheAspectAndStopsAt80Degrees) {
     EXPECT_NEAR(cullHalfAngle(60, 1.0f), 38 * DEG2RAD, 1e-5f);
     EXPECT_NEAR(cullHalfAngle(60, 1280.0f / 760.0f), (30 * 1280.0f / 760.0f + 8) * DEG2RAD, 1e-5f);
