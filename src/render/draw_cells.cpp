@@ -27,6 +27,10 @@ constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
 constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
 constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
 constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
+// The cells' arrays were allocated on the cutting threads, whose heaps this thread's allocations
+// (the driver's buffers among them) do not reuse: what the uploads free goes back to the system
+// every few chunks, so that the cut cells and their GPU copies never all stay resident at once.
+constexpr size_t TRIM_EVERY = 4;
 constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse copy's keep and error
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
@@ -296,6 +300,7 @@ void uploadDrawCells(bool releaseSources) {
         }
         uploadChunkCells(c);
         if (releaseSources) releaseChunkSources(terrainChunks[i]);
+        if (i % TRIM_EVERY == TRIM_EVERY - 1) MemReleaseFreed();
     }
     // Drawn from their GPU copies alone, like the ground.
     if (releaseSources)
