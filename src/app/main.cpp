@@ -103,7 +103,8 @@ static void openWindow() {
 
 static void buildEverything() {
     finishWorldBuild();
-    buildDrawCells(true);
+    uploadDrawCells(true);
+    joinWorldBuild();
     MemReleaseFreed();  // the cut chunk meshes and the build's arrays
     buildTextures();
     loadShaders();
@@ -284,7 +285,8 @@ int runGame(int argc, char **argv) {
     parseCommandLine(argc, argv);
     applyTestOverrides();
     chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
-    startWorldBuild();         // on worker threads while the window opens
+    beginDrawCellCut();
+    startWorldBuild([] { cutDrawCells(true); });  // on worker threads while the window opens
     openWindow();
     if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
     showLoadingFrame();

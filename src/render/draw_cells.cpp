@@ -4,7 +4,6 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "raymath.h"
+#include "world/build_threads.h"
 #include "world/terrain.h"
 #include "world/world.h"
 
@@ -28,6 +28,10 @@ constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
 constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
 constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
 constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
+// The cells' arrays were allocated on the cutting threads, whose heaps this thread's allocations
+// (the driver's buffers among them) do not reuse: what the uploads free goes back to the system
+// every few chunks, so that the cut cells and their GPU copies never all stay resident at once.
+constexpr size_t TRIM_EVERY = 4;
 constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse ground's keep and error
 // The cells' far copies, drawn from the far range on (near at the low qualities).
 constexpr float FAR_CELL_KEEP = 0.2f, FAR_CELL_ERROR = 4;  // factors on the coarse cell's keep and error
@@ -125,6 +129,15 @@ struct ChunkCells {
     Mesh farGround;               // coarser ground
 };
 
+// The cut chunks on their way from the cutting threads to the window's thread.
+struct PendingCut {
+    std::vector<ChunkCells> chunks;  // per chunk, valid once ready
+    std::vector<char> ready;         // per chunk, under m
+    std::mutex m;
+    std::condition_variable cv;
+};
+PendingCut pending;
+
 ChunkCells cutChunk(int i) {
     const Chunk &c = terrainChunks[size_t(i)];
     ChunkCells out;
@@ -153,12 +166,47 @@ void freeProcessorArrays(Mesh &m) {
     m.indices = nullptr;
 }
 
-// The ground stays on the GPU; heights and collisions read the height grid, not its arrays.
+// A mesh that lives on the processor alone, freed on any thread (no GPU call).
+void freeUnuploaded(Mesh &m) {
+    if (m.vertexCount <= 0 || m.vaoId != 0) return;
+    freeProcessorArrays(m);
+    m = {};
+}
+
+// The chunk's city and vegetation meshes that were never uploaded, freed by the thread that cut them.
+void freeCutSources(Chunk &c) {
+    freeUnuploaded(c.cityPlain);
+    freeUnuploaded(c.cityTex);
+    for (Mesh &v : c.veg) freeUnuploaded(v);
+}
+
+// What is left of the chunk's sources once cut: uploaded city and vegetation meshes are unloaded;
+// the ground stays on the GPU (heights and collisions read the height grid, not its arrays).
 void releaseChunkSources(Chunk &c) {
     release(c.cityPlain);
     release(c.cityTex);
     for (Mesh &v : c.veg) release(v);
     if (c.terrain.vaoId > 0) freeProcessorArrays(c.terrain);
+}
+
+void freeChunkCells(ChunkCells &c) {
+    for (DrawCell &d : c.cells)
+        for (Mesh *m : {&d.mesh, &d.coarse, &d.far}) freeProcessorArrays(*m);
+    freeProcessorArrays(c.ground);
+    freeProcessorArrays(c.farGround);
+}
+
+void uploadChunkCells(ChunkCells &c) {
+    for (DrawCell &d : c.cells) {
+        uploadAndRelease(d.mesh);
+        uploadAndRelease(d.coarse);
+        uploadAndRelease(d.far);
+        drawCells.push_back(d);
+    }
+    uploadAndRelease(c.ground);
+    coarseGround.push_back(c.ground);
+    uploadAndRelease(c.farGround);
+    farGround.push_back(c.farGround);
 }
 
 }  // namespace
@@ -223,62 +271,51 @@ void uploadAndRelease(Mesh &m) {
     freeProcessorArrays(m);
 }
 
-void buildDrawCells(bool releaseSources) {
+void beginDrawCellCut() {
     unloadDrawCells();
-    // Worker threads cut the chunks (each reads only its own meshes) while this thread uploads
-    // them in chunk order as they are ready: the result does not depend on the threads. Workers
-    // stay at most `ahead` chunks in front of the uploads, so that few cut chunks wait in memory.
-    const int n = int(terrainChunks.size());
-    std::vector<ChunkCells> cut(static_cast<size_t>(n));
-    std::vector<char> ready(static_cast<size_t>(n), 0);
-    std::mutex m;
-    std::condition_variable cv;
-    std::atomic<int> next{0};
-    std::vector<std::thread> pool;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 8);
-    const int ahead = 2 * threads;
-    int uploaded = 0;  // chunks done by this thread, under m
-    for (int t = 0; t < threads; t++)
-        pool.emplace_back([&] {
-            for (int i = next++; i < n; i = next++) {
-                {
-                    std::unique_lock<std::mutex> lock(m);
-                    cv.wait(lock, [&] { return i < uploaded + ahead; });
-                }
-                ChunkCells c = cutChunk(i);
-                std::lock_guard<std::mutex> lock(m);
-                cut[size_t(i)] = std::move(c);
-                ready[size_t(i)] = 1;
-                cv.notify_all();
-            }
-        });
-    for (int i = 0; i < n; i++) {
+    std::lock_guard<std::mutex> lock(pending.m);
+    for (ChunkCells &c : pending.chunks) freeChunkCells(c);
+    pending.chunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), ChunkCells{});
+    pending.ready.assign(pending.chunks.size(), 0);
+}
+
+void cutDrawCells(bool releaseSources) {
+    // Each chunk reads only its own meshes; the result does not depend on the threads.
+    parallelFor(int(pending.chunks.size()), buildThreadCount(), [releaseSources](int i) {
+        ChunkCells c = cutChunk(i);
+        if (releaseSources) freeCutSources(terrainChunks[size_t(i)]);
+        std::lock_guard<std::mutex> lock(pending.m);
+        pending.chunks[size_t(i)] = std::move(c);
+        pending.ready[size_t(i)] = 1;
+        pending.cv.notify_all();
+    });
+}
+
+void uploadDrawCells(bool releaseSources) {
+    // In chunk order, each as soon as it is cut.
+    for (size_t i = 0; i < pending.chunks.size(); i++) {
         ChunkCells c;
         {
-            std::unique_lock<std::mutex> lock(m);
-            cv.wait(lock, [&] { return ready[size_t(i)] != 0; });
-            c = std::move(cut[size_t(i)]);
+            std::unique_lock<std::mutex> lock(pending.m);
+            pending.cv.wait(lock, [i] { return pending.ready[i] != 0; });
+            c = std::move(pending.chunks[i]);
+            pending.chunks[i] = {};
         }
-        for (DrawCell &d : c.cells) {
-            uploadAndRelease(d.mesh);
-            uploadAndRelease(d.coarse);
-            uploadAndRelease(d.far);
-            drawCells.push_back(d);
-        }
-        uploadAndRelease(c.ground);
-        coarseGround.push_back(c.ground);
-        uploadAndRelease(c.farGround);
-        farGround.push_back(c.farGround);
-        if (releaseSources) releaseChunkSources(terrainChunks[size_t(i)]);
-        std::lock_guard<std::mutex> lock(m);
-        uploaded = i + 1;
-        cv.notify_all();
+        uploadChunkCells(c);
+        if (releaseSources) releaseChunkSources(terrainChunks[i]);
+        if (i % TRIM_EVERY == TRIM_EVERY - 1) MemReleaseFreed();
     }
-    for (std::thread &th : pool) th.join();
     // Drawn from their GPU copies alone, like the ground.
     if (releaseSources)
         for (Mesh *m : {&skirtMesh, &riverMesh, &staticMesh})
             if (m->vaoId > 0) freeProcessorArrays(*m);
+}
+
+void buildDrawCells(bool releaseSources) {
+    beginDrawCellCut();
+    std::thread cutter([releaseSources] { cutDrawCells(releaseSources); });
+    uploadDrawCells(releaseSources);
+    cutter.join();
 }
 
 void unloadDrawCells() {

@@ -45,10 +45,20 @@ std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris, bo
 Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
 // Uploads m and frees its arrays on the processor, indices included (it still draws indexed).
 void uploadAndRelease(Mesh &m);
-// Cuts every chunk's city and vegetation meshes into cells and makes the coarse ground, after
-// buildWorld. releaseSources unloads each chunk's city and vegetation meshes once its cells are
-// made (the game draws only cells) and frees the processor's copies of its uploaded ground and of
-// the skirt, river and static meshes; without it they stay as the world build made them.
+// The cells in two halves, for a cut on the world build's threads while the window's thread
+// uploads. beginDrawCellCut (window's thread, before the cut starts) unloads the cells of an
+// earlier build and readies a slot per chunk. cutDrawCells (any thread, once buildWorld's parts
+// are built) cuts every chunk's city and vegetation meshes into cells and makes the coarse ground,
+// on the processor only; releaseSources frees each chunk's city and vegetation meshes that were
+// never uploaded once its cells are made. uploadDrawCells (window's thread) uploads the chunks in
+// order, each as soon as it is cut; releaseSources unloads the uploaded chunk meshes that were cut
+// and frees the processor's copies of the uploaded ground and of the skirt, river and static meshes.
+// Without releaseSources the world's meshes stay as the world build made them. The cells are the
+// same whichever threads cut them.
+void beginDrawCellCut();
+void cutDrawCells(bool releaseSources);
+void uploadDrawCells(bool releaseSources);
+// The three steps in one, after buildWorld, the cut on a thread of its own.
 void buildDrawCells(bool releaseSources);
 void unloadDrawCells();
 // Horizontal distance from p to the nearest point of the sphere's column, 0 inside.

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "core/mesh_builder.h"
@@ -192,7 +193,14 @@ void buildSharedMeshes() {
 
 namespace {
 
-std::thread worldThread;  // the running build between startWorldBuild and finishWorldBuild
+std::thread worldThread;  // the running build from startWorldBuild to its join
+// Set by the build thread once the parts are built, before the work that follows them.
+struct PartsBuilt {
+    bool done = false;  // under m
+    std::mutex m;
+    std::condition_variable cv;
+};
+PartsBuilt partsBuilt;
 
 // Every mesh the world build makes outside the chunks, in one list for the release and the upload.
 std::vector<Mesh *> singleMeshes() {
@@ -216,49 +224,6 @@ void releaseWorldMeshes() {
         release(c.cityPlain);
     }
     for (Mesh *m : singleMeshes()) release(*m);
-}
-
-// One array of a chunk mesh on its way to this thread's heap.
-struct ArrayMove {
-    void *from, *to;
-    size_t bytes;
-};
-
-// Points p at a new array allocated on this thread; its contents follow when the moves are made
-// (left uninitialised until then: MemAlloc would clear what is copied over anyway).
-template <typename T> void planMove(std::vector<ArrayMove> &moves, T *&p, size_t count) {
-    if (!p) return;
-    void *to = MemRealloc(nullptr, unsigned(count * sizeof(T)));
-    moves.push_back({p, to, count * sizeof(T)});
-    p = static_cast<T *>(to);
-}
-
-// Freed memory goes back to the heap of the thread that allocated it, where the window's thread
-// cannot reuse it: the chunk meshes that stay on the processor are released on this thread later
-// (their draw cells are cut from them), so their arrays move to this thread's heap, and the build
-// threads' heaps are trimmed. Otherwise the graphics driver's buffers would not reuse that memory.
-// The new arrays are allocated here, the copying is spread over threads.
-void moveChunkArraysHere() {
-    std::vector<ArrayMove> moves;
-    auto plan = [&](Mesh &m) {
-        if (m.vertexCount == 0 || m.vaoId != 0) return;
-        const size_t n = size_t(m.vertexCount);
-        planMove(moves, m.vertices, 3 * n);
-        planMove(moves, m.normals, 3 * n);
-        planMove(moves, m.texcoords, 2 * n);
-        planMove(moves, m.colors, 4 * n);
-    };
-    for (Chunk &c : terrainChunks) {
-        for (Mesh &v : c.veg) plan(v);
-        plan(c.cityTex);
-        plan(c.cityPlain);
-    }
-    parallelFor(int(moves.size()), buildThreadCount(), [&](int i) {
-        const ArrayMove &a = moves[size_t(i)];
-        std::memcpy(a.to, a.from, a.bytes);
-    });
-    for (const ArrayMove &a : moves) MemFree(a.from);
-    MemReleaseFreed();
 }
 
 void uploadWorldMeshes() {
@@ -309,19 +274,36 @@ void buildAllParts() {
 
 }  // namespace
 
-void startWorldBuild() {
-    if (worldThread.joinable()) worldThread.join();
+void startWorldBuild(std::function<void()> after) {
+    joinWorldBuild();
     releaseWorldMeshes();
-    worldThread = startBuildThread(buildAllParts);
+    partsBuilt.done = false;
+    worldThread = startBuildThread([after = std::move(after)] {
+        buildAllParts();
+        {
+            std::lock_guard<std::mutex> lock(partsBuilt.m);
+            partsBuilt.done = true;
+        }
+        partsBuilt.cv.notify_all();
+        if (after) after();
+    });
 }
 
 void finishWorldBuild() {
-    if (worldThread.joinable()) worldThread.join();
-    if (!chunkMeshesOnGpu) moveChunkArraysHere();
+    if (!worldThread.joinable()) return;
+    {
+        std::unique_lock<std::mutex> lock(partsBuilt.m);
+        partsBuilt.cv.wait(lock, [] { return partsBuilt.done; });
+    }
     uploadWorldMeshes();
+}
+
+void joinWorldBuild() {
+    if (worldThread.joinable()) worldThread.join();
 }
 
 void buildWorld() {
     startWorldBuild();
     finishWorldBuild();
+    joinWorldBuild();
 }

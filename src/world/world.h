@@ -3,6 +3,7 @@
 // is world/terrain, the city world/city; drawing and collision tests belong to the renderer and the flight code.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "raylib.h"
@@ -51,16 +52,19 @@ extern Mesh discMesh;    // unit disc in the x-y plane, 0.02 m thick
 // draws cells cut from them instead, keeps them on the processor only.
 extern bool chunkMeshesOnGpu;
 
-// Builds the whole valley once at start-up: startWorldBuild then finishWorldBuild.
+// Builds the whole valley once at start-up: startWorldBuild, finishWorldBuild, joinWorldBuild.
 void buildWorld();
-// The build in two halves, both called on the window's thread, for a caller with other work
-// meanwhile (the window may open in between). startWorldBuild releases the meshes of an earlier
-// build and starts the build on worker threads; finishWorldBuild joins them and uploads the meshes.
-// Between the two nothing may read the collections above or of the modules the build fills.
+// The build in parts, all called on the window's thread, for a caller with other work meanwhile
+// (the window may open in between). startWorldBuild joins and releases an earlier build and
+// starts the build on worker threads, where `after` (if any) runs once the valley's parts are
+// built; it may read them, but must not write what finishWorldBuild uploads. finishWorldBuild waits
+// for the parts, not for `after`, and uploads the meshes; joinWorldBuild waits for `after` too.
+// Before finishWorldBuild nothing may read the collections above or of the modules the build fills.
 // The result is the same as a build on one thread: every part keeps its own generator and its
 // own order of geometry.
-void startWorldBuild();
+void startWorldBuild(std::function<void()> after = {});
 void finishWorldBuild();
+void joinWorldBuild();
 
 // The steps of buildWorld (exposed for timing); each uploads its meshes unless on a build thread.
 void buildTerrainChunks();

@@ -2,6 +2,10 @@
 // once, in uploaded indexed meshes, and a coarse ground per chunk.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "world/build_threads.h"
+
 #include "render/draw_cells.h"
 #include "rlgl.h"
 #include "world_fixture.h"
@@ -98,6 +102,54 @@ TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
         EXPECT_NE(d.mesh.vaoId, 0u);
     }
     EXPECT_EQ(cut, uploaded);
+}
+
+// What a cell is, as far as the uploaded mesh still tells.
+using CellShape = std::tuple<int, int, int, int, int, int, float, float, float, float>;
+std::vector<CellShape> cellShapes() {
+    std::vector<CellShape> out;
+    for (const DrawCell &d : drawCells)
+        out.emplace_back(d.kind, d.layer, d.mesh.triangleCount, d.mesh.vertexCount, d.coarse.triangleCount,
+                         d.far.triangleCount, d.center.x, d.center.y, d.center.z, d.radius);
+    return out;
+}
+
+// The game's start-up: the cells cut on the build threads once the parts are built, while this
+// thread uploads the world and then each chunk's cells; the same cells as a cut after the build.
+TEST_F(WorldCells, CutOnTheBuildThreadsGivesTheSameCells) {
+    buildWorld();
+    buildDrawCells(false);
+    const std::vector<CellShape> after = cellShapes();
+    std::vector<int> ground;
+    for (const Mesh &g : coarseGround) ground.push_back(g.triangleCount);
+    chunkMeshesOnGpu = false;
+    beginDrawCellCut();
+    EXPECT_TRUE(drawCells.empty()) << "an earlier build's cells are unloaded";
+    bool onBuild = false;
+    size_t chunksSeen = 0;
+    startWorldBuild([&] {
+        onBuild = onBuildThread();
+        chunksSeen = terrainChunks.size();
+        cutDrawCells(true);
+    });
+    finishWorldBuild();
+    uploadDrawCells(true);
+    joinWorldBuild();
+    chunkMeshesOnGpu = true;
+    EXPECT_TRUE(onBuild);
+    EXPECT_EQ(chunksSeen, terrainChunks.size()) << "the cut starts once the chunks are built";
+    EXPECT_EQ(cellShapes(), after);
+    std::vector<int> threadedGround;
+    for (const Mesh &g : coarseGround) threadedGround.push_back(g.triangleCount);
+    EXPECT_EQ(threadedGround, ground);
+    for (const Chunk &c : terrainChunks) {
+        EXPECT_EQ(c.cityPlain.vertices, nullptr) << "freed once cut";
+        EXPECT_EQ(c.cityTex.vertexCount, 0);
+        for (const Mesh &v : c.veg) EXPECT_EQ(v.vertexCount, 0);
+        EXPECT_NE(c.terrain.vaoId, 0u);
+        EXPECT_EQ(c.terrain.vertices, nullptr);
+    }
+    for (const DrawCell &d : drawCells) EXPECT_NE(d.mesh.vaoId, 0u);
 }
 
 }  // namespace
