@@ -184,15 +184,15 @@ TEST(MeshAcrossWindows, AMeshFromAClosedWindowLeavesTheNextWindowsMeshesAlone) {
         CloseWindow();
         GTEST_SKIP() << "this driver gave the second window other names";
     }
-    UnloadMesh(old);
     RenderTexture2D target = makeTarget(W, H);
     Material mat = LoadMaterialDefault();
     BeginTextureMode(target);
     ClearBackground(BLACK);
     rlDisableBackfaceCulling();
     rlDrawRenderBatchActive();
-    DrawMesh(fresh, mat, MatrixTranslate(32, 32, 0));
     DrawMesh(old, mat, MatrixIdentity());
+    UnloadMesh(old);
+    DrawMesh(fresh, mat, MatrixTranslate(32, 32, 0));
     rlEnableBackfaceCulling();
     EndTextureMode();
     const Pixels px = readTexture(target.texture);
