@@ -69,10 +69,10 @@ static bool insideGrown(const CityBox &b, Vector3 pos, float r) {
            b.min.z - r < pos.z && pos.z < b.max.z + r;
 }
 
-const CityBox *cityHit(Vector3 pos, float r) {
-    const int cx = cityCell(pos.x), cz = cityCell(pos.z);
-    for (int i = cx - 1; i <= cx + 1; i++) {
-        for (int k = cz - 1; k <= cz + 1; k++) {
+// The first box, in the cells x0..x1 by z0..z1, that pos lies inside when the box is grown by r.
+static const CityBox *firstGrownBoxIn(Vector3 pos, float r, int x0, int x1, int z0, int z1) {
+    for (int i = x0; i <= x1; i++) {
+        for (int k = z0; k <= z1; k++) {
             const auto cell = cityGrid.find(cityCellKey(i, k));
             if (cell == cityGrid.end()) continue;
             for (const int index : cell->second) {
@@ -84,6 +84,11 @@ const CityBox *cityHit(Vector3 pos, float r) {
     return nullptr;
 }
 
+const CityBox *cityHit(Vector3 pos, float r) {
+    const int cx = cityCell(pos.x), cz = cityCell(pos.z);
+    return firstGrownBoxIn(pos, r, cx - 1, cx + 1, cz - 1, cz + 1);
+}
+
 // Only the cells the grown point reaches can hold a box it is inside (each box is listed in every cell it
 // touches), and usually that is one cell instead of nine.
 bool cityBlocked(Vector3 pos, float r) {
@@ -91,16 +96,7 @@ bool cityBlocked(Vector3 pos, float r) {
     const int cx = cityCell(pos.x), cz = cityCell(pos.z);
     const int x0 = std::max(cx - 1, cityCell(pos.x - reach)), x1 = std::min(cx + 1, cityCell(pos.x + reach));
     const int z0 = std::max(cz - 1, cityCell(pos.z - reach)), z1 = std::min(cz + 1, cityCell(pos.z + reach));
-    for (int i = x0; i <= x1; i++) {
-        for (int k = z0; k <= z1; k++) {
-            const auto cell = cityGrid.find(cityCellKey(i, k));
-            if (cell == cityGrid.end()) continue;
-            for (const int index : cell->second) {
-                if (insideGrown(cityBoxes[size_t(index)], pos, r)) return true;
-            }
-        }
-    }
-    return false;
+    return firstGrownBoxIn(pos, r, x0, x1, z0, z1) != nullptr;
 }
 
 void addCityBox(Vector3 min, Vector3 max, int tag) {
