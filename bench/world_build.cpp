@@ -20,23 +20,6 @@ void ensureWindow() {
     open = true;
 }
 
-void unload(Mesh &m) {
-    if (m.vertexCount > 0) UnloadMesh(m);
-    m = {};
-}
-
-void unloadWorldMeshes() {
-    for (Chunk &c : terrainChunks) {
-        unload(c.terrain);
-        for (Mesh &v : c.veg) unload(v);
-        unload(c.cityTex);
-        unload(c.cityPlain);
-    }
-    for (Mesh *m :
-         {&skirtMesh, &riverMesh, &staticMesh, &rotorMesh, &ringMesh, &beamMesh, &balloonMesh, &tracerMesh, &discMesh})
-        unload(*m);
-}
-
 void unloadTextures() {
     for (Texture2D *t : {&glowTex, &depthTex, &runwayTex, &mapTex}) UnloadTexture(*t);
 }
@@ -46,7 +29,7 @@ void BM_BuildWorld(benchmark::State &state) {
     for (auto _ : state) {
         buildWorld();
         state.PauseTiming();
-        unloadWorldMeshes();
+        releaseWorldMeshes();
         state.ResumeTiming();
     }
 }
@@ -58,7 +41,7 @@ void BM_BuildWorldAndTextures(benchmark::State &state) {
         buildWorld();
         buildTextures();
         state.PauseTiming();
-        unloadWorldMeshes();
+        releaseWorldMeshes();
         unloadTextures();
         state.ResumeTiming();
     }
@@ -106,7 +89,7 @@ void BM_WorldStep(benchmark::State &state) {
     for (auto _ : state) {
         runStep(step);
         state.PauseTiming();
-        unloadWorldMeshes();
+        releaseWorldMeshes();
         buildTerrainChunks();  // the city and the vegetation write into the chunks
         state.ResumeTiming();
     }

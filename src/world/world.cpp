@@ -216,16 +216,6 @@ void release(Mesh &m) {
     m = {};
 }
 
-void releaseWorldMeshes() {
-    for (Chunk &c : terrainChunks) {
-        release(c.terrain);
-        for (Mesh &v : c.veg) release(v);
-        release(c.cityTex);
-        release(c.cityPlain);
-    }
-    for (Mesh *m : singleMeshes()) release(*m);
-}
-
 void uploadWorldMeshes() {
     for (Chunk &c : terrainChunks) {
         uploadWorldMesh(c.terrain);
@@ -273,6 +263,16 @@ void buildAllParts() {
 }
 
 }  // namespace
+
+void releaseWorldMeshes() {
+    for (Chunk &c : terrainChunks) {
+        release(c.terrain);
+        for (Mesh &v : c.veg) release(v);
+        release(c.cityTex);
+        release(c.cityPlain);
+    }
+    for (Mesh *m : singleMeshes()) release(*m);
+}
 
 void startWorldBuild(std::function<void()> after) {
     joinWorldBuild();

@@ -65,6 +65,8 @@ void buildWorld();
 void startWorldBuild(std::function<void()> after = {});
 void finishWorldBuild();
 void joinWorldBuild();
+// Unloads every mesh the world build made (its chunks' and the single ones) and clears them.
+void releaseWorldMeshes();
 
 // The steps of buildWorld (exposed for timing); each uploads its meshes unless on a build thread.
 void buildTerrainChunks();
