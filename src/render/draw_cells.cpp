@@ -16,6 +16,7 @@
 #include "world/world.h"
 
 std::vector<DrawCell> drawCells;
+std::vector<DrawCell> skirtTiles;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
 const float DETAIL_RANGE[3] = {500, 1000, 2500};
@@ -35,6 +36,10 @@ constexpr size_t TRIM_EVERY = 4;
 constexpr float FAR_KEEP = 0.35f, FAR_ERROR = 3;  // factors on the coarse ground's keep and error
 // The cells' far copies, drawn from the far range on (near at the low qualities).
 constexpr float FAR_CELL_KEEP = 0.2f, FAR_CELL_ERROR = 4;  // factors on the coarse cell's keep and error
+// The skirt reaches 18 km out, far past the fog at the low qualities and mostly behind the camera:
+// cut into squares of this side, culled on their own, it is drawn only where it can show.
+constexpr float SKIRT_TILE = 3000;  // m
+constexpr int SKIRT_TILES_PER_SIDE = 12;
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -129,10 +134,12 @@ struct ChunkCells {
     Mesh farGround;               // coarser ground
 };
 
-// The cut chunks on their way from the cutting threads to the window's thread.
+// The cut chunks and skirt on their way from the cutting threads to the window's thread.
 struct PendingCut {
     std::vector<ChunkCells> chunks;  // per chunk, valid once ready
+    std::vector<DrawCell> skirt;     // the skirt's tiles, valid once skirtReady
     std::vector<char> ready;         // per chunk, under m
+    bool skirtReady = false;         // under m
     std::mutex m;
     std::condition_variable cv;
 };
@@ -147,6 +154,30 @@ ChunkCells cutChunk(int i) {
         cutCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR, out.cells);
     out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
     out.farGround = simplifiedCopy(c.terrain, FAR_KEEP * COARSE_GROUND_KEEP, FAR_ERROR * COARSE_GROUND_ERROR, true);
+    return out;
+}
+
+// The skirt's triangles by the square of their centroid, each square's as indexed parts.
+std::vector<DrawCell> cutSkirt() {
+    std::vector<DrawCell> out;
+    if (skirtMesh.vertexCount <= 0 || !skirtMesh.vertices) return out;
+    const float half = SKIRT_TILE * SKIRT_TILES_PER_SIDE / 2;
+    std::vector<std::vector<int>> tris(SKIRT_TILES_PER_SIDE * SKIRT_TILES_PER_SIDE);
+    for (int t = 0; t < skirtMesh.vertexCount / 3; t++) {
+        const float *p = skirtMesh.vertices + 9 * t;
+        const float x = (p[0] + p[3] + p[6]) / 3, z = (p[2] + p[5] + p[8]) / 3;
+        const int tx = std::clamp(int(std::floor((x + half) / SKIRT_TILE)), 0, SKIRT_TILES_PER_SIDE - 1);
+        const int tz = std::clamp(int(std::floor((z + half) / SKIRT_TILE)), 0, SKIRT_TILES_PER_SIDE - 1);
+        tris[size_t(tz * SKIRT_TILES_PER_SIDE + tx)].push_back(t);
+    }
+    for (const std::vector<int> &tile : tris)
+        for (Mesh &part : indexTriangles(skirtMesh, tile, false)) {
+            DrawCell d = {};
+            d.mesh = part;
+            d.kind = CELL_SKIRT;
+            bounds(d.mesh, d.center, d.radius);
+            out.push_back(d);
+        }
     return out;
 }
 
@@ -275,13 +306,26 @@ void beginDrawCellCut() {
     unloadDrawCells();
     std::lock_guard<std::mutex> lock(pending.m);
     for (ChunkCells &c : pending.chunks) freeChunkCells(c);
+    for (DrawCell &d : pending.skirt) freeProcessorArrays(d.mesh);
     pending.chunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), ChunkCells{});
     pending.ready.assign(pending.chunks.size(), 0);
+    pending.skirt.clear();
+    pending.skirtReady = false;
 }
 
 void cutDrawCells(bool releaseSources) {
-    // Each chunk reads only its own meshes; the result does not depend on the threads.
-    parallelFor(int(pending.chunks.size()), buildThreadCount(), [releaseSources](int i) {
+    // Each chunk reads only its own meshes, the last item only the skirt; the result does not
+    // depend on the threads.
+    const int chunks = int(pending.chunks.size());
+    parallelFor(chunks + 1, buildThreadCount(), [releaseSources, chunks](int i) {
+        if (i == chunks) {
+            std::vector<DrawCell> tiles = cutSkirt();
+            std::lock_guard<std::mutex> lock(pending.m);
+            pending.skirt = std::move(tiles);
+            pending.skirtReady = true;
+            pending.cv.notify_all();
+            return;
+        }
         ChunkCells c = cutChunk(i);
         if (releaseSources) freeCutSources(terrainChunks[size_t(i)]);
         std::lock_guard<std::mutex> lock(pending.m);
@@ -305,9 +349,17 @@ void uploadDrawCells(bool releaseSources) {
         if (releaseSources) releaseChunkSources(terrainChunks[i]);
         if (i % TRIM_EVERY == TRIM_EVERY - 1) MemReleaseFreed();
     }
+    {
+        std::unique_lock<std::mutex> lock(pending.m);
+        pending.cv.wait(lock, [] { return pending.skirtReady; });
+        skirtTiles = std::move(pending.skirt);
+        pending.skirt.clear();
+    }
+    for (DrawCell &d : skirtTiles) uploadAndRelease(d.mesh);
+    if (releaseSources) release(skirtMesh);
     // Drawn from their GPU copies alone, like the ground.
     if (releaseSources)
-        for (Mesh *m : {&skirtMesh, &riverMesh, &staticMesh})
+        for (Mesh *m : {&riverMesh, &staticMesh})
             if (m->vaoId > 0) freeProcessorArrays(*m);
 }
 
@@ -325,6 +377,9 @@ void unloadDrawCells() {
         if (d.far.vertexCount > 0) UnloadMesh(d.far);
     }
     drawCells.clear();
+    for (DrawCell &d : skirtTiles)
+        if (d.mesh.vertexCount > 0) UnloadMesh(d.mesh);
+    skirtTiles.clear();
     for (std::vector<Mesh> *level : {&coarseGround, &farGround}) {
         for (Mesh &g : *level)
             if (g.vertexCount > 0) UnloadMesh(g);

@@ -1,5 +1,5 @@
 // The meshes the scene is drawn from: the chunks' city and vegetation meshes cut into 375 m cells,
-// indexed by vertex identity, each with its bounds and a coarse copy for distance, and a coarse ground per chunk.
+// indexed by vertex identity, each with its bounds and coarse copies for distance, coarse grounds per chunk, the skirt in tiles.
 #pragma once
 
 #include <vector>
@@ -11,7 +11,7 @@ inline constexpr int CELLS_PER_CHUNK_SIDE = 4;   // cells across one 1500 m chun
 inline constexpr int CELL_MAX_VERTICES = 65535;  // 16-bit indices
 
 // What a cell holds: the material it is drawn with and, for vegetation, its layer.
-enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG };
+enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_SKIRT };
 
 struct DrawCell {
     Mesh mesh;       // indexed; the cell's triangles in the order the world build made them
@@ -26,11 +26,12 @@ struct DrawCell {
 //
 // draw_cells.cpp
 //
-extern std::vector<DrawCell> drawCells;  // every cell, chunk by chunk
-extern std::vector<Mesh> coarseGround;   // per chunk: the ground simplified with its border kept
-extern std::vector<Mesh> farGround;      // per chunk: simplified further, border kept, for beyond the far range
-extern const float DETAIL_RANGE[3];      // m per quality: full meshes within, coarse ones beyond
-extern const float FAR_RANGE[3];         // m per quality: the far copies beyond
+extern std::vector<DrawCell> drawCells;   // every cell, chunk by chunk
+extern std::vector<DrawCell> skirtTiles;  // the skirt cut into 3 km squares (mesh only), culled on their own
+extern std::vector<Mesh> coarseGround;    // per chunk: the ground simplified with its border kept
+extern std::vector<Mesh> farGround;       // per chunk: simplified further, border kept, for beyond the far range
+extern const float DETAIL_RANGE[3];       // m per quality: full meshes within, coarse ones beyond
+extern const float FAR_RANGE[3];          // m per quality: the far copies beyond
 
 // Cell index (0..15) of each triangle of a non-indexed mesh, by its centroid within the chunk
 // whose lower corner is (x0, z0); points outside the chunk go to its nearest cell.
@@ -49,10 +50,11 @@ void uploadAndRelease(Mesh &m);
 // uploads. beginDrawCellCut (window's thread, before the cut starts) unloads the cells of an
 // earlier build and readies a slot per chunk. cutDrawCells (any thread, once buildWorld's parts
 // are built) cuts every chunk's city and vegetation meshes into cells and makes the coarse ground,
-// on the processor only; releaseSources frees each chunk's city and vegetation meshes that were
+// and the skirt's tiles, on the processor only; releaseSources frees each chunk's city and vegetation meshes that were
 // never uploaded once its cells are made. uploadDrawCells (window's thread) uploads the chunks in
-// order, each as soon as it is cut; releaseSources unloads the uploaded chunk meshes that were cut
-// and frees the processor's copies of the uploaded ground and of the skirt, river and static meshes.
+// order, each as soon as it is cut, then the skirt's tiles; releaseSources unloads the chunk meshes
+// and the skirt that were cut and frees the processor's copies of the uploaded ground and of the
+// river and static meshes.
 // Without releaseSources the world's meshes stay as the world build made them. The cells are the
 // same whichever threads cut them.
 void beginDrawCellCut();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -257,15 +258,20 @@ const Mesh &groundMesh(const Chunk &c) {
     return c.terrain;
 }
 
-void drawGround(const std::vector<const Chunk *> &chunks) {
-    setLit(0, 0, 1);
-    for (const Chunk *c : chunks) drawIfFilled(groundMesh(*c), litMat, MatrixIdentity());
-    setLit(0, 0, 0.6f);
-    drawIfFilled(skirtMesh, litMat, MatrixIdentity());
-}
-
 bool cellShown(const DrawCell &d, const ViewCone &view, float reach = 1) {
     return cellVisible(d.center, d.radius, cam.position, view.dir, view.halfAngle, reach * E.fogFar);
+}
+
+void drawGround(const std::vector<const Chunk *> &chunks, const ViewCone &view) {
+    setLit(0, 0, 1);
+    for (const Chunk *c : chunks) drawIfFilled(groundMesh(*c), litMat, MatrixIdentity());
+    // The skirt's mountains show as fog-coloured outlines against the sky far past the fog's end:
+    // its tiles are culled by the view's direction alone.
+    setLit(0, 0, 0.6f);
+    const float anyDistance = std::numeric_limits<float>::infinity();
+    for (const DrawCell &t : skirtTiles)
+        if (cellVisible(t.center, t.radius, cam.position, view.dir, view.halfAngle, anyDistance))
+            drawIfFilled(t.mesh, litMat, MatrixIdentity());
 }
 
 void drawObjectLayers(const ViewCone &view) {
@@ -517,7 +523,7 @@ void render3D(float time, bool outsideFlight) {
     setLitUniforms();
     rlDisableBackfaceCulling();
     const ViewCone view = viewCone();
-    drawGround(visibleChunks(view));
+    drawGround(visibleChunks(view), view);
     useLitProgram(lit);
     setLitUniforms();
     drawObjectLayers(view);

@@ -224,7 +224,8 @@ void uploadWorldMeshes() {
         uploadWorldMesh(c.cityTex);
         uploadWorldMesh(c.cityPlain);
     }
-    for (Mesh *m : singleMeshes()) uploadWorldMesh(*m);
+    for (Mesh *m : singleMeshes())
+        if (m != &skirtMesh || chunkMeshesOnGpu) uploadWorldMesh(*m);
 }
 
 // The objects on the ground, the course, the city and its people: one thread in this order, since

@@ -1,5 +1,5 @@
 // The draw cells cut from the world build: every city and vegetation triangle of every chunk,
-// once, in uploaded indexed meshes, and a coarse ground per chunk.
+// once, in uploaded indexed meshes, a coarse ground per chunk and the skirt in tiles.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -53,15 +53,34 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     }
 }
 
+// The skirt in tiles: each of its triangles once, in uploaded indexed meshes small enough to be
+// culled on their own (a 3 km square's half diagonal, and the skirt's relief).
+TEST_F(WorldCells, CutTheSkirtIntoTilesCulledOnTheirOwn) {
+    ASSERT_GT(skirtMesh.triangleCount, 0);
+    long tiled = 0;
+    for (const DrawCell &t : skirtTiles) {
+        ASSERT_NE(t.mesh.vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES], 0u) << "drawn indexed";
+        EXPECT_EQ(t.kind, CELL_SKIRT);
+        EXPECT_LT(t.radius, 2300.0f);
+        tiled += t.mesh.triangleCount;
+    }
+    EXPECT_EQ(tiled, skirtMesh.triangleCount);
+    EXPECT_GT(skirtTiles.size(), 100u);
+}
+
 // The game's build: each chunk's city and vegetation meshes are unloaded once cut; the cells
 // hold the same triangles as before, the ground stays.
 TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
     long kept = 0;
     for (const DrawCell &d : drawCells) kept += d.mesh.triangleCount;
+    const int skirt = skirtMesh.triangleCount;
     buildDrawCells(true);
-    long cut = 0;
+    long cut = 0, tiled = 0;
     for (const DrawCell &d : drawCells) cut += d.mesh.triangleCount;
+    for (const DrawCell &t : skirtTiles) tiled += t.mesh.triangleCount;
     EXPECT_EQ(cut, kept);
+    EXPECT_EQ(tiled, skirt);
+    EXPECT_EQ(skirtMesh.vertexCount, 0) << "the skirt is drawn from its tiles";
     for (const Chunk &c : terrainChunks) {
         EXPECT_EQ(c.cityPlain.vertexCount, 0);
         EXPECT_EQ(c.cityTex.vertexCount, 0);
@@ -70,7 +89,7 @@ TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
         EXPECT_NE(c.terrain.vaoId, 0u);
         EXPECT_EQ(c.terrain.vertices, nullptr) << "the ground is drawn from the GPU's copy";
     }
-    for (const Mesh *m : {&skirtMesh, &riverMesh, &staticMesh}) {
+    for (const Mesh *m : {&riverMesh, &staticMesh}) {
         EXPECT_GT(m->vertexCount, 0);
         EXPECT_NE(m->vaoId, 0u);
         EXPECT_EQ(m->vertices, nullptr);
@@ -95,6 +114,7 @@ TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
             cpuOnly++;
         }
     EXPECT_GT(cpuOnly, 0);
+    EXPECT_EQ(skirtMesh.vaoId, 0u) << "only its tiles are uploaded";
     buildDrawCells(true);
     std::vector<int> cut;
     for (const DrawCell &d : drawCells) {
@@ -108,9 +128,10 @@ TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
 using CellShape = std::tuple<int, int, int, int, int, int, float, float, float, float>;
 std::vector<CellShape> cellShapes() {
     std::vector<CellShape> out;
-    for (const DrawCell &d : drawCells)
-        out.emplace_back(d.kind, d.layer, d.mesh.triangleCount, d.mesh.vertexCount, d.coarse.triangleCount,
-                         d.far.triangleCount, d.center.x, d.center.y, d.center.z, d.radius);
+    for (const std::vector<DrawCell> *cells : {&drawCells, &skirtTiles})
+        for (const DrawCell &d : *cells)
+            out.emplace_back(d.kind, d.layer, d.mesh.triangleCount, d.mesh.vertexCount, d.coarse.triangleCount,
+                             d.far.triangleCount, d.center.x, d.center.y, d.center.z, d.radius);
     return out;
 }
 
