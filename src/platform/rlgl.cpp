@@ -635,6 +635,8 @@ unsigned long long rlGetMeshTriangleCount(void) { return R.meshTriangles; }
 
 void rlFinish(void) { glFinish(); }
 
+void rlFlush(void) { glFlush(); }
+
 const char *rlGetRendererName(void) {
     if (!R.ready) return "";
     const char *name = (const char *)glGetString(GL_RENDERER);

@@ -524,10 +524,14 @@ void render3D(float time, bool outsideFlight) {
     rlDisableBackfaceCulling();
     const ViewCone view = viewCone();
     drawGround(visibleChunks(view), view);
+    // A software renderer rasterises only what has been flushed, on threads of its own: handed
+    // over part by part, the ground's pixels are filled while this thread submits the city.
+    rlFlush();
     useLitProgram(lit);
     setLitUniforms();
     drawObjectLayers(view);
     drawCity(view, time);
+    rlFlush();
     // The sky writes no depth and lies behind everything: drawn after the ground and the city, it
     // is shaded only where it shows.
     drawSky(time, skyR);
