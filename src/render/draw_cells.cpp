@@ -17,6 +17,7 @@
 
 std::vector<DrawCell> drawCells;
 std::vector<DrawCell> skirtTiles;
+std::vector<Mesh> nearGround;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
 const float DETAIL_RANGE[3] = {500, 1000, 2500};
@@ -29,6 +30,10 @@ constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
 constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
 constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
 constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
+// The near ground drops what lies within the tolerance of the full one: much of the valley floor,
+// little of the mountains. Its colours are the kept vertices', so it keeps a fifth of the
+// triangles even where the ground is flat, for the fields' and banks' colours.
+constexpr float NEAR_GROUND_KEEP = 0.2f;
 // The cells' arrays were allocated on the cutting threads, whose heaps this thread's allocations
 // (the driver's buffers among them) do not reuse: what the uploads free goes back to the system
 // every few chunks, so that the cut cells and their GPU copies never all stay resident at once.
@@ -130,6 +135,7 @@ void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, fl
 
 struct ChunkCells {
     std::vector<DrawCell> cells;  // in the order the chunk's meshes are listed
+    Mesh nearGround;              // the ground within NEAR_GROUND_TOLERANCE
     Mesh ground;                  // coarse ground
     Mesh farGround;               // coarser ground
 };
@@ -152,6 +158,7 @@ ChunkCells cutChunk(int i) {
     cutCells(c.cityTex, i, CELL_CITY_TEX, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
     for (int l = 0; l < VEG_LAYERS; l++)
         cutCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR, out.cells);
+    out.nearGround = nearGroundCopy(c.terrain);
     out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
     out.farGround = simplifiedCopy(c.terrain, FAR_KEEP * COARSE_GROUND_KEEP, FAR_ERROR * COARSE_GROUND_ERROR, true);
     return out;
@@ -223,6 +230,7 @@ void releaseChunkSources(Chunk &c) {
 void freeChunkCells(ChunkCells &c) {
     for (DrawCell &d : c.cells)
         for (Mesh *m : {&d.mesh, &d.coarse, &d.far}) freeProcessorArrays(*m);
+    freeProcessorArrays(c.nearGround);
     freeProcessorArrays(c.ground);
     freeProcessorArrays(c.farGround);
 }
@@ -234,6 +242,8 @@ void uploadChunkCells(ChunkCells &c) {
         uploadAndRelease(d.far);
         drawCells.push_back(d);
     }
+    uploadAndRelease(c.nearGround);
+    nearGround.push_back(c.nearGround);
     uploadAndRelease(c.ground);
     coarseGround.push_back(c.ground);
     uploadAndRelease(c.farGround);
@@ -294,6 +304,12 @@ Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder) {
         if (remap[size_t(v)] != ~0u) copyVertex(m, v, c, int(remap[size_t(v)]));
     for (size_t i = 0; i < made; i++) c.indices[i] = (unsigned short)remap[out[i]];
     return c;
+}
+
+Mesh nearGroundCopy(const Mesh &terrain) {
+    if (terrain.vertexCount <= 0) return {};
+    const float scale = meshopt_simplifyScale(terrain.vertices, size_t(terrain.vertexCount), 3 * sizeof(float));
+    return simplifiedCopy(terrain, NEAR_GROUND_KEEP, NEAR_GROUND_TOLERANCE / scale, true);
 }
 
 void uploadAndRelease(Mesh &m) {
@@ -380,7 +396,7 @@ void unloadDrawCells() {
     for (DrawCell &d : skirtTiles)
         if (d.mesh.vertexCount > 0) UnloadMesh(d.mesh);
     skirtTiles.clear();
-    for (std::vector<Mesh> *level : {&coarseGround, &farGround}) {
+    for (std::vector<Mesh> *level : {&nearGround, &coarseGround, &farGround}) {
         for (Mesh &g : *level)
             if (g.vertexCount > 0) UnloadMesh(g);
         level->clear();

@@ -7,8 +7,9 @@
 #include "raylib.h"
 #include "world/vegetation.h"
 
-inline constexpr int CELLS_PER_CHUNK_SIDE = 4;   // cells across one 1500 m chunk
-inline constexpr int CELL_MAX_VERTICES = 65535;  // 16-bit indices
+inline constexpr int CELLS_PER_CHUNK_SIDE = 4;        // cells across one 1500 m chunk
+inline constexpr int CELL_MAX_VERTICES = 65535;       // 16-bit indices
+inline constexpr float NEAR_GROUND_TOLERANCE = 0.5f;  // m the near ground may leave the full one
 
 // What a cell holds: the material it is drawn with and, for vegetation, its layer.
 enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_SKIRT };
@@ -28,6 +29,7 @@ struct DrawCell {
 //
 extern std::vector<DrawCell> drawCells;   // every cell, chunk by chunk
 extern std::vector<DrawCell> skirtTiles;  // the skirt cut into 3 km squares (mesh only), culled on their own
+extern std::vector<Mesh> nearGround;      // per chunk: nearGroundCopy of the ground; empty where it saved nothing
 extern std::vector<Mesh> coarseGround;    // per chunk: the ground simplified with its border kept
 extern std::vector<Mesh> farGround;       // per chunk: simplified further, border kept, for beyond the far range
 extern const float DETAIL_RANGE[3];       // m per quality: full meshes within, coarse ones beyond
@@ -44,6 +46,9 @@ std::vector<Mesh> indexTriangles(const Mesh &m, const std::vector<int> &tris, bo
 // A simplified copy of an indexed mesh with about `keep` of its triangles, vertices shared with
 // none of m's arrays; lockBorder keeps the open edges where they are. Not uploaded.
 Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
+// A copy of a chunk's indexed ground that keeps within about NEAR_GROUND_TOLERANCE of it and its
+// border where it is: only the near-flat parts lose triangles. Not uploaded.
+Mesh nearGroundCopy(const Mesh &terrain);
 // Uploads m and frees its arrays on the processor, indices included (it still draws indexed).
 void uploadAndRelease(Mesh &m);
 // The cells in two halves, for a cut on the world build's threads while the window's thread

@@ -59,6 +59,8 @@ constexpr float PEOPLE_RANGE[3] = {400, 650, PEOPLE_DRAW_RANGE};
 // Fraction of the fog distance per quality beyond which city cells are skipped: at 0.8 the fog
 // covers 85 % of their colour.
 constexpr float CITY_REACH[3] = {0.8f, 0.9f, 1};
+// Per quality: whether the ground within the detail range is drawn from its near copy.
+constexpr bool NEAR_GROUND_UP_CLOSE[3] = {true, false, false};
 
 void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -249,12 +251,15 @@ const Mesh &cellMesh(const DrawCell &d) {
     return d.coarse.vertexCount > 0 && copy >= 1 ? d.coarse : d.mesh;
 }
 
-// The chunk's full ground within the detail range, its coarse and far copies beyond, as for cells.
+// The chunk's full ground within the detail range (its near copy at the low qualities), its coarse
+// and far copies beyond, as for cells.
 const Mesh &groundMesh(const Chunk &c) {
     const size_t i = size_t(&c - terrainChunks.data());
     const int copy = copyAtDistance(chunkDistance(c, cam.position), S.quality);
     if (i < farGround.size() && farGround[i].vertexCount > 0 && copy == 2) return farGround[i];
     if (i < coarseGround.size() && coarseGround[i].vertexCount > 0 && copy >= 1) return coarseGround[i];
+    const bool nearCopy = NEAR_GROUND_UP_CLOSE[std::clamp(S.quality, 0, 2)];
+    if (nearCopy && i < nearGround.size() && nearGround[i].vertexCount > 0) return nearGround[i];
     return c.terrain;
 }
 

@@ -2,9 +2,12 @@
 // once, in uploaded indexed meshes, a coarse ground per chunk and the skirt in tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "world/build_threads.h"
+#include "world/terrain.h"
 
 #include "render/draw_cells.h"
 #include "rlgl.h"
@@ -44,6 +47,7 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     EXPECT_GT(chunkCity, 100000);
     EXPECT_EQ(cellCity, chunkCity);
     for (int l = 0; l < VEG_LAYERS; l++) EXPECT_EQ(cellVeg[l], chunkVeg[l]) << "layer " << l;
+    ASSERT_EQ(nearGround.size(), terrainChunks.size());
     ASSERT_EQ(coarseGround.size(), terrainChunks.size());
     ASSERT_EQ(farGround.size(), terrainChunks.size());
     for (size_t i = 0; i < coarseGround.size(); i++) {
@@ -51,6 +55,74 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
         EXPECT_LT(coarseGround[i].triangleCount, terrainChunks[i].terrain.triangleCount / 2);
         EXPECT_LT(farGround[i].triangleCount, coarseGround[i].triangleCount);
     }
+}
+
+// Height of the indexed mesh m above (x, z), from the first triangle whose ground projection
+// holds the point; NaN where none does. `near` lists the triangles to try.
+float meshHeightAt(const Mesh &m, const std::vector<int> &near, float x, float z) {
+    for (int t : near) {
+        const float *a = m.vertices + 3 * m.indices[3 * t], *b = m.vertices + 3 * m.indices[3 * t + 1],
+                    *c = m.vertices + 3 * m.indices[3 * t + 2];
+        const float d = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2]);
+        if (std::fabs(d) < 1e-6f) continue;
+        const float u = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / d;
+        const float v = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / d;
+        if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+        return u * a[1] + v * b[1] + (1 - u - v) * c[1];
+    }
+    return std::nanf("");
+}
+
+// The greatest height difference between the full ground's vertices and the copy's surface.
+float worstHeightGap(const Mesh &full, const Mesh &copy) {
+    // Triangles by the 25 m grid squares their ground boxes touch, so each point tries a few.
+    const float x0 = full.vertices[0], z0 = full.vertices[2];
+    const int side = CHUNK_CELLS + 1;
+    std::vector<std::vector<int>> buckets(size_t(side * side));
+    auto square = [&](float v, float o) { return std::clamp(int(std::floor((v - o) / 25.0f)), 0, side - 1); };
+    for (int t = 0; t < copy.triangleCount; t++) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 3; k++) {
+            const float *p = copy.vertices + 3 * copy.indices[3 * t + k];
+            lo[0] = std::min(lo[0], p[0]), hi[0] = std::max(hi[0], p[0]);
+            lo[1] = std::min(lo[1], p[2]), hi[1] = std::max(hi[1], p[2]);
+        }
+        for (int i = square(lo[0], x0); i <= square(hi[0], x0); i++)
+            for (int k = square(lo[1], z0); k <= square(hi[1], z0); k++) buckets[size_t(k * side + i)].push_back(t);
+    }
+    float worst = 0;
+    for (int v = 0; v < full.vertexCount; v++) {
+        const float *p = full.vertices + 3 * v;
+        const float h = meshHeightAt(copy, buckets[size_t(square(p[2], z0) * side + square(p[0], x0))], p[0], p[2]);
+        worst = std::max(worst, std::isnan(h) ? 1e30f : std::fabs(h - p[1]));
+    }
+    return worst;
+}
+
+// The near ground follows the full one closely (the coarse one strays by many metres) and is
+// lighter where the ground is flat; every point of the chunk is still covered.
+TEST_F(WorldCells, NearGroundKeepsTheHeightsAndDropsTrianglesOnTheFlat) {
+    const Chunk &runway = terrainChunks[size_t(chunkOf(0, -300))];
+    int lighter = 0;
+    float worstNear = 0, worstCoarse = 0;
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        const Mesh &full = terrainChunks[i].terrain;
+        ASSERT_NE(full.vertices, nullptr);
+        Mesh near = nearGroundCopy(full);
+        if (near.vertexCount == 0) continue;
+        lighter += near.triangleCount < full.triangleCount;
+        worstNear = std::max(worstNear, worstHeightGap(full, near));
+        Mesh coarse = simplifiedCopy(full, 0.2f, 0.004f, true);
+        worstCoarse = std::max(worstCoarse, worstHeightGap(full, coarse));
+        UnloadMesh(coarse);
+        if (&terrainChunks[i] == &runway) { EXPECT_LT(near.triangleCount, full.triangleCount / 2); }
+        UnloadMesh(near);
+    }
+    EXPECT_GT(lighter, 32);
+    // The tolerance is a distance from the surface: on the steepest slopes the height differs by a
+    // few times more.
+    EXPECT_LE(worstNear, 6 * NEAR_GROUND_TOLERANCE);
+    EXPECT_GT(worstCoarse, 12 * NEAR_GROUND_TOLERANCE) << "the check tells a close copy from a loose one";
 }
 
 // The skirt in tiles: each of its triangles once, in uploaded indexed meshes small enough to be
