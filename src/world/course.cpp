@@ -14,6 +14,7 @@
 std::vector<Ring> rings;
 std::vector<Balloon> balloons;
 Mesh ringMesh = {};
+Mesh ringFarMesh = {};
 Mesh beamMesh = {};
 Mesh balloonMesh = {};
 
@@ -36,6 +37,8 @@ constexpr uint32_t BALLOON_SEED = 33;
 
 constexpr float RING_RADIUS = 20, RING_TUBE = 1.6f;
 constexpr int RING_SEGMENTS = 48, RING_TUBE_SEGMENTS = 10;
+// A ring beyond a few hundred metres is a few pixels thick: a third of the segments look the same.
+constexpr int RING_FAR_SEGMENTS = 16, RING_FAR_TUBE_SEGMENTS = 4;
 
 // The highest ground (never below 0) on a circle of `count` points at angles 0, 1, 2 ... rad.
 float highestAround(float x, float z, float radius, int count) {
@@ -101,6 +104,9 @@ void buildRings() {
     MeshBuilder ring;
     addTorus(ring, RING_RADIUS, RING_TUBE, RING_SEGMENTS, RING_TUBE_SEGMENTS);
     ringMesh = worldMesh(ring);
+    MeshBuilder far;
+    addTorus(far, RING_RADIUS, RING_TUBE, RING_FAR_SEGMENTS, RING_FAR_TUBE_SEGMENTS);
+    ringFarMesh = worldMesh(far);
     MeshBuilder beam;
     beam.cylY({0, 0, 0}, 3000, 2.5f, 2.5f, 12, false);
     beamMesh = worldMesh(beam);

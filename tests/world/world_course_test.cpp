@@ -52,24 +52,31 @@ TEST_F(Course, RingsFloatAboveTheHighestGroundAroundThem) {
     }
 }
 
-TEST_F(Course, RingMeshIsATorusFacingZ) {
-    const Mesh &m = ringMesh;
-    ASSERT_EQ(m.triangleCount, 2 * 48 * 10);
-    for (int v = 0; v < m.vertexCount; ++v) {
-        const float x = m.vertices[3 * v], y = m.vertices[3 * v + 1], z = m.vertices[3 * v + 2];
-        const float d = std::sqrt(x * x + y * y) - 20;
-        ASSERT_NEAR(d * d + z * z, 1.6f * 1.6f, 1e-3f);
-    }
-    // Outward winding: every face normal points away from the tube's centre circle.
-    for (int t = 0; t < m.triangleCount; ++t) {
-        const Vector3 a = worldtest::triVertex(m, t, 0), b = worldtest::triVertex(m, t, 1),
-                      c = worldtest::triVertex(m, t, 2);
-        const Vector3 g = Vector3Scale(Vector3Add(Vector3Add(a, b), c), 1.0f / 3);
-        const float rho = std::sqrt(g.x * g.x + g.y * g.y);
-        const Vector3 core = {20 * g.x / rho, 20 * g.y / rho, 0};
-        ASSERT_GT(Vector3DotProduct(Vector3CrossProduct(Vector3Subtract(b, a), Vector3Subtract(c, a)),
-                                    Vector3Subtract(g, core)),
-                  0);
+// The ring and its copy for afar: the same torus, each segment wound outward.
+TEST_F(Course, RingMeshesAreToriFacingZ) {
+    const struct {
+        const Mesh *mesh;
+        int around, sides;
+    } cases[] = {{&ringMesh, 48, 10}, {&ringFarMesh, 16, 4}};
+    for (const auto &c : cases) {
+        const Mesh &m = *c.mesh;
+        ASSERT_EQ(m.triangleCount, 2 * c.around * c.sides);
+        for (int v = 0; v < m.vertexCount; ++v) {
+            const float x = m.vertices[3 * v], y = m.vertices[3 * v + 1], z = m.vertices[3 * v + 2];
+            const float d = std::sqrt(x * x + y * y) - 20;
+            ASSERT_NEAR(d * d + z * z, 1.6f * 1.6f, 1e-3f);
+        }
+        // Outward winding: every face normal points away from the tube's centre circle.
+        for (int t = 0; t < m.triangleCount; ++t) {
+            const Vector3 a = worldtest::triVertex(m, t, 0), b = worldtest::triVertex(m, t, 1),
+                          c = worldtest::triVertex(m, t, 2);
+            const Vector3 g = Vector3Scale(Vector3Add(Vector3Add(a, b), c), 1.0f / 3);
+            const float rho = std::sqrt(g.x * g.x + g.y * g.y);
+            const Vector3 core = {20 * g.x / rho, 20 * g.y / rho, 0};
+            ASSERT_GT(Vector3DotProduct(Vector3CrossProduct(Vector3Subtract(b, a), Vector3Subtract(c, a)),
+                                        Vector3Subtract(g, core)),
+                      0);
+        }
     }
 }
 
