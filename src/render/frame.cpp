@@ -306,17 +306,17 @@ void drawRunwayAndRotors(float time) {
     for (const Turbine &tb : turbines) drawLit(rotorMesh, rotorMatrix(tb, time), WHITE, 0.2f, 0);
 }
 
-// A ring beyond the detail range from its copy with fewer segments, like the cells.
-const Mesh &ringMeshAt(Vector3 p) {
-    const bool far = copyAtDistance(Vector3Distance(p, cam.position), S.quality) >= 1;
-    return far && ringFarMesh.vertexCount > 0 ? ringFarMesh : ringMesh;
+// A ring or balloon beyond the detail range from its copy with fewer segments, like the cells.
+const Mesh &meshAt(Vector3 p, const Mesh &full, const Mesh &far) {
+    const bool afar = copyAtDistance(Vector3Distance(p, cam.position), S.quality) >= 1;
+    return afar && far.vertexCount > 0 ? far : full;
 }
 
 // The next ring is opaque and drawn with the opaque scene.
 void drawNextRing() {
     if (P.ringIdx < 0 || P.ringIdx >= (int)rings.size()) return;
-    drawLit(ringMeshAt(rings[P.ringIdx].pos), TRS(rings[P.ringIdx].pos, rings[P.ringIdx].rot, {1, 1, 1}), RING_NEXT,
-            0.8f, 0.45f);
+    drawLit(meshAt(rings[P.ringIdx].pos, ringMesh, ringFarMesh),
+            TRS(rings[P.ringIdx].pos, rings[P.ringIdx].rot, {1, 1, 1}), RING_NEXT, 0.8f, 0.45f);
 }
 
 // The later rings are translucent: drawn after the opaque scene without depth writes, so nothing
@@ -324,7 +324,8 @@ void drawNextRing() {
 void drawLaterRings() {
     rlDisableDepthMask();
     for (int i = std::max(P.ringIdx + 1, 0); i < (int)rings.size(); i++)
-        drawLit(ringMeshAt(rings[i].pos), TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), RING_LATER, 0.0f, 0.7f);
+        drawLit(meshAt(rings[i].pos, ringMesh, ringFarMesh), TRS(rings[i].pos, rings[i].rot, {1, 1, 1}), RING_LATER,
+                0.0f, 0.7f);
     rlDrawRenderBatchActive();
     rlEnableDepthMask();
 }
@@ -334,7 +335,7 @@ void drawBalloons(float time) {
     for (const Balloon &b : balloons) {
         if (!b.alive) continue;
         Vector4 spin = QuaternionFromAxisAngle({0, 1, 0}, 0.1f * time + b.phase);
-        drawLit(balloonMesh, TRS(b.current, spin, {1, 1, 1}), b.color, 0.5f, 0);
+        drawLit(meshAt(b.current, balloonMesh, balloonFarMesh), TRS(b.current, spin, {1, 1, 1}), b.color, 0.5f, 0);
     }
 }
 

@@ -17,6 +17,7 @@ Mesh ringMesh = {};
 Mesh ringFarMesh = {};
 Mesh beamMesh = {};
 Mesh balloonMesh = {};
+Mesh balloonFarMesh = {};
 
 namespace {
 
@@ -131,4 +132,9 @@ void buildBalloons() {
     b.color = {255, 255, 255, 255};
     b.box({0, -16, 0}, {1.4f, 1.1f, 1.4f});
     balloonMesh = worldMesh(b);
+    // Afar: a coarser envelope and the tag; the 6 cm string is far below a pixel.
+    MeshBuilder far;
+    far.ellipsoid({0, 0, 0}, {6.5f, 7.475f, 6.5f}, 8);
+    far.box({0, -16, 0}, {1.4f, 1.1f, 1.4f});
+    balloonFarMesh = worldMesh(far);
 }

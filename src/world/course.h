@@ -27,10 +27,11 @@ inline constexpr int RING_COUNT = 10, BALLOON_COUNT = 16;
 //
 extern std::vector<Ring> rings;  // in course order
 extern std::vector<Balloon> balloons;
-extern Mesh ringMesh;     // torus of radius 20 in the local x-y plane
-extern Mesh ringFarMesh;  // the same torus with fewer segments, for rings afar
-extern Mesh beamMesh;     // guide beam: vertical cylinder 3000 m tall from the origin
-extern Mesh balloonMesh;  // envelope, string and tag, white (tinted when drawn)
+extern Mesh ringMesh;        // torus of radius 20 in the local x-y plane
+extern Mesh ringFarMesh;     // the same torus with fewer segments, for rings afar
+extern Mesh beamMesh;        // guide beam: vertical cylinder 3000 m tall from the origin
+extern Mesh balloonMesh;     // envelope, string and tag, white (tinted when drawn)
+extern Mesh balloonFarMesh;  // coarser envelope and the tag, for balloons afar
 
 void buildRings();     // rings, ringMesh, ringFarMesh and beamMesh
-void buildBalloons();  // balloons and balloonMesh
+void buildBalloons();  // balloons, balloonMesh and balloonFarMesh

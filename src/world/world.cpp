@@ -204,8 +204,9 @@ PartsBuilt partsBuilt;
 
 // Every mesh the world build makes outside the chunks, in one list for the release and the upload.
 std::vector<Mesh *> singleMeshes() {
-    std::vector<Mesh *> list = {&skirtMesh, &riverMesh,   &staticMesh,  &tracerMesh, &discMesh,  &rotorMesh,
-                                &ringMesh,  &ringFarMesh, &balloonMesh, &beamMesh,   &wheelMesh, &cabinMesh};
+    std::vector<Mesh *> list = {&skirtMesh, &riverMesh, &staticMesh,  &tracerMesh,  &discMesh,
+                                &rotorMesh, &ringMesh,  &ringFarMesh, &balloonMesh, &balloonFarMesh,
+                                &beamMesh,  &wheelMesh, &cabinMesh};
     for (Mesh &m : personBody) list.push_back(&m);
     for (Mesh &m : personLegs) list.push_back(&m);
     return list;

@@ -103,9 +103,11 @@ TEST_F(WorldBuild, MatchesTheRecordedValley) {
 // Meshes made on the build's threads are uploaded once it is joined: one left out would be invisible.
 TEST_F(WorldBuild, EveryMeshIsOnTheGpuOnceTheBuildIsFinished) {
     std::vector<std::pair<const char *, const Mesh *>> meshes = {
-        {"skirt", &skirtMesh}, {"river", &riverMesh},     {"static", &staticMesh}, {"tracer", &tracerMesh},
-        {"disc", &discMesh},   {"rotor", &rotorMesh},     {"ring", &ringMesh},     {"ring afar", &ringFarMesh},
-        {"beam", &beamMesh},   {"balloon", &balloonMesh}, {"wheel", &wheelMesh},   {"cabin", &cabinMesh}};
+        {"skirt", &skirtMesh},   {"river", &riverMesh},       {"static", &staticMesh},
+        {"tracer", &tracerMesh}, {"disc", &discMesh},         {"rotor", &rotorMesh},
+        {"ring", &ringMesh},     {"ring afar", &ringFarMesh}, {"balloon afar", &balloonFarMesh},
+        {"beam", &beamMesh},     {"balloon", &balloonMesh},   {"wheel", &wheelMesh},
+        {"cabin", &cabinMesh}};
     for (const Mesh &m : personBody) meshes.push_back({"person body", &m});
     for (const Mesh &m : personLegs) meshes.push_back({"person legs", &m});
     for (const Chunk &c : terrainChunks) {
