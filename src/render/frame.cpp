@@ -164,8 +164,15 @@ void drawShadowWorld(Vector3 centre) {
     for (const Chunk &c : terrainChunks)
         if (horizontalDist(c.center, centre) - c.radius <= SHADOW_SPAN)
             drawIfFilled(c.terrain, depthMat, MatrixIdentity());
-    for (const DrawCell &d : drawCells)
-        if (d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN) drawIfFilled(d.mesh, depthMat, MatrixIdentity());
+    // Where the light enters a closed shape it meets a face turned to it: the city's faces turned
+    // away add nothing to the map (see drawCity).
+    for (const bool city : {true, false}) {
+        if (city) rlEnableBackfaceCulling();
+        for (const DrawCell &d : drawCells)
+            if ((d.kind != CELL_VEG) == city && d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN)
+                drawIfFilled(d.mesh, depthMat, MatrixIdentity());
+        rlDisableBackfaceCulling();
+    }
     drawIfFilled(staticMesh, depthMat, MatrixIdentity());
 }
 
@@ -289,12 +296,26 @@ void drawObjectLayers(const ViewCone &view) {
     }
 }
 
+// The city cells drawn from their full meshes (full) or from their simplified copies (!full).
+void drawCityCells(const ViewCone &view, bool full) {
+    const float reach = CITY_REACH[std::clamp(S.quality, 0, 2)];
+    for (const DrawCell &d : drawCells) {
+        if (d.kind == CELL_VEG || !cellShown(d, view, reach)) continue;
+        const Mesh &m = cellMesh(d);
+        if ((&m == &d.mesh) == full) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
+    }
+}
+
 void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
-    for (const DrawCell &d : drawCells)
-        if (d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]))
-            drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
+    // The city is built of closed shapes wound the way their normals point, so no back face ever
+    // shows: culled, they cost the renderer no setup. A simplified copy may have flipped a
+    // triangle, so the copies stay two-sided.
+    rlEnableBackfaceCulling();
+    drawCityCells(view, true);
+    rlDisableBackfaceCulling();
+    drawCityCells(view, false);
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());

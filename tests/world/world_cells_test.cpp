@@ -9,6 +9,7 @@
 #include "world/build_threads.h"
 #include "world/terrain.h"
 
+#include "raymath.h"
 #include "render/draw_cells.h"
 #include "rlgl.h"
 #include "world_fixture.h"
@@ -55,6 +56,25 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
         EXPECT_LT(coarseGround[i].triangleCount, terrainChunks[i].terrain.triangleCount / 2);
         EXPECT_LT(farGround[i].triangleCount, coarseGround[i].triangleCount);
     }
+}
+
+// The city's full cells are drawn with back faces culled: that hides nothing only if every
+// triangle is wound the way its normal points (a box face wound inward would vanish from outside).
+TEST_F(WorldCells, CityTrianglesAreWoundAsTheirNormalsPoint) {
+    long checked = 0;
+    for (const Chunk &c : terrainChunks)
+        for (const Mesh *m : {&c.cityPlain, &c.cityTex}) {
+            ASSERT_TRUE(m->vertexCount == 0 || m->vertices) << "the chunk meshes are kept";
+            for (int t = 0; t < m->vertexCount / 3; t++) {
+                const float *p = m->vertices + 9 * t, *n = m->normals + 9 * t;
+                const Vector3 a = {p[0], p[1], p[2]}, b = {p[3], p[4], p[5]}, e = {p[6], p[7], p[8]};
+                const Vector3 face = Vector3CrossProduct(Vector3Subtract(b, a), Vector3Subtract(e, a));
+                const Vector3 normal = {n[0] + n[3] + n[6], n[1] + n[4] + n[7], n[2] + n[5] + n[8]};
+                ASSERT_GT(Vector3DotProduct(face, normal), 0) << "triangle at " << a.x << ", " << a.y << ", " << a.z;
+                checked++;
+            }
+        }
+    EXPECT_GT(checked, 100000);
 }
 
 // Height of the indexed mesh m above (x, z), from the first triangle whose ground projection
