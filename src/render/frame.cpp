@@ -164,15 +164,12 @@ void drawShadowWorld(Vector3 centre) {
     for (const Chunk &c : terrainChunks)
         if (horizontalDist(c.center, centre) - c.radius <= SHADOW_SPAN)
             drawIfFilled(c.terrain, depthMat, MatrixIdentity());
-    // Where the light enters a closed shape it meets a face turned to it: the city's faces turned
-    // away add nothing to the map (see drawCity).
-    for (const bool city : {true, false}) {
-        if (city) rlEnableBackfaceCulling();
-        for (const DrawCell &d : drawCells)
-            if ((d.kind != CELL_VEG) == city && d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN)
-                drawIfFilled(d.mesh, depthMat, MatrixIdentity());
-        rlDisableBackfaceCulling();
-    }
+    // Where the light enters a closed shape it meets a face turned to it: the cells' faces turned
+    // away add nothing to the map (see drawShownCells).
+    rlEnableBackfaceCulling();
+    for (const DrawCell &d : drawCells)
+        if (d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN) drawIfFilled(d.mesh, depthMat, MatrixIdentity());
+    rlDisableBackfaceCulling();
     drawIfFilled(staticMesh, depthMat, MatrixIdentity());
 }
 
@@ -286,36 +283,42 @@ void drawGround(const std::vector<const Chunk *> &chunks, const ViewCone &view) 
             drawIfFilled(t.mesh, litMat, MatrixIdentity());
 }
 
-void drawObjectLayers(const ViewCone &view) {
-    setLit(0.05f, 0, 0);
+bool vegetationShown(const DrawCell &d, const ViewCone &view) {
     const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
-    for (const DrawCell &d : drawCells) {
-        if (d.kind != CELL_VEG || d.layer > top || !cellShown(d, view)) continue;
-        if (d.layer == 0 || cellDistance(d, cam.position) < 0.7f * E.fogFar)
-            drawIfFilled(cellMesh(d), litMat, MatrixIdentity());
-    }
+    if (d.kind != CELL_VEG || d.layer > top || !cellShown(d, view)) return false;
+    return d.layer == 0 || cellDistance(d, cam.position) < 0.7f * E.fogFar;
 }
 
-// The city cells drawn from their full meshes (full) or from their simplified copies (!full).
-void drawCityCells(const ViewCone &view, bool full) {
-    const float reach = CITY_REACH[std::clamp(S.quality, 0, 2)];
+bool cityShown(const DrawCell &d, const ViewCone &view) {
+    return d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]);
+}
+
+// The cells `shown` passes, drawn from their full meshes (full) or from their simplified copies.
+// Trees and the city are closed shapes wound the way their normals point, so no back face of a
+// full mesh ever shows: culled, they cost the renderer no setup. A simplified copy may have
+// flipped a triangle, so the copies stay two-sided.
+void drawShownCells(const ViewCone &view, bool (*shown)(const DrawCell &, const ViewCone &)) {
+    std::vector<const DrawCell *> copies;
+    rlEnableBackfaceCulling();
     for (const DrawCell &d : drawCells) {
-        if (d.kind == CELL_VEG || !cellShown(d, view, reach)) continue;
+        if (!shown(d, view)) continue;
         const Mesh &m = cellMesh(d);
-        if ((&m == &d.mesh) == full) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
+        if (&m == &d.mesh) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
+        else copies.push_back(&d);
     }
+    rlDisableBackfaceCulling();
+    for (const DrawCell *d : copies) drawIfFilled(cellMesh(*d), cellMaterial(*d), MatrixIdentity());
+}
+
+void drawObjectLayers(const ViewCone &view) {
+    setLit(0.05f, 0, 0);
+    drawShownCells(view, vegetationShown);
 }
 
 void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
-    // The city is built of closed shapes wound the way their normals point, so no back face ever
-    // shows: culled, they cost the renderer no setup. A simplified copy may have flipped a
-    // triangle, so the copies stay two-sided.
-    rlEnableBackfaceCulling();
-    drawCityCells(view, true);
-    rlDisableBackfaceCulling();
-    drawCityCells(view, false);
+    drawShownCells(view, cityShown);
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());

@@ -58,12 +58,12 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     }
 }
 
-// The city's full cells are drawn with back faces culled: that hides nothing only if every
-// triangle is wound the way its normal points (a box face wound inward would vanish from outside).
-TEST_F(WorldCells, CityTrianglesAreWoundAsTheirNormalsPoint) {
+// The full cells are drawn with back faces culled: that hides nothing only if every triangle of
+// the city and the trees is wound the way its normal points (a face wound inward would vanish).
+TEST_F(WorldCells, CityAndTreeTrianglesAreWoundAsTheirNormalsPoint) {
     long checked = 0;
     for (const Chunk &c : terrainChunks)
-        for (const Mesh *m : {&c.cityPlain, &c.cityTex}) {
+        for (const Mesh *m : {&c.cityPlain, &c.cityTex, &c.veg[0], &c.veg[1], &c.veg[2]}) {
             ASSERT_TRUE(m->vertexCount == 0 || m->vertices) << "the chunk meshes are kept";
             for (int t = 0; t < m->vertexCount / 3; t++) {
                 const float *p = m->vertices + 9 * t, *n = m->normals + 9 * t;
@@ -74,7 +74,7 @@ TEST_F(WorldCells, CityTrianglesAreWoundAsTheirNormalsPoint) {
                 checked++;
             }
         }
-    EXPECT_GT(checked, 100000);
+    EXPECT_GT(checked, 500000);
 }
 
 // Height of the indexed mesh m above (x, z), from the first triangle whose ground projection
