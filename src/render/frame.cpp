@@ -278,12 +278,21 @@ void drawObjectLayers(const ViewCone &view) {
     }
 }
 
+const Mesh NO_MESH = {};
+
+// A city square's full meshes within the detail range; beyond it its forms cells' coarse or far copy.
+const Mesh &cityCellMesh(const DrawCell &d) {
+    const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
+    if (d.kind != CELL_CITY_FORMS) return copy == 0 ? d.mesh : NO_MESH;
+    return copy == 2 ? d.far : copy == 1 ? d.coarse : NO_MESH;
+}
+
 void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
     for (const DrawCell &d : drawCells)
         if (d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]))
-            drawIfFilled(cellMesh(d), cellMaterial(d), MatrixIdentity());
+            drawIfFilled(cityCellMesh(d), cellMaterial(d), MatrixIdentity());
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());
