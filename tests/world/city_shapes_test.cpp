@@ -139,7 +139,8 @@ struct FormCase {
 const FormCase FORM_CASES[] = {
     {200, 200, 10, 8},     {375.2f, 100, 12.5f, 8}, {374.9f, 375.1f, 8, 12.5f}, {375, 375, 10, 10},
     {1, 1, 11, 9},         {-2, 749.8f, 9, 11},     {750.4f, 1124.6f, 46, 36},  {1120, 751, 95, 12},
-    {3.5f, 600, 8, 12.5f}, {600, 373, 12, 8},
+    {3.5f, 600, 8, 12.5f}, {600, 373, 12, 8},       {370, 200, 12, 8},          {200, 380, 8, 12},
+    {754, 746, 10, 10},
 };
 
 // A form stands in for its shape from the detail range on: it must fall into exactly the cells its
