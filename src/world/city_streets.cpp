@@ -31,7 +31,8 @@ constexpr float SEAM = 0.05f;        // neighbouring deck boxes overlap so no po
 constexpr float CHUNK_SIZE = CHUNK_CELLS * HEIGHT_GRID_STEP;    // m, side of a terrain chunk
 constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;  // m, side of a draw cell
 // The forms' ribbons join this many road points into one straight piece.
-constexpr int COARSE_STRIDE = 3, FAR_STRIDE = 16;
+constexpr int COARSE_STRIDE = 4, FAR_STRIDE = 16;
+constexpr float FAR_ROAD_WIDTH = 16;  // m: narrower streets have no far form
 
 // One asphalt for every road: crossing ribbons lie at the same height, so they must not differ.
 const Color ROAD = {70, 72, 76, 255};
@@ -145,7 +146,7 @@ std::vector<Vector3> everyNth(const std::vector<Vector3> &pts, int stride) {
 void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
     ribbonPieces(pts, width, c, CHUNK_SIZE, plainBuilder);
     ribbonPieces(everyNth(pts, COARSE_STRIDE), width, c, CELL_SIZE, coarseBuilder);
-    ribbonPieces(everyNth(pts, FAR_STRIDE), width, c, CELL_SIZE, farBuilder);
+    if (width >= FAR_ROAD_WIDTH) ribbonPieces(everyNth(pts, FAR_STRIDE), width, c, CELL_SIZE, farBuilder);
 }
 
 // Closes the polyline so far: its ribbon and its map line.

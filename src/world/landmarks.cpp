@@ -22,7 +22,7 @@ const Color GRASS = {86, 140, 62, 255};
 const Color TRUNK_GREEN = {70, 128, 58, 255};
 
 constexpr float NO_BOX = -2;       // tag value for parts that get no collision box
-constexpr float FAR_SOLID_M = 20;  // m: shorter boxes have no far form
+constexpr float FAR_SOLID_M = 32;  // m: shorter boxes have no far form
 
 // Lowest ground under the centre and four corners of a w x d lot, minus 0.3 m.
 float lotFoot(float x, float z, float w, float d) {
@@ -49,14 +49,14 @@ void roofOf(Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roo
         addGableRoof(*b, base, w, d, h, ridgeAlongX, roofColor, gableColor);
 }
 
-// A plain box from y0 to y1, with its collision box unless tag is NO_BOX. The coarse forms keep it,
-// the far ones only when it is at least FAR_SOLID_M long.
+// A plain box from y0 to y1, with its collision box unless tag is NO_BOX. Its forms are the same box
+// without a bottom, in the coarse forms always, in the far ones when it is at least FAR_SOLID_M long.
 void solid(float x, float z, float w, float d, float y0, float y1, Color c, float tag) {
-    MeshBuilder *builders[3] = {&plainBuilder(x, z), &coarseBuilder(x, z), &farBuilder(x, z)};
-    for (int i = 0; i < (std::max(w, d) >= FAR_SOLID_M ? 3 : 2); i++) {
-        builders[i]->color = c;
-        builders[i]->box({x, (y0 + y1) / 2, z}, {w, y1 - y0, d});
-    }
+    MeshBuilder &b = plainBuilder(x, z);
+    b.color = c;
+    b.box({x, (y0 + y1) / 2, z}, {w, y1 - y0, d});
+    addBlock(coarseBuilder(x, z), {x, y0, z}, w, d, y1 - y0, c, c);
+    if (std::max(w, d) >= FAR_SOLID_M) addBlock(farBuilder(x, z), {x, y0, z}, w, d, y1 - y0, c, c);
     if (tag != NO_BOX) boxOf(x, z, w, d, y0, y1, int(tag));
 }
 
