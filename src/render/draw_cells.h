@@ -16,8 +16,9 @@ inline constexpr int CELL_MAX_VERTICES = 65535;  // 16-bit indices
 enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_CITY_FORMS };
 
 struct DrawCell {
-    Mesh mesh;       // indexed; the cell's triangles in the order the world build made them
-    Mesh coarse;     // simplified copy for beyond the detail range; vertexCount 0 where none was made
+    Mesh mesh;       // indexed; the cell's triangles in the order the world build made them (none in a forms cell)
+    Mesh coarse;     // for beyond the detail range: a simplified copy (vegetation), the coarse forms (a forms
+                     // cell); vertexCount 0 where none was made
     Mesh far;        // coarser still, for beyond the far range; vertexCount 0 where none
     Vector3 center;  // centre of the triangles' bounding box (for the city, of its whole square's), m
     float radius;    // half the box diagonal, m

@@ -18,7 +18,8 @@ struct CityBuild {
     std::vector<MeshBuilder> plain;  // per chunk: houses, roofs, roads, trees, details
     // Per chunk, plain material: the shapes' simplified forms, drawn beyond the detail range
     // (`coarse`) and beyond the far range (`far`). Each form is built from the values its full
-    // shape drew and covers the same ground, so it falls into the same draw cells.
+    // shape drew and covers the same ground, so it falls into the same draw cells; a street's forms
+    // are longer pieces that stop at the cells' borders.
     std::vector<MeshBuilder> coarse;
     std::vector<MeshBuilder> far;
     Color facadeMean;  // mean colour of the facade texture: what a textured wall looks like from afar
