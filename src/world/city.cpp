@@ -169,11 +169,14 @@ static void clearCity() {
     UnloadImage(facade);
 }
 
-// The forms are only ever cut into draw cells, on the processor: never uploaded.
+// The forms are only ever cut into draw cells, on the processor: never uploaded, and drawn with
+// the plain material, which reads no texture coordinates.
 static void replaceForms(Mesh &slot, MeshBuilder &b) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
     slot = b.arrays();
     b = MeshBuilder();
+    MemFree(slot.texcoords);
+    slot.texcoords = nullptr;
 }
 
 // The builder is emptied as soon as its mesh is made, so that the peak memory of the build holds
