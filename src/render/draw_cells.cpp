@@ -27,7 +27,6 @@ namespace {
 
 constexpr float CHUNK_SIZE = CHUNK_CELLS * HEIGHT_GRID_STEP;  // m
 constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;
-constexpr float COARSE_CITY_KEEP = 0.3f, COARSE_CITY_ERROR = 0.02f;
 constexpr float COARSE_VEG_KEEP = 0.25f, COARSE_VEG_ERROR = 0.03f;
 constexpr float COARSE_GROUND_KEEP = 0.2f, COARSE_GROUND_ERROR = 0.004f;
 // The near ground drops what lies within the tolerance of the full one: much of the valley floor,
@@ -98,39 +97,103 @@ Mesh indexedPart(const Mesh &m, const std::vector<int> &tris, size_t first, size
     return out;
 }
 
-void bounds(const Mesh &m, Vector3 &center, float &radius) {
-    Vector3 lo = {1e30f, 1e30f, 1e30f}, hi = {-1e30f, -1e30f, -1e30f};
+void grow(const Mesh &m, Vector3 &lo, Vector3 &hi) {
     for (int v = 0; v < m.vertexCount; v++) {
         const Vector3 p = {m.vertices[3 * v], m.vertices[3 * v + 1], m.vertices[3 * v + 2]};
         lo = Vector3Min(lo, p);
         hi = Vector3Max(hi, p);
     }
-    center = Vector3Scale(Vector3Add(lo, hi), 0.5f);
-    radius = 0.5f * Vector3Distance(lo, hi);
 }
 
-// The cells of one chunk mesh with their coarse copies, on the processor only.
-void cutCells(const Mesh &source, int chunk, int kind, int layer, float keep, float error, std::vector<DrawCell> &out) {
-    // Only the facade material samples a texture; the plain lit one reads no texture coordinates.
-    const bool texcoords = kind == CELL_CITY_TEX;
-    if (source.vertexCount <= 0) return;
-    const Chunk &c = terrainChunks[size_t(chunk)];
+void setBounds(DrawCell &d, Vector3 lo, Vector3 hi) {
+    d.center = Vector3Scale(Vector3Add(lo, hi), 0.5f);
+    d.radius = 0.5f * Vector3Distance(lo, hi);
+}
+
+void bounds(DrawCell &d) {
+    Vector3 lo = {1e30f, 1e30f, 1e30f}, hi = {-1e30f, -1e30f, -1e30f};
+    grow(d.mesh, lo, hi);
+    setBounds(d, lo, hi);
+}
+
+constexpr int CELLS = CELLS_PER_CHUNK_SIDE * CELLS_PER_CHUNK_SIDE;
+
+// The triangles of a chunk mesh, listed by the cell they fall into.
+std::vector<std::vector<int>> trianglesByCell(const Mesh &source, const Chunk &c) {
+    std::vector<std::vector<int>> tris(CELLS);
+    if (source.vertexCount <= 0) return tris;
     const std::vector<int> cellOf = cellOfTriangles(source, c.center.x - CHUNK_SIZE / 2, c.center.z - CHUNK_SIZE / 2);
-    std::vector<std::vector<int>> tris(CELLS_PER_CHUNK_SIDE * CELLS_PER_CHUNK_SIDE);
     for (size_t t = 0; t < cellOf.size(); t++) tris[size_t(cellOf[t])].push_back(int(t));
-    for (const std::vector<int> &cell : tris) {
+    return tris;
+}
+
+// The vegetation cells of one chunk layer with their simplified copies, on the processor only.
+void cutVegCells(const Mesh &source, int chunk, int layer, std::vector<DrawCell> &out) {
+    for (const std::vector<int> &cell : trianglesByCell(source, terrainChunks[size_t(chunk)])) {
         if (cell.empty()) continue;
-        for (Mesh &part : indexTriangles(source, cell, texcoords)) {
+        for (Mesh &part : indexTriangles(source, cell, false)) {
             DrawCell d = {};
             d.mesh = part;
-            d.kind = kind;
+            d.kind = CELL_VEG;
             d.layer = layer;
-            bounds(d.mesh, d.center, d.radius);
-            d.coarse = simplifiedCopy(d.mesh, keep, error, false);
-            d.far = simplifiedCopy(d.mesh, FAR_CELL_KEEP * keep, FAR_CELL_ERROR * error, false);
+            bounds(d);
+            d.coarse = simplifiedCopy(d.mesh, COARSE_VEG_KEEP, COARSE_VEG_ERROR, false);
+            d.far = simplifiedCopy(d.mesh, FAR_CELL_KEEP * COARSE_VEG_KEEP, FAR_CELL_ERROR * COARSE_VEG_ERROR, false);
             out.push_back(d);
         }
     }
+}
+
+// The full cells of one city mesh, each noted under its square.
+void cutCityMesh(const Mesh &source, const Chunk &c, int kind, std::vector<DrawCell> &out,
+                 std::vector<std::vector<size_t>> &ofSquare) {
+    const std::vector<std::vector<int>> tris = trianglesByCell(source, c);
+    for (size_t square = 0; square < tris.size(); square++) {
+        if (tris[square].empty()) continue;
+        // Only the facade material samples a texture; the plain lit one reads no texture coordinates.
+        for (Mesh &part : indexTriangles(source, tris[square], kind == CELL_CITY_TEX)) {
+            DrawCell d = {};
+            d.mesh = part;
+            d.kind = kind;
+            ofSquare[square].push_back(out.size());
+            out.push_back(d);
+        }
+    }
+}
+
+// The forms cells: per square, its coarse and far parts side by side.
+void cutCityForms(const Chunk &c, std::vector<DrawCell> &out, std::vector<std::vector<size_t>> &ofSquare) {
+    const std::vector<std::vector<int>> coarse = trianglesByCell(c.cityCoarse, c), far = trianglesByCell(c.cityFar, c);
+    for (size_t square = 0; square < size_t(CELLS); square++) {
+        const std::vector<Mesh> coarseParts = indexTriangles(c.cityCoarse, coarse[square], false);
+        const std::vector<Mesh> farParts = indexTriangles(c.cityFar, far[square], false);
+        for (size_t i = 0; i < std::max(coarseParts.size(), farParts.size()); i++) {
+            DrawCell d = {};
+            d.kind = CELL_CITY_FORMS;
+            if (i < coarseParts.size()) d.coarse = coarseParts[i];
+            if (i < farParts.size()) d.far = farParts[i];
+            ofSquare[square].push_back(out.size());
+            out.push_back(d);
+        }
+    }
+}
+
+// Every city cell of a square takes the bounds of the whole square's triangles, so that one
+// distance picks the full meshes or the forms for all of them: no house is drawn twice or missed.
+void squareBounds(std::vector<DrawCell> &cells, const std::vector<size_t> &ofSquare) {
+    Vector3 lo = {1e30f, 1e30f, 1e30f}, hi = {-1e30f, -1e30f, -1e30f};
+    for (size_t i : ofSquare)
+        for (const Mesh *m : {&cells[i].mesh, &cells[i].coarse, &cells[i].far}) grow(*m, lo, hi);
+    for (size_t i : ofSquare) setBounds(cells[i], lo, hi);
+}
+
+// The city cells of one chunk, on the processor only: the full plain and facade cells, then the forms cells.
+void cutCityCells(const Chunk &c, std::vector<DrawCell> &out) {
+    std::vector<std::vector<size_t>> ofSquare(CELLS);
+    cutCityMesh(c.cityPlain, c, CELL_CITY_PLAIN, out, ofSquare);
+    cutCityMesh(c.cityTex, c, CELL_CITY_TEX, out, ofSquare);
+    cutCityForms(c, out, ofSquare);
+    for (const std::vector<size_t> &square : ofSquare) squareBounds(out, square);
 }
 
 struct ChunkCells {
@@ -154,10 +217,8 @@ PendingCut pending;
 ChunkCells cutChunk(int i) {
     const Chunk &c = terrainChunks[size_t(i)];
     ChunkCells out;
-    cutCells(c.cityPlain, i, CELL_CITY_PLAIN, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
-    cutCells(c.cityTex, i, CELL_CITY_TEX, 0, COARSE_CITY_KEEP, COARSE_CITY_ERROR, out.cells);
-    for (int l = 0; l < VEG_LAYERS; l++)
-        cutCells(c.veg[l], i, CELL_VEG, l, COARSE_VEG_KEEP, COARSE_VEG_ERROR, out.cells);
+    cutCityCells(c, out.cells);
+    for (int l = 0; l < VEG_LAYERS; l++) cutVegCells(c.veg[l], i, l, out.cells);
     out.nearGround = nearGroundCopy(c.terrain);
     out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
     out.farGround = simplifiedCopy(c.terrain, FAR_KEEP * COARSE_GROUND_KEEP, FAR_ERROR * COARSE_GROUND_ERROR, true);
@@ -182,7 +243,7 @@ std::vector<DrawCell> cutSkirt() {
             DrawCell d = {};
             d.mesh = part;
             d.kind = CELL_SKIRT;
-            bounds(d.mesh, d.center, d.radius);
+            bounds(d);
             out.push_back(d);
         }
     return out;
@@ -215,6 +276,8 @@ void freeUnuploaded(Mesh &m) {
 void freeCutSources(Chunk &c) {
     freeUnuploaded(c.cityPlain);
     freeUnuploaded(c.cityTex);
+    freeUnuploaded(c.cityCoarse);
+    freeUnuploaded(c.cityFar);
     for (Mesh &v : c.veg) freeUnuploaded(v);
 }
 
@@ -223,6 +286,8 @@ void freeCutSources(Chunk &c) {
 void releaseChunkSources(Chunk &c) {
     release(c.cityPlain);
     release(c.cityTex);
+    release(c.cityCoarse);
+    release(c.cityFar);
     for (Mesh &v : c.veg) release(v);
     if (c.terrain.vaoId > 0) freeProcessorArrays(c.terrain);
 }

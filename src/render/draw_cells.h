@@ -11,14 +11,17 @@ inline constexpr int CELLS_PER_CHUNK_SIDE = 4;        // cells across one 1500 m
 inline constexpr int CELL_MAX_VERTICES = 65535;       // 16-bit indices
 inline constexpr float NEAR_GROUND_TOLERANCE = 0.5f;  // m the near ground may leave the full one
 
-// What a cell holds: the material it is drawn with and, for vegetation, its layer.
-enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_SKIRT };
+// What a cell holds: the material it is drawn with and, for vegetation, its layer. A city square's
+// full meshes (plain and facade) are drawn within the detail range only; beyond it the square's
+// CELL_CITY_FORMS cells draw its coarse or far forms (plain material, no full mesh) instead.
+enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_CITY_FORMS, CELL_SKIRT };
 
 struct DrawCell {
-    Mesh mesh;       // indexed; the cell's triangles in the order the world build made them
-    Mesh coarse;     // simplified copy for beyond the detail range; vertexCount 0 where none was made
+    Mesh mesh;       // indexed; the cell's triangles in the order the world build made them (none in a forms cell)
+    Mesh coarse;     // for beyond the detail range: a simplified copy (vegetation), the coarse forms (a forms
+                     // cell); vertexCount 0 where none was made
     Mesh far;        // coarser still, for beyond the far range; vertexCount 0 where none
-    Vector3 center;  // centre of the triangles' bounding box, m
+    Vector3 center;  // centre of the triangles' bounding box (for the city, of its whole square's), m
     float radius;    // half the box diagonal, m
     int kind;        // CellKind
     int layer;       // vegetation layer 0..VEG_LAYERS-1, 0 for the city

@@ -293,32 +293,44 @@ bool cityShown(const DrawCell &d, const ViewCone &view) {
     return d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]);
 }
 
-// The cells `shown` passes, drawn from their full meshes (full) or from their simplified copies.
-// Trees and the city are closed shapes wound the way their normals point, so no back face of a
-// full mesh ever shows: culled, they cost the renderer no setup. A simplified copy may have
-// flipped a triangle, so the copies stay two-sided.
-void drawShownCells(const ViewCone &view, bool (*shown)(const DrawCell &, const ViewCone &)) {
+const Mesh NO_MESH = {};
+
+// A city square's full plain mesh within the detail range, beyond it its forms cells' coarse or
+// far copy; the facade blocks whole at every distance.
+const Mesh &cityCellMesh(const DrawCell &d) {
+    if (d.kind == CELL_CITY_TEX) return d.mesh;
+    const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
+    if (d.kind != CELL_CITY_FORMS) return copy == 0 ? d.mesh : NO_MESH;
+    return copy == 2 ? d.far : copy == 1 ? d.coarse : NO_MESH;
+}
+
+// The cells `shown` passes, drawn from the copies `meshOf` picks. Trees and the city are closed
+// shapes wound the way their normals point, so no back face of a full mesh ever shows: culled,
+// they cost the renderer no setup. The copies (a simplified one may have a triangle flipped, the
+// city's forms have open ends) stay two-sided.
+void drawShownCells(const ViewCone &view, bool (*shown)(const DrawCell &, const ViewCone &),
+                    const Mesh &(*meshOf)(const DrawCell &)) {
     std::vector<const DrawCell *> copies;
     rlEnableBackfaceCulling();
     for (const DrawCell &d : drawCells) {
         if (!shown(d, view)) continue;
-        const Mesh &m = cellMesh(d);
+        const Mesh &m = meshOf(d);
         if (&m == &d.mesh) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
         else copies.push_back(&d);
     }
     rlDisableBackfaceCulling();
-    for (const DrawCell *d : copies) drawIfFilled(cellMesh(*d), cellMaterial(*d), MatrixIdentity());
+    for (const DrawCell *d : copies) drawIfFilled(meshOf(*d), cellMaterial(*d), MatrixIdentity());
 }
 
 void drawObjectLayers(const ViewCone &view) {
     setLit(0.05f, 0, 0);
-    drawShownCells(view, vegetationShown);
+    drawShownCells(view, vegetationShown, cellMesh);
 }
 
 void drawCity(const ViewCone &view, float time) {
     setFloat(litShader, locNightWin, lightsOn() ? 1.0f : 0.0f);
     setLit(0.08f, 0, 0);
-    drawShownCells(view, cityShown);
+    drawShownCells(view, cityShown, cityCellMesh);
     setFloat(litShader, locNightWin, 0);
     if (ferris.radius > 0) drawFerris(time);
     drawIfFilled(staticMesh, litMat, MatrixIdentity());

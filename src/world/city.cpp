@@ -9,6 +9,7 @@
 #include "world/build_threads.h"
 #include "world/city_blocks.h"
 #include "world/city_build.h"
+#include "world/city_shapes.h"
 #include "world/city_streets.h"
 #include "world/ferris.h"
 #include "world/landmarks.h"
@@ -43,6 +44,8 @@ const CityRect RESERVED_LOTS[8] = {
 
 MeshBuilder &texBuilder(float x, float z) { return CB.tex[size_t(chunkOf(x, z))]; }
 MeshBuilder &plainBuilder(float x, float z) { return CB.plain[size_t(chunkOf(x, z))]; }
+MeshBuilder &coarseBuilder(float x, float z) { return CB.coarse[size_t(chunkOf(x, z))]; }
+MeshBuilder &farBuilder(float x, float z) { return CB.far[size_t(chunkOf(x, z))]; }
 
 bool inReservedLot(float x, float z, float grow) {
     for (const CityRect &r : RESERVED_LOTS)
@@ -63,6 +66,13 @@ Color hexColor(unsigned rgb) {
 }
 
 int paletteIndex(float u, int n) { return std::min(int((float)n * u), n - 1); }
+
+void addHouseForms(Vector3 base, float w, float d, float wallH, float roofH, Color wallColor, Color roofColor) {
+    addHouseBlock(coarseBuilder(base.x, base.z), base, w, d, wallH + roofH / 2, wallColor, roofColor);
+    addFlatRoof(farBuilder(base.x, base.z), base, w, d, wallH + roofH / 2, roofColor);
+}
+
+void addTreeForm(Vector3 pos, float s, Color crownColor) { addCrown(coarseBuilder(pos.x, pos.z), pos, s, crownColor); }
 
 static bool insideGrown(const CityBox &b, Vector3 pos, float r) {
     return b.min.x - r < pos.x && pos.x < b.max.x + r && b.min.y - r < pos.y && pos.y < b.max.y + r &&
@@ -125,6 +135,18 @@ static void clearCity() {
     CB.rng.state = CITY_SEED;
     CB.tex.assign(CITY_CHUNKS, MeshBuilder());
     CB.plain.assign(CITY_CHUNKS, MeshBuilder());
+    CB.coarse.assign(CITY_CHUNKS, MeshBuilder());
+    CB.far.assign(CITY_CHUNKS, MeshBuilder());
+}
+
+// The forms are only ever cut into draw cells, on the processor: never uploaded, and drawn with
+// the plain material, which reads no texture coordinates.
+static void replaceForms(Mesh &slot, MeshBuilder &b) {
+    if (slot.vertexCount > 0) UnloadMesh(slot);
+    slot = b.arrays();
+    b = MeshBuilder();
+    MemFree(slot.texcoords);
+    slot.texcoords = nullptr;
 }
 
 // The builder is emptied as soon as its mesh is made, so that the peak memory of the build holds
@@ -140,9 +162,13 @@ static void uploadCityMeshes() {
     for (size_t i = 0; i < n; i++) {
         replaceMesh(terrainChunks[i].cityTex, CB.tex[i]);
         replaceMesh(terrainChunks[i].cityPlain, CB.plain[i]);
+        replaceForms(terrainChunks[i].cityCoarse, CB.coarse[i]);
+        replaceForms(terrainChunks[i].cityFar, CB.far[i]);
     }
     CB.tex.clear();
     CB.plain.clear();
+    CB.coarse.clear();
+    CB.far.clear();
 }
 
 // The totals go to raylib's log at warning level, the level the game keeps on.

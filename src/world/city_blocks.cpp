@@ -117,7 +117,9 @@ void panelBlocks(const Superblock &s) {
         if (u() < 0.6f) {
             const float value = 0.32f + 0.14f * u(), hue = 80 + 40 * u();
             const float tx = f.x + (u() - 0.5f) * L, tz = z + f.sz + 10;
-            addTree(plainBuilder(tx, tz), {tx, groundHeight(tx, tz), tz}, 1.1f, crownColor(value, hue));
+            const Vector3 pos = {tx, groundHeight(tx, tz), tz};
+            addTree(plainBuilder(tx, tz), pos, 1.1f, crownColor(value, hue));
+            addTreeForm(pos, 1.1f, crownColor(value, hue));
         }
     }
 }
@@ -157,7 +159,9 @@ void yardTree(float x, float z) {
     const float tz = z + (u() < 0.5f ? -9.0f : 9.0f);
     if (!(std::fabs(tx - riverX(tz)) > 40) || !(sulaimanH(tx, tz) < 2)) return;
     const float value = 0.32f + 0.14f * u(), hue = 80 + 40 * u(), size = 0.8f + 0.4f * u();
-    addTree(plainBuilder(tx, tz), {tx, groundHeight(tx, tz) - 0.2f, tz}, size, crownColor(value, hue));
+    const Vector3 pos = {tx, groundHeight(tx, tz) - 0.2f, tz};
+    addTree(plainBuilder(tx, tz), pos, size, crownColor(value, hue));
+    addTreeForm(pos, size, crownColor(value, hue));
 }
 
 void houseAt(float x, float z, bool downtown) {
@@ -180,6 +184,7 @@ void houseAt(float x, float z, bool downtown) {
     const Color wall = hexColor(HOUSE_WALLS[paletteIndex(u(), 5)]);
     const float foot = footHeight(f);
     addHouse(plainBuilder(f.x, f.z), {f.x, foot, f.z}, f.sx, f.sz, wallH, roofH, alongX, wall, roof);
+    addHouseForms({f.x, foot, f.z}, f.sx, f.sz, wallH, roofH, wall, roof);
     addBuildingBox(f, foot, foot + wallH + roofH);
     cityCount.houses++;
     if (u() < 0.75f) yardTree(x, z);

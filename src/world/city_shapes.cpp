@@ -4,7 +4,6 @@
 #include <cmath>
 
 static const Color TRUNK = {91, 70, 48, 255};
-static const Vector2 ROOF_UV = {0.01f, 0.01f};
 
 void texQuad(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 normal, Color color, Vector2 uv0,
              Vector2 uv1, Vector2 uv2, Vector2 uv3) {
@@ -38,7 +37,7 @@ void addBlock(MeshBuilder &b, Vector3 base, float w, float d, float h, Color wal
                 {uEnd, vTop}, {uEnd, 0}, {0, 0});
     }
     texQuad(b, {c[3].x, y1, c[3].y}, {c[0].x, y1, c[0].y}, {c[1].x, y1, c[1].y}, {c[2].x, y1, c[2].y}, {0, 1, 0},
-            roofColor, ROOF_UV, ROOF_UV, ROOF_UV, ROOF_UV);
+            roofColor, FACADE_ROOF_UV, FACADE_ROOF_UV, FACADE_ROOF_UV, FACADE_ROOF_UV);
 }
 
 void addGableRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,
@@ -65,18 +64,51 @@ void addGableRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, bool 
     }
 }
 
-void addHouse(MeshBuilder &b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
-              Color wallColor, Color roofColor) {
-    Vector2 c[4];
-    footprint(base, w, d, c);
-    const float y0 = base.y, y1 = base.y + wallH;
-    const Vector3 inside = {base.x, y0 + wallH / 2, base.z};
+// Four walls of height h around the footprint c; the same ground triangles for every h.
+static void houseWalls(MeshBuilder &b, const Vector2 c[4], Vector3 base, float h, Color wallColor) {
+    const float y0 = base.y, y1 = base.y + h;
+    const Vector3 inside = {base.x, y0 + h / 2, base.z};
     for (int i = 0; i < 4; i++) {
         const Vector2 a = c[i], e = c[(i + 1) % 4];
         b.triFlat({a.x, y0, a.y}, {e.x, y0, e.y}, {e.x, y1, e.y}, inside, wallColor);
         b.triFlat({a.x, y0, a.y}, {e.x, y1, e.y}, {a.x, y1, a.y}, inside, wallColor);
     }
-    addGableRoof(b, {base.x, y1, base.z}, w, d, roofH, ridgeAlongX, roofColor, wallColor);
+}
+
+void addHouse(MeshBuilder &b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
+              Color wallColor, Color roofColor) {
+    Vector2 c[4];
+    footprint(base, w, d, c);
+    houseWalls(b, c, base, wallH, wallColor);
+    addGableRoof(b, {base.x, base.y + wallH, base.z}, w, d, roofH, ridgeAlongX, roofColor, wallColor);
+}
+
+void addHouseBlock(MeshBuilder &b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor) {
+    Vector2 c[4];
+    footprint(base, w, d, c);
+    houseWalls(b, c, base, h, wallColor);
+    addFlatRoof(b, base, w, d, h, roofColor);
+}
+
+void addFlatRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, Color roofColor) {
+    Vector2 c[4];
+    footprint(base, w, d, c);
+    const float y = base.y + h;
+    texQuad(b, {c[3].x, y, c[3].y}, {c[0].x, y, c[0].y}, {c[1].x, y, c[1].y}, {c[2].x, y, c[2].y}, {0, 1, 0}, roofColor,
+            FACADE_ROOF_UV, FACADE_ROOF_UV, FACADE_ROOF_UV, FACADE_ROOF_UV);
+}
+
+// Directions of the crown pyramid's base corners, 120 degrees apart.
+static const Vector2 CROWN_CORNERS[3] = {{1, 0}, {-0.5f, 0.8660254f}, {-0.5f, -0.8660254f}};
+
+// The pyramid's apex is the icosahedron's top, its base a little below the icosahedron's middle.
+void addCrown(MeshBuilder &b, Vector3 pos, float s, Color crownColor) {
+    const float cy = pos.y + 4.6f * s, r = 2.9f * s;
+    const Vector3 apex = {pos.x, cy + r, pos.z}, centre = {pos.x, cy, pos.z};
+    Vector3 corner[3];
+    for (int i = 0; i < 3; i++)
+        corner[i] = {pos.x + r * CROWN_CORNERS[i].x, cy - 0.4f * r, pos.z + r * CROWN_CORNERS[i].y};
+    for (int i = 0; i < 3; i++) b.triFlat(apex, corner[i], corner[(i + 1) % 3], centre, crownColor);
 }
 
 void addTree(MeshBuilder &b, Vector3 pos, float s, Color crownColor) {

@@ -8,6 +8,7 @@
 // The facade texture repeats every 12 m along a wall and every 12.8 m up it.
 inline constexpr float FACADE_U_M = 12.0f;
 inline constexpr float FACADE_V_M = 12.8f;
+inline constexpr Vector2 FACADE_ROOF_UV = {0.01f, 0.01f};  // the plain spot of the texture every roof samples
 
 //
 // city_shapes.cpp
@@ -24,5 +25,11 @@ void addGableRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, bool 
 // Four flat-shaded walls of height wallH and a gable roof with gables in the wall colour.
 void addHouse(MeshBuilder &b, Vector3 base, float w, float d, float wallH, float roofH, bool ridgeAlongX,
               Color wallColor, Color roofColor);
+// addHouse's walls raised to h under a flat roof: 10 triangles.
+void addHouseBlock(MeshBuilder &b, Vector3 base, float w, float d, float h, Color wallColor, Color roofColor);
+// A flat w by d quad at base.y + h, facing up: 2 triangles.
+void addFlatRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, Color roofColor);
+// addTree's crown as a three-sided pyramid without a bottom, no trunk: 3 triangles.
+void addCrown(MeshBuilder &b, Vector3 pos, float s, Color crownColor);
 // A trunk 0.45 s thick and 3.2 s tall and an icosahedron crown of radius 2.9 s at 4.6 s.
 void addTree(MeshBuilder &b, Vector3 pos, float s, Color crownColor);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raymath.h"
+#include "render/draw_cells.h"
 
 #include "world/city.h"
 #include "world/city_build.h"
@@ -27,7 +28,11 @@ constexpr float DECK_THICKNESS = 1.0f;
 constexpr float RAIL_HEIGHT = 1.1f;
 constexpr int BRIDGE_SEGMENTS = 11;  // odd: one segment spans mid-river
 constexpr float SEAM = 0.05f;        // neighbouring deck boxes overlap so no point falls between them
-constexpr float CHUNK_SIZE = CHUNK_CELLS * HEIGHT_GRID_STEP;  // m, side of a terrain chunk
+constexpr float CHUNK_SIZE = CHUNK_CELLS * HEIGHT_GRID_STEP;    // m, side of a terrain chunk
+constexpr float CELL_SIZE = CHUNK_SIZE / CELLS_PER_CHUNK_SIDE;  // m, side of a draw cell
+// The forms' ribbons join this many road points into one straight piece.
+constexpr int COARSE_STRIDE = 4, FAR_STRIDE = 16;
+constexpr float FAR_ROAD_WIDTH = 16;  // m: narrower streets have no far form
 
 // One asphalt for every road: crossing ribbons lie at the same height, so they must not differ.
 const Color ROAD = {70, 72, 76, 255};
@@ -71,13 +76,13 @@ void upTri(MeshBuilder &b, Vector3 p0, Vector3 p1, Vector3 p2, Color c, Vector2 
     b.vert(p2, {0, 1, 0}, c, t2);
 }
 
-// Parameters t in (0, 1), ascending, where the segment a-b crosses a chunk border on x or z.
-std::vector<float> chunkCrossings(Vector3 a, Vector3 b) {
+// Parameters t in (0, 1), ascending, where the segment a-b crosses a line of the `grid` m grid the
+// chunks lie on, on x or z.
+std::vector<float> gridCrossings(Vector3 a, Vector3 b, float grid) {
     std::vector<float> ts;
-    auto crossings = [&ts](float from, float to) {
+    auto crossings = [&ts, grid](float from, float to) {
         const float lo = std::min(from, to), hi = std::max(from, to);
-        for (float border = CHUNK_SIZE * std::ceil((lo + WORLD_HALF) / CHUNK_SIZE) - WORLD_HALF; border < hi;
-             border += CHUNK_SIZE) {
+        for (float border = grid * std::ceil((lo + WORLD_HALF) / grid) - WORLD_HALF; border < hi; border += grid) {
             const float t = (border - from) / (to - from);
             if (t > 0 && t < 1) ts.push_back(t);
         }
@@ -94,9 +99,12 @@ void ribbonQuad(MeshBuilder &b, Vector3 l0, Vector3 r0, Vector3 l1, Vector3 r1, 
     upTri(b, l0, r1, l1, c, {0, v0}, {1, v1}, {0, v1});
 }
 
+using BuilderAt = MeshBuilder &(*)(float x, float z);
+
 // A flat ribbon of the given width along the polyline. Chunks are culled whole, so every piece
-// goes into the plain builder of the chunk it lies in: segments are cut at the chunk borders.
-void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
+// goes into the builder of the chunk it lies in: segments are cut at the borders of the `grid`
+// (the chunks' or the draw cells').
+void ribbonPieces(const std::vector<Vector3> &pts, float width, Color c, float grid, BuilderAt builder) {
     if (pts.size() < 2) return;
     std::vector<Vector3> left(pts.size()), right(pts.size());
     std::vector<float> along(pts.size(), 0);
@@ -112,18 +120,33 @@ void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
         }
     }
     for (size_t i = 0; i + 1 < pts.size(); i++) {
-        std::vector<float> cuts = chunkCrossings(pts[i], pts[i + 1]);
+        std::vector<float> cuts = gridCrossings(pts[i], pts[i + 1], grid);
         cuts.insert(cuts.begin(), 0.0f);
         cuts.push_back(1.0f);
         const float v0 = along[i] / width, v1 = along[i + 1] / width;
         for (size_t k = 0; k + 1 < cuts.size(); k++) {
             const float ta = cuts[k], tb = cuts[k + 1], mid = (ta + tb) / 2;
             const Vector3 centre = Vector3Lerp(pts[i], pts[i + 1], mid);
-            ribbonQuad(plainBuilder(centre.x, centre.z), Vector3Lerp(left[i], left[i + 1], ta),
+            ribbonQuad(builder(centre.x, centre.z), Vector3Lerp(left[i], left[i + 1], ta),
                        Vector3Lerp(right[i], right[i + 1], ta), Vector3Lerp(left[i], left[i + 1], tb),
                        Vector3Lerp(right[i], right[i + 1], tb), v0 + (v1 - v0) * ta, v0 + (v1 - v0) * tb, c);
         }
     }
+}
+
+// Every stride-th point and the last.
+std::vector<Vector3> everyNth(const std::vector<Vector3> &pts, int stride) {
+    std::vector<Vector3> out;
+    for (size_t i = 0; i < pts.size(); i += size_t(stride)) out.push_back(pts[i]);
+    if ((pts.size() - 1) % size_t(stride) != 0) out.push_back(pts.back());
+    return out;
+}
+
+// The full ribbon, and its forms from fewer, longer pieces that stop at every draw cell's border.
+void addRibbon(const std::vector<Vector3> &pts, float width, Color c) {
+    ribbonPieces(pts, width, c, CHUNK_SIZE, plainBuilder);
+    ribbonPieces(everyNth(pts, COARSE_STRIDE), width, c, CELL_SIZE, coarseBuilder);
+    if (width >= FAR_ROAD_WIDTH) ribbonPieces(everyNth(pts, FAR_STRIDE), width, c, CELL_SIZE, farBuilder);
 }
 
 // Closes the polyline so far: its ribbon and its map line.
@@ -161,8 +184,10 @@ void addBridge(float z, float width) {
         const float ta = -1 + 2.0f * (float)i / BRIDGE_SEGMENTS, tb = -1 + 2.0f * (float)(i + 1) / BRIDGE_SEGMENTS;
         const float xa = xr + BRIDGE_HALF_SPAN * ta, xb = xr + BRIDGE_HALF_SPAN * tb;
         const float ya = base + BRIDGE_RISE * (1 - ta * ta), yb = base + BRIDGE_RISE * (1 - tb * tb);
-        b.color = BRIDGE_DECK;
-        sideSlab(b, xa, ya - DECK_THICKNESS, xb, yb - DECK_THICKNESS, DECK_THICKNESS, z, 2 * halfDeck);
+        for (MeshBuilder *deck : {&b, &coarseBuilder(xr, z)}) {
+            deck->color = BRIDGE_DECK;
+            sideSlab(*deck, xa, ya - DECK_THICKNESS, xb, yb - DECK_THICKNESS, DECK_THICKNESS, z, 2 * halfDeck);
+        }
         b.color = BRIDGE_RAIL;
         for (const float s : {-1.0f, 1.0f}) sideSlab(b, xa, ya, xb, yb, RAIL_HEIGHT, z + s * (halfDeck - 0.15f), 0.3f);
         addCityBox({xa - SEAM, std::min(ya, yb) - DECK_THICKNESS, z - halfDeck},

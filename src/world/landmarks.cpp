@@ -21,7 +21,8 @@ const Color FLAG = {216, 30, 38, 255};
 const Color GRASS = {86, 140, 62, 255};
 const Color TRUNK_GREEN = {70, 128, 58, 255};
 
-constexpr float NO_BOX = -2;  // tag value for parts that get no collision box
+constexpr float NO_BOX = -2;       // tag value for parts that get no collision box
+constexpr float FAR_SOLID_M = 32;  // m: shorter boxes have no far form
 
 // Lowest ground under the centre and four corners of a w x d lot, minus 0.3 m.
 float lotFoot(float x, float z, float w, float d) {
@@ -41,11 +42,20 @@ void facadeBlock(float x, float z, float w, float d, float foot, float h, unsign
     boxOf(x, z, w, d, foot, foot + h, tag);
 }
 
-// A plain box from y0 to y1, with its collision box unless tag is NO_BOX.
+// A gable roof over the w by d rectangle at base, kept whole in the forms.
+void roofOf(Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor, Color gableColor) {
+    for (MeshBuilder *b : {&plainBuilder(base.x, base.z), &coarseBuilder(base.x, base.z), &farBuilder(base.x, base.z)})
+        addGableRoof(*b, base, w, d, h, ridgeAlongX, roofColor, gableColor);
+}
+
+// A plain box from y0 to y1, with its collision box unless tag is NO_BOX. Its forms are the same box
+// without a bottom, in the coarse forms always, in the far ones when it is at least FAR_SOLID_M long.
 void solid(float x, float z, float w, float d, float y0, float y1, Color c, float tag) {
     MeshBuilder &b = plainBuilder(x, z);
     b.color = c;
     b.box({x, (y0 + y1) / 2, z}, {w, y1 - y0, d});
+    addBlock(coarseBuilder(x, z), {x, y0, z}, w, d, y1 - y0, c, c);
+    if (std::max(w, d) >= FAR_SOLID_M) addBlock(farBuilder(x, z), {x, y0, z}, w, d, y1 - y0, c, c);
     if (tag != NO_BOX) boxOf(x, z, w, d, y0, y1, int(tag));
 }
 
@@ -72,13 +82,12 @@ void university() {
     const int tag = nameId("Ошский госуниверситет");
     const float x = 180, z = 4010, foot = lotFoot(x, z + 40, 150, 100);
     facadeBlock(x, z, 150, 22, foot, 15, 0xF2E2C4, 0xB5402F, tag);
-    addGableRoof(plainBuilder(x, z), {x, foot + 15, z}, 150, 22, 4.5f, true, hexColor(0xB5402F), hexColor(0xF2E2C4));
+    roofOf({x, foot + 15, z}, 150, 22, 4.5f, true, hexColor(0xB5402F), hexColor(0xF2E2C4));
     boxOf(x, z, 150, 22, foot + 15, foot + 19.5f, tag);
     for (const float s : {-1.0f, 1.0f}) {
         const float wx = x + 64 * s, wz = 4051;
         facadeBlock(wx, wz, 22, 60, foot, 15, 0xF2E2C4, 0xB5402F, tag);
-        addGableRoof(plainBuilder(wx, wz), {wx, foot + 15, wz}, 22, 60, 3.5f, false, hexColor(0xB5402F),
-                     hexColor(0xF2E2C4));
+        roofOf({wx, foot + 15, wz}, 22, 60, 3.5f, false, hexColor(0xB5402F), hexColor(0xF2E2C4));
         boxOf(wx, wz, 22, 60, foot + 15, foot + 18.5f, tag);
     }
 }
@@ -129,7 +138,7 @@ void bazaar() {
     solid(x - 13.25f, z, 1.5f, 120, foot, foot + 13, wall, float(tag));
     solid(x + 13.25f, z, 1.5f, 120, foot, foot + 13, wall, float(tag));
     solid(x, z, 28, 120, foot + 12.6f, foot + 13, wall, NO_BOX);
-    addGableRoof(plainBuilder(x, z), {x, foot + 13, z}, 28, 120, 5, false, hexColor(0x3D7FC4), wall);
+    roofOf({x, foot + 13, z}, 28, 120, 5, false, hexColor(0x3D7FC4), wall);
     boxOf(x, z, 28, 120, foot + 12.6f, foot + 18, tag);
     const float gz = 3021, gfoot = lotFoot(x, gz, 34, 4);
     for (const float s : {-1.0f, 1.0f}) solid(x + s * 15.25f, gz, 3.5f, 4, gfoot, gfoot + 17, wall, float(tag));
@@ -187,8 +196,7 @@ void school() {
     facadeBlock(1202, 3368, 18, 46, foot, 11.4f, wall, roof, tag);
     facadeBlock(1250, 3385, 20, 20, foot, 14.2f, wall, roof, tag);
     facadeBlock(1309, 3311, 34, 22, foot, 8.5f, wall, roof, tag);
-    addGableRoof(plainBuilder(1309, 3311), {1309, foot + 8.5f, 3311}, 34, 22, 2.6f, true, hexColor(0x2F6FC4),
-                 hexColor(wall));
+    roofOf({1309, foot + 8.5f, 3311}, 34, 22, 2.6f, true, hexColor(0x2F6FC4), hexColor(wall));
     boxOf(1309, 3311, 34, 22, foot + 8.5f, foot + 11.1f, tag);
     // The yard: a raised floor fenced on its open sides.
     const float yx = 1250, yz = 3335, halfX = 39, halfZ = 22;
@@ -207,8 +215,11 @@ void school() {
     for (const float s : {-1.0f, 1.0f}) solid(yx + s * 24, yz - halfZ, 30, 0.4f, foot, fy1, fence, float(tag));
     solid(yx + halfX, yz + 2, 0.4f, 2 * halfZ - 4, foot, fy1, fence, float(tag));
     const float trees[4][2] = {{-33, -16}, {-33, 16}, {33, 16}, {22, -16}};
-    for (const auto &t : trees)
-        addTree(plainBuilder(yx + t[0], yz + t[1]), {yx + t[0], schoolFloorY, yz + t[1]}, 0.9f, TRUNK_GREEN);
+    for (const auto &t : trees) {
+        const Vector3 pos = {yx + t[0], schoolFloorY, yz + t[1]};
+        addTree(plainBuilder(pos.x, pos.z), pos, 0.9f, TRUNK_GREEN);
+        addTreeForm(pos, 0.9f, TRUNK_GREEN);
+    }
     flagpole(yx, yz - halfZ + 3, schoolFloorY, 12, tag);
 }
 

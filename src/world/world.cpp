@@ -272,6 +272,8 @@ void releaseWorldMeshes() {
         for (Mesh &v : c.veg) release(v);
         release(c.cityTex);
         release(c.cityPlain);
+        release(c.cityCoarse);
+        release(c.cityFar);
     }
     for (Mesh *m : singleMeshes()) release(*m);
 }

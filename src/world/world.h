@@ -25,6 +25,8 @@ struct Chunk {
     Mesh veg[VEG_LAYERS];  // vegetation layers; vertexCount 0 where a layer is empty
     Mesh cityTex;          // city geometry with the facade material (the city build fills it)
     Mesh cityPlain;        // city geometry with the plain lit material (the city build fills it)
+    Mesh cityCoarse;       // the city's coarse forms, plain material, processor only (the city build fills it)
+    Mesh cityFar;          // the city's far forms, plain material, processor only (the city build fills it)
 };
 
 // An obstacle aircraft collide with: the segment a-b thickened by radius.

@@ -2,9 +2,13 @@
 // facade texture repeats per 12 m and 12.8 m, roofs over the right axis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "core/mesh_builder.h"
+#include "render/draw_cells.h"
 #include "world/city_shapes.h"
 
 namespace {
@@ -113,6 +117,71 @@ TEST(CityShapes, TreeScalesWithSize) {
     }
     EXPECT_FLOAT_EQ(trunkTop, 1 + 3.2f * 2);
     EXPECT_NEAR(top, 1 + 4.6f * 2 + 2.9f * 2 * 0.850651f, 1e-3f);  // icosahedron vertex (0, 1, t) normalised
+}
+
+// The draw cells (of a chunk whose lower corner is the origin) that a builder's triangles fall into.
+std::set<int> cellsOf(const MeshBuilder &b) {
+    Mesh m = b.arrays();
+    const std::vector<int> cells = cellOfTriangles(m, 0, 0);
+    for (void *a : {(void *)m.vertices, (void *)m.normals, (void *)m.texcoords, (void *)m.colors}) MemFree(a);
+    return {cells.begin(), cells.end()};
+}
+
+bool within(const std::set<int> &part, const std::set<int> &whole) {
+    return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+// Places on and around the borders of the 375 m draw cells (and the chunk's corner, where points
+// outside go to the nearest cell), where a shape's triangles may fall into two or four cells.
+struct FormCase {
+    float x, z, w, d;
+};
+const FormCase FORM_CASES[] = {
+    {200, 200, 10, 8},     {375.2f, 100, 12.5f, 8}, {374.9f, 375.1f, 8, 12.5f}, {375, 375, 10, 10},
+    {1, 1, 11, 9},         {-2, 749.8f, 9, 11},     {750.4f, 1124.6f, 46, 36},  {1120, 751, 95, 12},
+    {3.5f, 600, 8, 12.5f}, {600, 373, 12, 8},       {370, 200, 12, 8},          {200, 380, 8, 12},
+    {754, 746, 10, 10},
+};
+
+// A form stands in for its shape from the detail range on: it must fall into exactly the cells its
+// shape does (the coarse form) or into some of them (the far form), else switching between a cell's
+// full mesh and its forms would double or drop part of a house.
+TEST(CityShapes, FormsFallIntoTheCellsOfTheirShapes) {
+    const Color wall = {230, 220, 200, 255}, roof = {140, 70, 60, 255};
+    for (const FormCase &f : FORM_CASES) {
+        for (const bool alongX : {false, true}) {
+            const Vector3 base = {f.x, 5, f.z};
+            MeshBuilder house, houseBlock, flatRoof;
+            addHouse(house, base, f.w, f.d, 3.4f, 2, alongX, wall, roof);
+            addHouseBlock(houseBlock, base, f.w, f.d, 4.4f, wall, roof);
+            addFlatRoof(flatRoof, base, f.w, f.d, 4.4f, roof);
+            EXPECT_EQ(cellsOf(houseBlock), cellsOf(house)) << f.x << ", " << f.z;
+            EXPECT_TRUE(within(cellsOf(flatRoof), cellsOf(house))) << f.x << ", " << f.z;
+            EXPECT_LT(houseBlock.vertexCount(), house.vertexCount());
+            EXPECT_LT(flatRoof.vertexCount(), houseBlock.vertexCount());
+        }
+        MeshBuilder tree, crown;
+        const float size = f.w / 10;
+        addTree(tree, {f.x, 5, f.z}, size, wall);
+        addCrown(crown, {f.x, 5, f.z}, size, wall);
+        EXPECT_FALSE(cellsOf(crown).empty());
+        EXPECT_TRUE(within(cellsOf(crown), cellsOf(tree))) << f.x << ", " << f.z;
+        EXPECT_LT(crown.vertexCount(), tree.vertexCount() / 4);
+    }
+}
+
+// The forms are seen from afar: every face turned outwards like the shapes', none from below.
+TEST(CityShapes, FormsFaceOutwards) {
+    const Color c = {200, 200, 200, 255};
+    MeshBuilder houseBlock, flatRoof, crown;
+    addHouseBlock(houseBlock, {0, 0, 0}, 10, 8, 4.4f, c, c);
+    expectOutward(houseBlock, {0, 2.2f, 0}, "house block");
+    EXPECT_EQ(houseBlock.vertexCount(), 30);
+    addFlatRoof(flatRoof, {0, 0, 0}, 10, 8, 4.4f, c);
+    expectOutward(flatRoof, {0, 0, 0}, "flat roof");
+    addCrown(crown, {0, 0, 0}, 1, c);
+    expectOutward(crown, {0, 4.6f, 0}, "crown");
+    for (int v = 0; v < crown.vertexCount(); v++) EXPECT_GT(crown.normals[3 * v + 1], 0) << "seen from above";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <tuple>
 
 #include "world/build_threads.h"
@@ -28,6 +30,12 @@ protected:
     }
 };
 
+// The mesh of a cell that is on the GPU: the full one, or for a forms cell its coarse or far copy.
+const Mesh &uploadedMesh(const DrawCell &d) {
+    if (d.kind != CELL_CITY_FORMS) return d.mesh;
+    return d.coarse.vertexCount > 0 ? d.coarse : d.far;
+}
+
 TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
     long chunkCity = 0, cellCity = 0, chunkVeg[VEG_LAYERS] = {}, cellVeg[VEG_LAYERS] = {};
     for (const Chunk &c : terrainChunks) {
@@ -35,6 +43,18 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
         for (int l = 0; l < VEG_LAYERS; l++) chunkVeg[l] += c.veg[l].triangleCount;
     }
     for (const DrawCell &d : drawCells) {
+        if (d.kind == CELL_CITY_FORMS) {
+            EXPECT_EQ(d.mesh.vertexCount, 0) << "the forms cells hold no full mesh";
+            EXPECT_GT(d.coarse.vertexCount + d.far.vertexCount, 0);
+            for (const Mesh *m : {&d.coarse, &d.far}) {
+                if (m->vertexCount == 0) continue;
+                ASSERT_NE(m->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES], 0u) << "drawn indexed";
+                EXPECT_EQ(m->vertices, nullptr) << "the vertex arrays are released after upload";
+                EXPECT_EQ(m->indices, nullptr) << "and so are the indices";
+                EXPECT_LE(m->vertexCount, CELL_MAX_VERTICES);
+            }
+            continue;
+        }
         ASSERT_NE(d.mesh.vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES], 0u) << "drawn indexed";
         EXPECT_EQ(d.mesh.vertices, nullptr) << "the vertex arrays are released after upload";
         EXPECT_EQ(d.mesh.indices, nullptr) << "and so are the indices";
@@ -42,8 +62,12 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
         EXPECT_LE(d.mesh.vertexCount, CELL_MAX_VERTICES);
         if (d.coarse.vertexCount > 0) { EXPECT_LT(d.coarse.triangleCount, d.mesh.triangleCount); }
         if (d.far.vertexCount > 0) { EXPECT_LT(d.far.triangleCount, d.mesh.triangleCount); }
-        if (d.kind == CELL_VEG) cellVeg[d.layer] += d.mesh.triangleCount;
-        else cellCity += d.mesh.triangleCount;
+        if (d.kind != CELL_VEG) {
+            EXPECT_EQ(d.coarse.vertexCount + d.far.vertexCount, 0) << "a city square's copies are its forms cells";
+            cellCity += d.mesh.triangleCount;
+        } else {
+            cellVeg[d.layer] += d.mesh.triangleCount;
+        }
     }
     EXPECT_GT(chunkCity, 100000);
     EXPECT_EQ(cellCity, chunkCity);
@@ -176,6 +200,8 @@ TEST_F(WorldCells, TheGameReleasesTheChunkMeshesItCut) {
     for (const Chunk &c : terrainChunks) {
         EXPECT_EQ(c.cityPlain.vertexCount, 0);
         EXPECT_EQ(c.cityTex.vertexCount, 0);
+        EXPECT_EQ(c.cityCoarse.vertexCount, 0);
+        EXPECT_EQ(c.cityFar.vertexCount, 0);
         for (const Mesh &v : c.veg) EXPECT_EQ(v.vertices, nullptr);
         EXPECT_EQ(c.terrain.vertexCount, 3721);
         EXPECT_NE(c.terrain.vaoId, 0u);
@@ -211,7 +237,7 @@ TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
     std::vector<int> cut;
     for (const DrawCell &d : drawCells) {
         cut.push_back(d.mesh.triangleCount);
-        EXPECT_NE(d.mesh.vaoId, 0u);
+        EXPECT_NE(uploadedMesh(d).vaoId, 0u);
     }
     EXPECT_EQ(cut, uploaded);
 }
@@ -257,12 +283,68 @@ TEST_F(WorldCells, CutOnTheBuildThreadsGivesTheSameCells) {
     EXPECT_EQ(threadedGround, ground);
     for (const Chunk &c : terrainChunks) {
         EXPECT_EQ(c.cityPlain.vertices, nullptr) << "freed once cut";
+        EXPECT_EQ(c.cityCoarse.vertices, nullptr) << "the forms too";
         EXPECT_EQ(c.cityTex.vertexCount, 0);
         for (const Mesh &v : c.veg) EXPECT_EQ(v.vertexCount, 0);
         EXPECT_NE(c.terrain.vaoId, 0u);
         EXPECT_EQ(c.terrain.vertices, nullptr);
     }
-    for (const DrawCell &d : drawCells) EXPECT_NE(d.mesh.vaoId, 0u);
+    for (const DrawCell &d : drawCells) EXPECT_NE(uploadedMesh(d).vaoId, 0u);
+}
+
+// Full, coarse and far triangles of one 375 m square.
+using SquareCount = std::tuple<int, int, int>;
+
+// Per square of every chunk with city triangles, from the chunk meshes by the cells' centroid rule.
+std::multiset<SquareCount> squaresOfTheChunks() {
+    std::multiset<SquareCount> out;
+    for (const Chunk &c : terrainChunks) {
+        const float x0 = c.center.x - 750, z0 = c.center.z - 750;
+        std::map<int, SquareCount> counts;
+        for (const Mesh *m : {&c.cityPlain, &c.cityTex})
+            for (const int cell : cellOfTriangles(*m, x0, z0)) std::get<0>(counts[cell])++;
+        for (const int cell : cellOfTriangles(c.cityCoarse, x0, z0)) std::get<1>(counts[cell])++;
+        for (const int cell : cellOfTriangles(c.cityFar, x0, z0)) std::get<2>(counts[cell])++;
+        for (const auto &[cell, n] : counts) out.insert(n);
+    }
+    return out;
+}
+
+// Per group of city cells sharing their bounds: what the cells hold.
+std::multiset<SquareCount> squaresOfTheCells() {
+    std::map<std::tuple<float, float, float, float>, SquareCount> groups;
+    for (const DrawCell &d : drawCells) {
+        if (d.kind == CELL_VEG) continue;
+        SquareCount &n = groups[{d.center.x, d.center.y, d.center.z, d.radius}];
+        std::get<0>(n) += d.mesh.triangleCount;
+        std::get<1>(n) += d.coarse.triangleCount;
+        std::get<2>(n) += d.far.triangleCount;
+    }
+    std::multiset<SquareCount> out;
+    for (const auto &[bounds, n] : groups) out.insert(n);
+    return out;
+}
+
+// Beyond the detail range a square's forms stand in for its full meshes: they lie in the same
+// squares, with fewer triangles, and every cell of a square has the square's bounds, so that one
+// distance switches the whole square at once.
+TEST_F(WorldCells, CityFormsStandInForTheSquaresOfTheFullMeshes) {
+    buildWorld();
+    buildDrawCells(false);
+    const std::multiset<SquareCount> squares = squaresOfTheChunks();
+    long full = 0, coarse = 0, far = 0;
+    for (const auto &[f, c, r] : squares) {
+        EXPECT_GT(f, 0) << "forms in a square without a full mesh";
+        EXPECT_LT(c, f);
+        EXPECT_LE(r, c);
+        full += f;
+        coarse += c;
+        far += r;
+    }
+    EXPECT_GT(coarse, 0);
+    EXPECT_LT(coarse, full * 3 / 10);
+    EXPECT_LT(far, full * 6 / 100);
+    EXPECT_EQ(squaresOfTheCells(), squares);
 }
 
 }  // namespace
