@@ -12,8 +12,9 @@ inline constexpr int CELL_MAX_VERTICES = 65535;       // 16-bit indices
 inline constexpr float NEAR_GROUND_TOLERANCE = 0.5f;  // m the near ground may leave the full one
 
 // What a cell holds: the material it is drawn with and, for vegetation, its layer. A city square's
-// full meshes (plain and facade) are drawn within the detail range only; beyond it the square's
-// CELL_CITY_FORMS cells draw its coarse or far forms (plain material, no full mesh) instead.
+// full plain meshes are drawn within the detail range only; beyond it the square's CELL_CITY_FORMS
+// cells draw its coarse or far forms (plain material, no full mesh) instead. Its facade cells (the
+// blocks, ten triangles each) are drawn at every distance.
 enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_CITY_FORMS, CELL_SKIRT };
 
 struct DrawCell {

@@ -137,6 +137,7 @@ void ribbonPieces(const std::vector<Vector3> &pts, float width, Color c, float g
 // Every stride-th point and the last.
 std::vector<Vector3> everyNth(const std::vector<Vector3> &pts, int stride) {
     std::vector<Vector3> out;
+    if (pts.empty()) return out;
     for (size_t i = 0; i < pts.size(); i += size_t(stride)) out.push_back(pts[i]);
     if ((pts.size() - 1) % size_t(stride) != 0) out.push_back(pts.back());
     return out;

@@ -30,25 +30,26 @@ const Color PLAZA = {196, 188, 172, 255};
 const Color CAB[6] = {{229, 57, 53, 255}, {253, 216, 53, 255}, {30, 136, 229, 255},
                       {67, 160, 71, 255}, {251, 140, 0, 255},  {142, 36, 170, 255}};
 
-// The tube goes into the coarse forms too: the wheel is drawn at every distance, and keeps its stand
-// beyond the detail range.
-void standTube(MeshBuilder &b, MeshBuilder &coarse, Vector3 a, Vector3 e, float radius) {
+// The tube goes into both forms too: the wheel is drawn at every distance, and keeps its stand.
+void standTube(MeshBuilder &b, MeshBuilder &coarse, MeshBuilder &far, Vector3 a, Vector3 e, float radius) {
     b.tube(a, e, radius, 8);
     coarse.tube(a, e, radius, 8);
+    far.tube(a, e, radius, 8);
     staticCaps.push_back({a, e, radius + 0.5f, CAP_FERRIS});
 }
 
 void buildStand(Vector3 hub, float ground) {
     std::erase_if(staticCaps, [](const Capsule &c) { return c.kind == CAP_FERRIS; });  // a rebuild replaces the stand
-    MeshBuilder &b = plainBuilder(hub.x, hub.z), &coarse = coarseBuilder(hub.x, hub.z);
+    MeshBuilder &b = plainBuilder(hub.x, hub.z), &coarse = coarseBuilder(hub.x, hub.z), &far = farBuilder(hub.x, hub.z);
     b.color = STAND;
     coarse.color = STAND;
+    far.color = STAND;
     for (const float s : {-1.0f, 1.0f}) {
         const float x = hub.x + s * LEG_X;
         for (const float dz : {-LEG_SPREAD, LEG_SPREAD})
-            standTube(b, coarse, {x, ground, hub.z + dz}, {x, hub.y, hub.z}, 0.5f);
+            standTube(b, coarse, far, {x, ground, hub.z + dz}, {x, hub.y, hub.z}, 0.5f);
     }
-    standTube(b, coarse, {hub.x - LEG_X - 0.5f, hub.y, hub.z}, {hub.x + LEG_X + 0.5f, hub.y, hub.z}, 0.7f);
+    standTube(b, coarse, far, {hub.x - LEG_X - 0.5f, hub.y, hub.z}, {hub.x + LEG_X + 0.5f, hub.y, hub.z}, 0.7f);
     MeshBuilder &p = plainBuilder(PLAZA_X, PLAZA_Z);
     p.color = PLAZA;
     p.cylY({PLAZA_X, groundHeight(PLAZA_X, PLAZA_Z) - 0.2f, PLAZA_Z}, PLAZA_THICK, PLAZA_R, PLAZA_R, 28, true);
