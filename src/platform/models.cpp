@@ -69,7 +69,7 @@ struct VertexAttribute {
     int components;
     int type;
     bool normalized;
-    int bytesPerComponent;
+    int bytesPerComponent;  // of a packed type, its bytes over its components
 };
 
 // The attributes a mesh has arrays for, in the order of rlgl.h's locations.
@@ -91,17 +91,19 @@ std::vector<VertexAttribute> presentAttributes(const Mesh &mesh)
     return out;
 }
 
-constexpr int RL_SHORT = 0x1402;  // GL's signed 16-bit integer type
+constexpr int RL_INT_2_10_10_10_REV = 0x8D9F;  // GL's packed signed 10-10-10-2 type
 
-// Normals within [-1, 1] as four signed 16-bit integers read back normalised (8 bytes instead
-// of 12, at most 0.00002 off per component); false where a component lies outside.
-bool packNormals(const float *normals, size_t count, std::vector<short> &packed)
+// Normals within [-1, 1] as signed 10-bit integers packed three to a 32-bit word and read back
+// normalised (4 bytes instead of 12, at most 0.001 off per component); false where a component
+// lies outside.
+bool packNormals(const float *normals, size_t count, std::vector<unsigned> &packed)
 {
-    packed.assign(4 * count, 0);
+    packed.assign(count, 0);
     for (size_t i = 0; i < 3 * count; i++) {
         const float c = normals[i];
         if (!(c >= -1.0f && c <= 1.0f)) return false;
-        packed[i / 3 * 4 + i % 3] = short(lroundf(c * 32767.0f));
+        const unsigned bits = unsigned(lroundf(c * 511.0f)) & 0x3FFu;
+        packed[i / 3] |= bits << (10 * (i % 3));
     }
     return true;
 }
@@ -111,10 +113,10 @@ bool packNormals(const float *normals, size_t count, std::vector<short> &packed)
 // normals packed.
 void uploadInterleaved(Mesh *mesh, std::vector<VertexAttribute> attributes)
 {
-    std::vector<short> packed;
+    std::vector<unsigned> packed;
     for (VertexAttribute &a : attributes)
         if (a.location == RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL && packNormals(static_cast<const float *>(a.data), size_t(mesh->vertexCount), packed))
-            a = { a.location, packed.data(), 4, RL_SHORT, true, 2 };
+            a = { a.location, packed.data(), 4, RL_INT_2_10_10_10_REV, true, 1 };
 
     int stride = 0;
     for (const VertexAttribute &a : attributes) stride += a.components * a.bytesPerComponent;
