@@ -15,6 +15,7 @@
 std::vector<Person> people;
 Mesh personBody[PERSON_LOOKS];
 Mesh personLegs[PERSON_KINDS];
+Mesh personFigure[PERSON_LOOKS][PERSON_KINDS];
 
 namespace {
 
@@ -74,8 +75,7 @@ void replace(Mesh &slot, Mesh fresh) {
     slot = fresh;
 }
 
-Mesh bodyMesh(int i) {
-    MeshBuilder b;
+void addBody(MeshBuilder &b, int i) {
     const Color skin = SKIN[i % 3];
     b.color = SHIRT[i];
     b.box({0, 1.22f, 0}, {0.42f, 0.62f, 0.24f});
@@ -97,15 +97,32 @@ Mesh bodyMesh(int i) {
         b.color = HI_VIS;
         b.box({0, 1.3f, 0}, {0.44f, 0.08f, 0.26f});
     }
+}
+
+// One leg hanging straight down from its hip.
+void addLeg(MeshBuilder &b, int k, Vector3 hip) {
+    b.color = TROUSERS[k];
+    b.box({hip.x, hip.y - 0.45f, hip.z}, {0.16f, 0.9f, 0.18f});
+    b.color = SHOE;
+    b.box({hip.x, hip.y - 0.87f, hip.z - 0.04f}, {0.17f, 0.08f, 0.26f});
+}
+
+Mesh bodyMesh(int i) {
+    MeshBuilder b;
+    addBody(b, i);
     return worldMesh(b);
 }
 
 Mesh legMesh(int k) {
     MeshBuilder b;
-    b.color = TROUSERS[k];
-    b.box({0, -0.45f, 0}, {0.16f, 0.9f, 0.18f});
-    b.color = SHOE;
-    b.box({0, -0.87f, -0.04f}, {0.17f, 0.08f, 0.26f});
+    addLeg(b, k, {0, 0, 0});
+    return worldMesh(b);
+}
+
+Mesh figureMesh(int look, int kind) {
+    MeshBuilder b;
+    addBody(b, look);
+    for (float side : {-1.0f, 1.0f}) addLeg(b, kind, {side * PERSON_HIP_SIDE, PERSON_HIP_HEIGHT, 0});
     return worldMesh(b);
 }
 
@@ -252,6 +269,8 @@ void scarePerson(Person &p, Vector3 at) {
 void buildPeopleMeshes() {
     for (int i = 0; i < PERSON_LOOKS; ++i) replace(personBody[i], bodyMesh(i));
     for (int k = 0; k < PERSON_KINDS; ++k) replace(personLegs[k], legMesh(k));
+    for (int i = 0; i < PERSON_LOOKS; ++i)
+        for (int k = 0; k < PERSON_KINDS; ++k) replace(personFigure[i][k], figureMesh(i, k));
 }
 
 void addPerson(float x, float z, float roam, float scale, int look) {
