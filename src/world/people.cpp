@@ -65,6 +65,8 @@ constexpr float PLACE_RIVER_KEEP_OUT = 48;  // m from the centre line
 constexpr float PLACE_STEEPEST = 0.25f;
 constexpr float PLACE_CLEARANCE = 0.6f;  // m from any building
 constexpr float STEP_CLEARANCE = 0.35f;
+constexpr float CLEAR_MARGIN = 2;  // m a known clear point vouches for, each way (less a rounding allowance)
+constexpr float CLEAR_ROUNDING = 0.01f;
 
 Rng placeRng;
 
@@ -210,17 +212,31 @@ void wander(Person &p) {
         p.heading = std::atan2(-(p.home.x - p.pos.x), -(p.home.z - p.pos.z)) + 0.6f * (draw01() - 0.5f);
 }
 
-bool stepRefused(float x, float z, float feetY) {
+float chebyshev(Vector3 a, Vector3 b) {
+    return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
+}
+
+// No building grown by the clearance plus the margin holds a point c, so none grown by the clearance
+// holds a point less than the margin from c on every axis: one box query per metres walked, not per step.
+bool stepMeetsBuilding(Person &p, Vector3 at) {
+    if (p.clearKnown && chebyshev(at, p.clearAt) < CLEAR_MARGIN - CLEAR_ROUNDING) return false;
+    if (cityBlocked(at, STEP_CLEARANCE + CLEAR_MARGIN)) return cityBlocked(at, STEP_CLEARANCE);
+    p.clearKnown = true;
+    p.clearAt = at;
+    return false;
+}
+
+bool stepRefused(Person &p, float x, float z) {
     if (std::fabs(x - riverX(z)) < BANK_KEEP_OUT) return true;
     if (slopeAt(x, z) > STEEPEST_STEP) return true;
-    return cityBlocked({x, feetY + 1, z}, STEP_CLEARANCE);
+    return stepMeetsBuilding(p, {x, p.pos.y + 1, z});
 }
 
 void stepForward(Person &p, float v, float dt) {
     const float s = v * dt;
     const float x = p.pos.x - std::sin(p.heading) * s;
     const float z = p.pos.z - std::cos(p.heading) * s;
-    if (stepRefused(x, z, p.pos.y)) {
+    if (stepRefused(p, x, z)) {
         p.heading += PI * (0.6f + 0.8f * draw01());
         return;
     }

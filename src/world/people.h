@@ -23,6 +23,9 @@ struct Person {
     int look;        // body mesh 0 .. 7 (shirt colour)
     int kind;        // leg mesh 0 .. 2 (trouser colour)
     bool thrown;     // flying through the air after a blast
+    // Once clearKnown, a point no building comes near: steps close to it need no box query (people.cpp), m.
+    Vector3 clearAt;
+    bool clearKnown;
 };
 
 inline constexpr int PERSON_LOOKS = 8;
