@@ -59,6 +59,7 @@ struct State {
     unsigned int currentShaderId = 0;
     int *currentShaderLocs = nullptr;
     unsigned int programInUse = 0;  // GL's current program, which rlDisableShader leaves in use
+    int activeUnit = 0;             // GL's active texture unit
     unsigned int activeTextureId[RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS] = {};
 
     int blendMode = -1;
@@ -219,6 +220,12 @@ void useProgram(unsigned int id) {
     if (id == R.programInUse) return;
     glUseProgram(id);
     R.programInUse = id;
+}
+
+void activateUnit(int unit) {
+    if (unit == R.activeUnit) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    R.activeUnit = unit;
 }
 
 void flushIfPending() {
@@ -599,10 +606,10 @@ void rlDrawRenderBatchActive(void) {
 
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (R.activeTextureId[i] == 0) continue;
-        glActiveTexture(GL_TEXTURE0 + 1 + i);
+        activateUnit(1 + i);
         glBindTexture(GL_TEXTURE_2D, R.activeTextureId[i]);
     }
-    glActiveTexture(GL_TEXTURE0);
+    activateUnit(0);
     glBindVertexArray(B.vao);
     for (const DrawCall &d : B.draws) {
         if (d.count == 0) continue;
@@ -736,7 +743,7 @@ void rlDrawVertexArrayElements(int offset, int count, const void *buffer) {
 //----------------------------------------------------------------------------------
 // Textures and render state
 //----------------------------------------------------------------------------------
-void rlActiveTextureSlot(int slot) { glActiveTexture(GL_TEXTURE0 + slot); }
+void rlActiveTextureSlot(int slot) { activateUnit(slot); }
 void rlEnableTexture(unsigned int id) { glBindTexture(GL_TEXTURE_2D, id); }
 void rlDisableTexture(void) { glBindTexture(GL_TEXTURE_2D, 0); }
 
@@ -871,6 +878,7 @@ void rlglInit(int width, int height) {
     R.cullFar = RL_CULL_DISTANCE_FAR;
     R.lineWidth = 1.0f;
     R.programInUse = 0;
+    R.activeUnit = 0;
     R.ready = true;  // the context is current: loaders below may run
 
     R.defaultTextureId = loadDefaultTexture();
@@ -1265,9 +1273,9 @@ void rlSetUniformSampler(int locIndex, unsigned int textureId) {
         if (R.activeTextureId[i] == textureId || R.activeTextureId[i] == 0) {
             glUniform1i(locIndex, 1 + i);
             R.activeTextureId[i] = textureId;
-            glActiveTexture(GL_TEXTURE0 + 1 + i);
+            activateUnit(1 + i);
             glBindTexture(GL_TEXTURE_2D, textureId);
-            glActiveTexture(GL_TEXTURE0);
+            activateUnit(0);
             return;
         }
     }
