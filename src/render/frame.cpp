@@ -540,8 +540,7 @@ void render3D(float time, bool outsideFlight) {
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
-    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)),
-               PEOPLE_RANGE[std::clamp(S.quality, 0, 2)]);
+    drawPeople(cam.position, view.dir, PEOPLE_RANGE[std::clamp(S.quality, 0, 2)], view.halfAngle);
     drawBombs();
     drawCraters();
     drawBullets();

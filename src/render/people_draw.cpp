@@ -12,10 +12,11 @@ static constexpr float BOB = 0.04f;          // m the body rises at mid-stride
 static constexpr float LYING_LIFT = 0.14f;   // m, the lying body rests on its chest
 static constexpr float LYING_SPREAD = 0.3f;  // rad
 
-bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range) {
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range, float halfAngle) {
     const Vector3 d = Vector3Subtract(p.pos, camPos);
-    if (Vector3LengthSqr(d) > range * range) return false;
-    return Vector3DotProduct(d, viewDir) >= -PEOPLE_BEHIND;
+    const float d2 = Vector3LengthSqr(d);
+    if (d2 > range * range) return false;
+    return Vector3DotProduct(d, viewDir) >= std::sqrt(d2) * std::cos(halfAngle) - PEOPLE_BEHIND;
 }
 
 bool personLying(const Person &p) { return p.downTime > 0 || p.thrown; }
@@ -39,10 +40,10 @@ bool personStriding(const Person &p, Vector3 camPos) {
     return personLying(p) || Vector3DistanceSqr(p.pos, camPos) <= PEOPLE_STRIDE_RANGE * PEOPLE_STRIDE_RANGE;
 }
 
-void drawPeople(Vector3 camPos, Vector3 viewDir, float range) {
+void drawPeople(Vector3 camPos, Vector3 viewDir, float range, float halfAngle) {
     setLit(PERSON_SPECULAR, 0, 0);
     for (const Person &p : people) {
-        if (!personInView(p, camPos, viewDir, range)) continue;
+        if (!personInView(p, camPos, viewDir, range, halfAngle)) continue;
         const Matrix figure = personMatrix(p);
         if (!personStriding(p, camPos)) {
             DrawMesh(personFigure[p.look][p.kind], litMat, figure);

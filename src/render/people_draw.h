@@ -16,8 +16,10 @@ inline constexpr float PEOPLE_STRIDE_RANGE = 400;
 //
 // people_draw.cpp
 //
-// True when the figure is within range (m) and not behind the camera; viewDir is a unit vector.
-bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range = PEOPLE_DRAW_RANGE);
+// True when the figure is within range (m) and no more than PEOPLE_BEHIND outside the cone of
+// halfAngle (rad) about viewDir, a unit vector; at the default a half-space, all not behind the camera.
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range = PEOPLE_DRAW_RANGE,
+                  float halfAngle = PI / 2);
 // Lying: knocked down (downTime > 0) or flying after a blast.
 bool personLying(const Person &p);
 // The whole figure: lying turn and lift, size, heading, position and the walking bob.
@@ -26,6 +28,6 @@ Matrix personMatrix(const Person &p);
 Matrix legMatrix(const Person &p, float side);
 // True when the figure is drawn with its legs' own swing or spread: lying, or within the stride range.
 bool personStriding(const Person &p, Vector3 camPos);
-// Every person in view within range (m) with the lit material: body and two legs, or far off the
-// one-mesh figure.
-void drawPeople(Vector3 camPos, Vector3 viewDir, float range = PEOPLE_DRAW_RANGE);
+// Every person in view within range (m) and the view cone with the lit material: body and two
+// legs, or far off the one-mesh figure.
+void drawPeople(Vector3 camPos, Vector3 viewDir, float range = PEOPLE_DRAW_RANGE, float halfAngle = PI / 2);

@@ -109,6 +109,28 @@ TEST(PeopleView, OnlyWithin900MetresAndNotFarBehindTheCamera) {
         EXPECT_EQ(personInView(p, c.cam, c.dir), c.drawn) << c.cam.x << ", " << c.cam.y << ", " << c.cam.z;
 }
 
+// A view cone of 45 degrees about +x from the origin: figures more than 3 m outside it are left out.
+TEST(PeopleView, InsideTheViewConeWithThreeMetresToSpare) {
+    struct Case {
+        Vector3 pos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{100, 0, 90}, true},   {{100, 0, -90}, true},  // 42 degrees off either side
+        {{100, 0, 102}, true},                          // 45.6 degrees, 1.4 m outside
+        {{100, 0, 110}, false},                         // 47.7 degrees, 5 m outside
+        {{100, 110, 0}, false},                         // as far above
+        {{2, 0, 3}, true},                              // beside the camera, within the 3 m
+        {{-300, 0, 0}, false},                          // behind
+        {{1000, 0, 0}, false},                          // beyond the range
+    };
+    for (const Case &c : cases) {
+        const Person p = figure(c.pos, 0, 0);
+        EXPECT_EQ(personInView(p, {0, 0, 0}, {1, 0, 0}, 900, PI / 4), c.drawn)
+            << c.pos.x << ", " << c.pos.y << ", " << c.pos.z;
+    }
+}
+
 TEST(PeoplePose, AWalkerFacesItsHeadingBobsAndSwingsItsLegs) {
     struct Case {
         float heading, phase, scale;
