@@ -217,7 +217,7 @@ float chebyshev(Vector3 a, Vector3 b) {
 }
 
 // No building grown by the clearance plus the margin holds a point c, so none grown by the clearance
-// holds a point less than the margin from c on every axis: one box query per metres walked, not per step.
+// holds a point less than the margin from c on every axis: one box query per 2 m walked, not per step.
 bool stepMeetsBuilding(Person &p, Vector3 at) {
     if (p.clearKnown && chebyshev(at, p.clearAt) < CLEAR_MARGIN - CLEAR_ROUNDING) return false;
     if (cityBlocked(at, STEP_CLEARANCE + CLEAR_MARGIN)) return cityBlocked(at, STEP_CLEARANCE);
