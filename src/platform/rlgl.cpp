@@ -58,6 +58,8 @@ struct State {
     int defaultShaderLocs[RL_MAX_SHADER_LOCATIONS];
     unsigned int currentShaderId = 0;
     int *currentShaderLocs = nullptr;
+    unsigned int programInUse = 0;  // GL's current program, which rlDisableShader leaves in use
+    int activeUnit = 0;             // GL's active texture unit
     unsigned int activeTextureId[RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS] = {};
 
     int blendMode = -1;
@@ -210,6 +212,20 @@ void applyBlendMode(int mode) {
             break;
         default: break;
     }
+}
+
+// Switching programs makes the driver check all of a draw's state again: a program already in use
+// is not made current a second time.
+void useProgram(unsigned int id) {
+    if (id == R.programInUse) return;
+    glUseProgram(id);
+    R.programInUse = id;
+}
+
+void activateUnit(int unit) {
+    if (unit == R.activeUnit) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    R.activeUnit = unit;
 }
 
 void flushIfPending() {
@@ -582,7 +598,7 @@ void rlDrawRenderBatchActive(void) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     const int *locs = R.currentShaderLocs;
-    glUseProgram(R.currentShaderId);
+    useProgram(R.currentShaderId);
     const Matrix mvp = plat::mul(R.modelview, R.projection);
     if (locs[SHADER_LOC_MATRIX_MVP] != -1) setUniformMatrixGl(locs[SHADER_LOC_MATRIX_MVP], mvp);
     if (locs[SHADER_LOC_COLOR_DIFFUSE] != -1) glUniform4f(locs[SHADER_LOC_COLOR_DIFFUSE], 1, 1, 1, 1);
@@ -590,10 +606,10 @@ void rlDrawRenderBatchActive(void) {
 
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (R.activeTextureId[i] == 0) continue;
-        glActiveTexture(GL_TEXTURE0 + 1 + i);
+        activateUnit(1 + i);
         glBindTexture(GL_TEXTURE_2D, R.activeTextureId[i]);
     }
-    glActiveTexture(GL_TEXTURE0);
+    activateUnit(0);
     glBindVertexArray(B.vao);
     for (const DrawCall &d : B.draws) {
         if (d.count == 0) continue;
@@ -729,7 +745,7 @@ void rlDrawVertexArrayElements(int offset, int count, const void *buffer) {
 //----------------------------------------------------------------------------------
 // Textures and render state
 //----------------------------------------------------------------------------------
-void rlActiveTextureSlot(int slot) { glActiveTexture(GL_TEXTURE0 + slot); }
+void rlActiveTextureSlot(int slot) { activateUnit(slot); }
 void rlEnableTexture(unsigned int id) { glBindTexture(GL_TEXTURE_2D, id); }
 void rlDisableTexture(void) { glBindTexture(GL_TEXTURE_2D, 0); }
 
@@ -758,8 +774,10 @@ void rlTextureParameters(unsigned int id, int param, int value) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void rlEnableShader(unsigned int id) { glUseProgram(id); }
-void rlDisableShader(void) { glUseProgram(0); }
+void rlEnableShader(unsigned int id) { useProgram(id); }
+// Every draw makes its own program current first, so the last one may stay in use: a mesh drawn
+// after a mesh of the same program then costs no program switch.
+void rlDisableShader(void) {}
 
 void rlEnableFramebuffer(unsigned int id) {
     flushIfPending();
@@ -861,6 +879,8 @@ void rlglInit(int width, int height) {
     R.cullNear = RL_CULL_DISTANCE_NEAR;
     R.cullFar = RL_CULL_DISTANCE_FAR;
     R.lineWidth = 1.0f;
+    R.programInUse = 0;
+    R.activeUnit = 0;
     R.ready = true;  // the context is current: loaders below may run
 
     R.defaultTextureId = loadDefaultTexture();
@@ -1212,6 +1232,7 @@ unsigned int rlLoadShaderCode(const char *vsCode, const char *fsCode) {
 void rlUnloadShaderProgram(unsigned int id) {
     if (!R.ready || id == 0 || id == R.defaultShaderId) return;
     if (R.currentShaderId == id) rlSetShader(R.defaultShaderId, R.defaultShaderLocs);
+    if (R.programInUse == id) useProgram(0);
     glDeleteProgram(id);
     TraceLog(LOG_INFO, "SHADER: [ID %u] Unloaded shader program data from VRAM (GPU)", id);
 }
@@ -1254,9 +1275,9 @@ void rlSetUniformSampler(int locIndex, unsigned int textureId) {
         if (R.activeTextureId[i] == textureId || R.activeTextureId[i] == 0) {
             glUniform1i(locIndex, 1 + i);
             R.activeTextureId[i] = textureId;
-            glActiveTexture(GL_TEXTURE0 + 1 + i);
+            activateUnit(1 + i);
             glBindTexture(GL_TEXTURE_2D, textureId);
-            glActiveTexture(GL_TEXTURE0);
+            activateUnit(0);
             return;
         }
     }

@@ -240,12 +240,14 @@ ViewCone viewCone() {
     return {norm(Vector3Subtract(cam.target, cam.position)), cullHalfAngle(cam.fovy, aspect)};
 }
 
-std::vector<const Chunk *> visibleChunks(const ViewCone &view) {
-    std::vector<const Chunk *> out;
-    out.reserve(terrainChunks.size());
+// Kept from frame to frame, so that listing the chunks in view allocates nothing.
+std::vector<const Chunk *> shownChunks;
+
+const std::vector<const Chunk *> &visibleChunks(const ViewCone &view) {
+    shownChunks.clear();
     for (const Chunk &c : terrainChunks)
-        if (chunkVisible(c, cam.position, view.dir, view.halfAngle, E.fogFar)) out.push_back(&c);
-    return out;
+        if (chunkVisible(c, cam.position, view.dir, view.halfAngle, E.fogFar)) shownChunks.push_back(&c);
+    return shownChunks;
 }
 
 // The copy copyAtDistance names where there is one, else the next finer one.
@@ -419,17 +421,21 @@ void drawGuideBeam() {
     EndBlendMode();
 }
 
+// The puffs in reach, farthest first (squared distance, index): kept from frame to frame, so that
+// sorting them allocates nothing.
+std::vector<std::pair<float, int>> cloudOrder;
+
 void drawClouds() {
     const int shown = visibleClouds(S.weather, S.quality);
     const float limit = 1.2f * E.fogFar * E.fogFar;
-    std::vector<std::pair<float, int>> order;
+    cloudOrder.clear();
     for (int i = 0; i < (int)puffs.size(); i++) {
         if (puffs[i].cloud >= shown) continue;
         const float d2 = Vector3DistanceSqr(puffs[i].position, cam.position);
-        if (d2 <= limit) order.push_back({d2, i});
+        if (d2 <= limit) cloudOrder.push_back({d2, i});
     }
-    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (const auto &[d2, i] : order) {
+    std::sort(cloudOrder.begin(), cloudOrder.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[d2, i] : cloudOrder) {
         const Puff &p = puffs[i];
         const float d = std::sqrt(d2);
         const float a =
@@ -593,8 +599,7 @@ void render3D(float time, bool outsideFlight) {
     drawBalloons(time);
     if (!P.crashed) drawPlayerPlane(time, cockpit, false);
     drawRemotePlanes(time, false);
-    drawPeople(cam.position, Vector3Normalize(Vector3Subtract(cam.target, cam.position)),
-               PEOPLE_RANGE[std::clamp(S.quality, 0, 2)]);
+    drawPeople(cam.position, view.dir, PEOPLE_RANGE[std::clamp(S.quality, 0, 2)], view.halfAngle);
     drawBombs();
     drawCraters();
     drawBullets();

@@ -7,17 +7,16 @@
 #include "render/shaders.h"
 #include "world/people.h"
 
-static constexpr float HIP_HEIGHT = 0.9f;    // m above the feet
-static constexpr float HIP_SIDE = 0.1f;      // m either side of the body's middle
 static constexpr float LEG_SWING = 0.45f;    // rad at the top of a stride
 static constexpr float BOB = 0.04f;          // m the body rises at mid-stride
 static constexpr float LYING_LIFT = 0.14f;   // m, the lying body rests on its chest
 static constexpr float LYING_SPREAD = 0.3f;  // rad
 
-bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range) {
+bool personInView(const Person &p, Vector3 camPos, Vector3 viewDir, float range, float halfAngle) {
     const Vector3 d = Vector3Subtract(p.pos, camPos);
-    if (Vector3LengthSqr(d) > range * range) return false;
-    return Vector3DotProduct(d, viewDir) >= -PEOPLE_BEHIND;
+    const float d2 = Vector3LengthSqr(d);
+    if (d2 > range * range) return false;
+    return Vector3DotProduct(d, viewDir) >= std::sqrt(d2) * std::cos(halfAngle) - PEOPLE_BEHIND;
 }
 
 bool personLying(const Person &p) { return p.downTime > 0 || p.thrown; }
@@ -34,15 +33,24 @@ Matrix personMatrix(const Person &p) {
 
 Matrix legMatrix(const Person &p, float side) {
     const float swing = personLying(p) ? LYING_SPREAD : LEG_SWING * std::sin(p.phase);
-    return MatrixMultiply(MatrixRotateX(side * swing), MatrixTranslate(side * HIP_SIDE, HIP_HEIGHT, 0));
+    return MatrixMultiply(MatrixRotateX(side * swing), MatrixTranslate(side * PERSON_HIP_SIDE, PERSON_HIP_HEIGHT, 0));
 }
 
-void drawPeople(Vector3 camPos, Vector3 viewDir, float range) {
+bool personStriding(const Person &p, Vector3 camPos) {
+    return personLying(p) || Vector3DistanceSqr(p.pos, camPos) <= PEOPLE_STRIDE_RANGE * PEOPLE_STRIDE_RANGE;
+}
+
+void drawPeople(Vector3 camPos, Vector3 viewDir, float range, float halfAngle) {
+    setLit(PERSON_SPECULAR, 0, 0);
     for (const Person &p : people) {
-        if (!personInView(p, camPos, viewDir, range)) continue;
+        if (!personInView(p, camPos, viewDir, range, halfAngle)) continue;
         const Matrix figure = personMatrix(p);
-        drawLit(personBody[p.look], figure, WHITE, PERSON_SPECULAR, 0);
+        if (!personStriding(p, camPos)) {
+            DrawMesh(personFigure[p.look][p.kind], litMat, figure);
+            continue;
+        }
+        DrawMesh(personBody[p.look], litMat, figure);
         for (float side : {-1.0f, 1.0f})
-            drawLit(personLegs[p.kind], MatrixMultiply(legMatrix(p, side), figure), WHITE, PERSON_SPECULAR, 0);
+            DrawMesh(personLegs[p.kind], litMat, MatrixMultiply(legMatrix(p, side), figure));
     }
 }

@@ -1,5 +1,7 @@
 #include "render/shaders.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "render/shader_src.h"
@@ -37,11 +39,30 @@ const char *const COMPOSITE_NAMES[] = {"FXAA", "ABERRATION", "SPEED_BLUR", "BLOO
 const char *const SKY_NAMES[] = {"STARS"};
 const char *const WATER_NAMES[] = {"WAVES"};
 
-// Compiled variants by feature bits; id 0 until first used.
-Shader litVariants[(LIT_ALL | LIT_SIMPLE) + 1];
-Shader compositeVariants[COMP_ALL + 1];
-Shader skyVariants[SKY_ALL + 1];
-Shader waterVariants[WATER_ALL + 1];
+// A compiled variant and its uniform locations, looked up once when it is compiled.
+struct LitVariant {
+    Shader shader;
+    int L[14];
+    int shadowOn, lightVP, shadowTexel, shadowRange, nightWin;
+};
+struct CompositeVariant {
+    Shader shader;
+    int rcp, bloom, fxaa, grade, speedBlur, tint, sat, contrast, bloomTex;
+};
+struct SkyVariant {
+    Shader shader;
+    int loc[9];
+};
+struct WaterVariant {
+    Shader shader;
+    int loc[15];
+};
+
+// Compiled variants by feature bits; shader id 0 until first used.
+LitVariant litVariants[(LIT_ALL | LIT_SIMPLE) + 1];
+CompositeVariant compositeVariants[COMP_ALL + 1];
+SkyVariant skyVariants[SKY_ALL + 1];
+WaterVariant waterVariants[WATER_ALL + 1];
 
 template <size_t N> std::string definesOf(const char *const (&names)[N], int features) {
     std::string out;
@@ -57,52 +78,41 @@ Material litMaterial(Texture2D albedo) {
     return m;
 }
 
-// next becomes current; false when it already was (its locations are then still looked up).
-bool makeCurrent(Shader &current, Shader next) {
-    if (next.id == current.id) return false;
-    current = next;
-    return true;
-}
-
 void lookUp(Shader s, const char *const *names, int *locs, int count) {
     for (int i = 0; i < count; ++i) locs[i] = GetShaderLocation(s, names[i]);
 }
 
-Shader litVariant(int features) {
-    Shader &s = litVariants[features];
-    if (s.id) return s;
+const LitVariant &litVariant(int features) {
+    LitVariant &v = litVariants[features];
+    if (v.shader.id) return v;
+    Shader &s = v.shader;
     s = loadShaderWith(LIT_VS, LIT_FS, litDefines(features).c_str());
     s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
     s.locs[SHADER_LOC_MATRIX_NORMAL] = GetShaderLocation(s, "matNormal");
     s.locs[SHADER_LOC_MAP_OCCLUSION] = GetShaderLocation(s, "shadowMap");
-    return s;
+    lookUp(s, LIT_UNIFORMS, v.L, 14);
+    v.shadowOn = GetShaderLocation(s, "shadowOn");
+    v.lightVP = GetShaderLocation(s, "lightVP");
+    v.shadowTexel = GetShaderLocation(s, "shadowTexel");
+    v.shadowRange = GetShaderLocation(s, "shadowRange");
+    v.nightWin = GetShaderLocation(s, "nightWin");
+    return v;
 }
 
-void lookUpLit() {
-    lookUp(litShader, LIT_UNIFORMS, L, 14);
-    locShadowOn = GetShaderLocation(litShader, "shadowOn");
-    locLightVP = GetShaderLocation(litShader, "lightVP");
-    locShadowTexel = GetShaderLocation(litShader, "shadowTexel");
-    locShadowRange = GetShaderLocation(litShader, "shadowRange");
-    locNightWin = GetShaderLocation(litShader, "nightWin");
-}
-
-Shader compositeVariant(int features) {
-    Shader &s = compositeVariants[features];
-    if (!s.id) s = loadShaderWith(nullptr, COMPOSITE_FS, compositeDefines(features).c_str());
-    return s;
-}
-
-void lookUpComposite() {
-    locRcp = GetShaderLocation(compositeShader, "rcpFrame");
-    locBloom = GetShaderLocation(compositeShader, "bloom");
-    locFxaa = GetShaderLocation(compositeShader, "fxaa");
-    locGrade = GetShaderLocation(compositeShader, "grade");
-    locSpeedBlur = GetShaderLocation(compositeShader, "speedBlur");
-    locTint = GetShaderLocation(compositeShader, "tint");
-    locSat = GetShaderLocation(compositeShader, "saturation");
-    locContrast = GetShaderLocation(compositeShader, "contrast");
-    locBloomTex = GetShaderLocation(compositeShader, "bloomTex");
+const CompositeVariant &compositeVariant(int features) {
+    CompositeVariant &v = compositeVariants[features];
+    if (v.shader.id) return v;
+    const Shader s = v.shader = loadShaderWith(nullptr, COMPOSITE_FS, compositeDefines(features).c_str());
+    v.rcp = GetShaderLocation(s, "rcpFrame");
+    v.bloom = GetShaderLocation(s, "bloom");
+    v.fxaa = GetShaderLocation(s, "fxaa");
+    v.grade = GetShaderLocation(s, "grade");
+    v.speedBlur = GetShaderLocation(s, "speedBlur");
+    v.tint = GetShaderLocation(s, "tint");
+    v.sat = GetShaderLocation(s, "saturation");
+    v.contrast = GetShaderLocation(s, "contrast");
+    v.bloomTex = GetShaderLocation(s, "bloomTex");
+    return v;
 }
 
 void loadPostShaders() {
@@ -113,29 +123,32 @@ void loadPostShaders() {
     useCompositeProgram(COMP_ALL);
 }
 
-Shader skyVariant(int features) {
-    Shader &s = skyVariants[features];
-    if (s.id) return s;
-    s = loadShaderWith(SKY_VS, SKY_FS, skyDefines(features).c_str());
-    s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
-    return s;
+const SkyVariant &skyVariant(int features) {
+    SkyVariant &v = skyVariants[features];
+    if (v.shader.id) return v;
+    v.shader = loadShaderWith(SKY_VS, SKY_FS, skyDefines(features).c_str());
+    v.shader.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(v.shader, "matModel");
+    lookUp(v.shader, SKY_UNIFORMS, v.loc, 9);
+    return v;
 }
 
 void forgetVariants() {
-    for (Shader &s : litVariants) s = {};
-    for (Shader &s : compositeVariants) s = {};
-    for (Shader &s : skyVariants) s = {};
-    for (Shader &s : waterVariants) s = {};
+    for (LitVariant &v : litVariants) v = {};
+    for (CompositeVariant &v : compositeVariants) v = {};
+    for (SkyVariant &v : skyVariants) v = {};
+    for (WaterVariant &v : waterVariants) v = {};
     litShader = compositeShader = skyShader = waterShader = {};
 }
 
-Shader waterVariant(int features) {
-    Shader &s = waterVariants[features];
-    if (s.id) return s;
+const WaterVariant &waterVariant(int features) {
+    WaterVariant &v = waterVariants[features];
+    if (v.shader.id) return v;
+    Shader &s = v.shader;
     s = loadShaderWith(SKY_VS, WATER_FS, waterDefines(features).c_str());
     s.locs[SHADER_LOC_MATRIX_MODEL] = GetShaderLocation(s, "matModel");
     s.locs[SHADER_LOC_MAP_ALBEDO] = GetShaderLocation(s, "depthMap");  // the material's albedo is the depth map
-    return s;
+    lookUp(s, WATER_UNIFORMS, v.loc, 15);
+    return v;
 }
 
 void loadWaterShader() {
@@ -186,25 +199,41 @@ int skyFeatures(float stars) { return stars > 0 ? SKY_STARS : 0; }
 int waterFeatures(float waves) { return waves > 0 ? WATER_WAVES : 0; }
 
 void useLitProgram(int features) {
-    if (!makeCurrent(litShader, litVariant(features & (LIT_ALL | LIT_SIMPLE)))) return;
-    lookUpLit();
+    const LitVariant &v = litVariant(features & (LIT_ALL | LIT_SIMPLE));
+    litShader = v.shader;
+    std::copy(std::begin(v.L), std::end(v.L), L);
+    locShadowOn = v.shadowOn;
+    locLightVP = v.lightVP;
+    locShadowTexel = v.shadowTexel;
+    locShadowRange = v.shadowRange;
+    locNightWin = v.nightWin;
     for (Material *m : {&litMat, &runwayMat, &cityMat}) m->shader = litShader;
 }
 
 void useCompositeProgram(int features) {
-    if (makeCurrent(compositeShader, compositeVariant(features & COMP_ALL))) lookUpComposite();
+    const CompositeVariant &v = compositeVariant(features & COMP_ALL);
+    compositeShader = v.shader;
+    locRcp = v.rcp;
+    locBloom = v.bloom;
+    locFxaa = v.fxaa;
+    locGrade = v.grade;
+    locSpeedBlur = v.speedBlur;
+    locTint = v.tint;
+    locSat = v.sat;
+    locContrast = v.contrast;
+    locBloomTex = v.bloomTex;
 }
 
 void useSkyProgram(int features) {
-    if (!makeCurrent(skyShader, skyVariant(features & SKY_ALL))) return;
-    lookUp(skyShader, SKY_UNIFORMS, skyLoc, 9);
-    skyMat.shader = skyShader;
+    const SkyVariant &v = skyVariant(features & SKY_ALL);
+    skyShader = skyMat.shader = v.shader;
+    std::copy(std::begin(v.loc), std::end(v.loc), skyLoc);
 }
 
 void useWaterProgram(int features) {
-    if (!makeCurrent(waterShader, waterVariant(features & WATER_ALL))) return;
-    lookUp(waterShader, WATER_UNIFORMS, waterLoc, 15);
-    waterMat.shader = waterShader;
+    const WaterVariant &v = waterVariant(features & WATER_ALL);
+    waterShader = waterMat.shader = v.shader;
+    std::copy(std::begin(v.loc), std::end(v.loc), waterLoc);
 }
 
 Image facadeImage() {

@@ -72,8 +72,8 @@ int litFeatures(int quality, bool shadowMap, bool lights);
 int compositeFeatures(int quality, bool post, bool bloom, float speedBlur);
 int skyFeatures(float stars);
 int waterFeatures(float waves);
-// Make the variant current (compiled on first use): litShader with L[] and the loc* of the lit
-// shader and the lit materials; compositeShader with its loc*; skyShader with skyLoc[] and skyMat;
+// Make the variant current (compiled, and its uniforms looked up, on first use): litShader with
+// L[] and the loc* of the lit shader and the lit materials; compositeShader with its loc*; skyShader with skyLoc[] and skyMat;
 // waterShader with waterLoc[] and waterMat.
 void useLitProgram(int features);
 void useCompositeProgram(int features);

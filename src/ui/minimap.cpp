@@ -19,6 +19,9 @@
 #include "world/valley_objects.h"
 
 static constexpr Color PASSED{154, 170, 170, 255};
+// Sides of a dot: with 16 a dot of a few pixels strays from its circle by a tenth of a pixel at
+// most, at less than half the vertices of a full circle's 36.
+static constexpr int DOT_SIDES = 16;
 
 Vector2 mapPoint(Vector2 origin, float x, float z) {
     const float k = MAP_SIZE / MAP_WORLD;
@@ -36,10 +39,12 @@ std::array<Vector2, 3> headingArrow(Vector2 p, float headingDeg) {
 
 static Vector2 at(Vector2 origin, Vector3 p) { return mapPoint(origin, p.x, p.z); }
 
+static void dot(Vector2 centre, float radius, Color c) { DrawCircleSector(centre, radius, 0, 360, DOT_SIDES, c); }
+
 static void drawObstacles(Vector2 o) {
     DrawLineEx(mapPoint(o, 0, -700), mapPoint(o, 0, 700), 3, {30, 30, 30, 255});
-    for (const Turbine &tb : turbines) DrawCircleV(at(o, tb.hub), 2.5f, WHITE);
-    for (const Vector3 &m : masts) DrawCircleV(at(o, m), 3, {230, 50, 40, 255});
+    for (const Turbine &tb : turbines) dot(at(o, tb.hub), 2.5f, WHITE);
+    for (const Vector3 &m : masts) dot(at(o, m), 3, {230, 50, 40, 255});
     for (const Arch &a : arches) DrawCircleLinesV(at(o, a.pos), 4, a.passed ? PASSED : Color{200, 140, 90, 255});
     for (const Gate &g : gates) {
         const Vector2 p = at(o, g.pos);
@@ -67,8 +72,8 @@ static void drawObjectives(Vector2 o) {
                 DrawRectangleV({p.x - 2, p.y - 2}, {4, 4}, {255, 77, 77, 255});
             }
     for (size_t i = (size_t)std::max(P.ringIdx, 0); i < rings.size(); i++) {
-        if ((int)i == P.ringIdx) DrawCircleV(at(o, rings[i].pos), 5, C_GOLD);
-        else DrawCircleV(at(o, rings[i].pos), 2.5f, {120, 210, 255, 200});
+        if ((int)i == P.ringIdx) dot(at(o, rings[i].pos), 5, C_GOLD);
+        else dot(at(o, rings[i].pos), 2.5f, {120, 210, 255, 200});
     }
 }
 
@@ -77,7 +82,7 @@ static void drawOtherPlayers(Vector2 o) {
         const RemotePlayer &r = remotes[i];
         if (!r.active || r.snap || i == myId) continue;
         const bool crashed = (r.st.flags & SF_CRASHED) != 0;
-        DrawCircleV(at(o, r.dispPos), 4, crashed ? PASSED : Color{90, 170, 255, 255});
+        dot(at(o, r.dispPos), 4, crashed ? PASSED : Color{90, 170, 255, 255});
     }
 }
 

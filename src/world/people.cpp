@@ -15,6 +15,7 @@
 std::vector<Person> people;
 Mesh personBody[PERSON_LOOKS];
 Mesh personLegs[PERSON_KINDS];
+Mesh personFigure[PERSON_LOOKS][PERSON_KINDS];
 
 namespace {
 
@@ -64,6 +65,8 @@ constexpr float PLACE_RIVER_KEEP_OUT = 48;  // m from the centre line
 constexpr float PLACE_STEEPEST = 0.25f;
 constexpr float PLACE_CLEARANCE = 0.6f;  // m from any building
 constexpr float STEP_CLEARANCE = 0.35f;
+constexpr float CLEAR_MARGIN = 2;  // m a known clear point vouches for, each way (less a rounding allowance)
+constexpr float CLEAR_ROUNDING = 0.01f;
 
 Rng placeRng;
 
@@ -74,8 +77,7 @@ void replace(Mesh &slot, Mesh fresh) {
     slot = fresh;
 }
 
-Mesh bodyMesh(int i) {
-    MeshBuilder b;
+void addBody(MeshBuilder &b, int i) {
     const Color skin = SKIN[i % 3];
     b.color = SHIRT[i];
     b.box({0, 1.22f, 0}, {0.42f, 0.62f, 0.24f});
@@ -97,15 +99,32 @@ Mesh bodyMesh(int i) {
         b.color = HI_VIS;
         b.box({0, 1.3f, 0}, {0.44f, 0.08f, 0.26f});
     }
+}
+
+// One leg hanging straight down from its hip.
+void addLeg(MeshBuilder &b, int k, Vector3 hip) {
+    b.color = TROUSERS[k];
+    b.box({hip.x, hip.y - 0.45f, hip.z}, {0.16f, 0.9f, 0.18f});
+    b.color = SHOE;
+    b.box({hip.x, hip.y - 0.87f, hip.z - 0.04f}, {0.17f, 0.08f, 0.26f});
+}
+
+Mesh bodyMesh(int i) {
+    MeshBuilder b;
+    addBody(b, i);
     return worldMesh(b);
 }
 
 Mesh legMesh(int k) {
     MeshBuilder b;
-    b.color = TROUSERS[k];
-    b.box({0, -0.45f, 0}, {0.16f, 0.9f, 0.18f});
-    b.color = SHOE;
-    b.box({0, -0.87f, -0.04f}, {0.17f, 0.08f, 0.26f});
+    addLeg(b, k, {0, 0, 0});
+    return worldMesh(b);
+}
+
+Mesh figureMesh(int look, int kind) {
+    MeshBuilder b;
+    addBody(b, look);
+    for (float side : {-1.0f, 1.0f}) addLeg(b, kind, {side * PERSON_HIP_SIDE, PERSON_HIP_HEIGHT, 0});
     return worldMesh(b);
 }
 
@@ -193,17 +212,31 @@ void wander(Person &p) {
         p.heading = std::atan2(-(p.home.x - p.pos.x), -(p.home.z - p.pos.z)) + 0.6f * (draw01() - 0.5f);
 }
 
-bool stepRefused(float x, float z, float feetY) {
+float chebyshev(Vector3 a, Vector3 b) {
+    return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
+}
+
+// No building grown by the clearance plus the margin holds a point c, so none grown by the clearance
+// holds a point less than the margin from c on every axis: one box query per 2 m walked, not per step.
+bool stepMeetsBuilding(Person &p, Vector3 at) {
+    if (p.clearKnown && chebyshev(at, p.clearAt) < CLEAR_MARGIN - CLEAR_ROUNDING) return false;
+    if (cityBlocked(at, STEP_CLEARANCE + CLEAR_MARGIN)) return cityBlocked(at, STEP_CLEARANCE);
+    p.clearKnown = true;
+    p.clearAt = at;
+    return false;
+}
+
+bool stepRefused(Person &p, float x, float z) {
     if (std::fabs(x - riverX(z)) < BANK_KEEP_OUT) return true;
     if (slopeAt(x, z) > STEEPEST_STEP) return true;
-    return cityBlocked({x, feetY + 1, z}, STEP_CLEARANCE);
+    return stepMeetsBuilding(p, {x, p.pos.y + 1, z});
 }
 
 void stepForward(Person &p, float v, float dt) {
     const float s = v * dt;
     const float x = p.pos.x - std::sin(p.heading) * s;
     const float z = p.pos.z - std::cos(p.heading) * s;
-    if (stepRefused(x, z, p.pos.y)) {
+    if (stepRefused(p, x, z)) {
         p.heading += PI * (0.6f + 0.8f * draw01());
         return;
     }
@@ -252,6 +285,8 @@ void scarePerson(Person &p, Vector3 at) {
 void buildPeopleMeshes() {
     for (int i = 0; i < PERSON_LOOKS; ++i) replace(personBody[i], bodyMesh(i));
     for (int k = 0; k < PERSON_KINDS; ++k) replace(personLegs[k], legMesh(k));
+    for (int i = 0; i < PERSON_LOOKS; ++i)
+        for (int k = 0; k < PERSON_KINDS; ++k) replace(personFigure[i][k], figureMesh(i, k));
 }
 
 void addPerson(float x, float z, float roam, float scale, int look) {

@@ -209,6 +209,8 @@ std::vector<Mesh *> singleMeshes() {
                                 &beamMesh,  &wheelMesh, &cabinMesh};
     for (Mesh &m : personBody) list.push_back(&m);
     for (Mesh &m : personLegs) list.push_back(&m);
+    for (auto &looks : personFigure)
+        for (Mesh &m : looks) list.push_back(&m);
     return list;
 }
 

@@ -101,6 +101,39 @@ TEST_F(RenderState, CustomShaderDrawsThroughTheBatchWithItsUniforms) {
     UnloadShader(sh);
 }
 
+// The program of shapes waiting in the batch is made current to draw them: a uniform set for
+// another program straight after must still reach that other one.
+TEST_F(RenderState, AUniformSetAfterAnotherProgramsFlushReachesItsOwnProgram) {
+    Shader a = LoadShaderFromMemory(nullptr, SWAP_FS), b = LoadShaderFromMemory(nullptr, SWAP_FS);
+    ASSERT_TRUE(IsShaderValid(a) && IsShaderValid(b));
+    const int gainA = GetShaderLocation(a, "gain"), gainB = GetShaderLocation(b, "gain");
+    const float full[4] = {1, 1, 1, 1}, half[4] = {0.5f, 0.5f, 0.5f, 1};
+    RenderTexture2D t = makeTarget(30, 10);
+    BeginTextureMode(t);
+    ClearBackground(BLACK);
+    SetShaderValue(b, gainB, full, SHADER_UNIFORM_VEC4);
+    SetShaderValue(a, gainA, full, SHADER_UNIFORM_VEC4);
+    SetShaderValue(b, gainB, full, SHADER_UNIFORM_VEC4);
+    BeginShaderMode(a);
+    quad(0, 0, 10, 10, Color{255, 0, 0, 255});
+    SetShaderValue(b, gainB, half, SHADER_UNIFORM_VEC4);  // draws the waiting quad with a first
+    EndShaderMode();
+    BeginShaderMode(b);
+    quad(10, 0, 10, 10, Color{255, 0, 0, 255});
+    EndShaderMode();
+    BeginShaderMode(a);
+    quad(20, 0, 10, 10, Color{255, 0, 0, 255});
+    EndShaderMode();
+    EndTextureMode();
+    const Pixels px = readTexture(t.texture);
+    EXPECT_TRUE(colorNear(px.texel(5, 5), Color{0, 0, 255, 255}));
+    EXPECT_TRUE(colorNear(px.texel(15, 5), Color{0, 0, 128, 255})) << "b's own gain";
+    EXPECT_TRUE(colorNear(px.texel(25, 5), Color{0, 0, 255, 255})) << "a's gain untouched";
+    freeTarget(t);
+    UnloadShader(a);
+    UnloadShader(b);
+}
+
 TEST_F(RenderState, ShaderLocationsFollowRaylibNames) {
     const char *vs = "#version 330\n"
                      "in vec3 vertexPosition; in vec2 vertexTexCoord; in vec3 vertexNormal; in vec4 vertexColor;\n"

@@ -250,6 +250,36 @@ TEST_F(ShaderVariants, EveryVariantIsAProgramOfItsOwn) {
     EXPECT_EQ((int)ids.size(), count);
 }
 
+// Locations are looked up once per variant: after going back and forth between variants, those
+// in use are the current program's own.
+TEST_F(ShaderVariants, EachVariantBringsItsOwnUniformLocations) {
+    const char *const LIT_EXTRA[] = {"shadowOn", "lightVP", "shadowTexel", "shadowRange", "nightWin"};
+    const char *const COMPOSITE[] = {"rcpFrame", "bloom",      "fxaa",     "grade",   "speedBlur",
+                                     "tint",     "saturation", "contrast", "bloomTex"};
+    for (int round = 0; round < 2; ++round) {
+        for (int f = LIT_ALL | LIT_SIMPLE; f >= 0; --f) {
+            useLitProgram(f);
+            for (int i = 0; i < 14; ++i) EXPECT_EQ(L[i], GetShaderLocation(litShader, LIT_UNIFORMS[i])) << f;
+            const int extra[] = {locShadowOn, locLightVP, locShadowTexel, locShadowRange, locNightWin};
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(extra[i], GetShaderLocation(litShader, LIT_EXTRA[i])) << f;
+        }
+        for (int f = COMP_ALL; f >= 0; --f) {
+            useCompositeProgram(f);
+            const int locs[] = {locRcp,  locBloom, locFxaa,     locGrade,   locSpeedBlur,
+                                locTint, locSat,   locContrast, locBloomTex};
+            for (int i = 0; i < 9; ++i) EXPECT_EQ(locs[i], GetShaderLocation(compositeShader, COMPOSITE[i])) << f;
+        }
+        for (int f = SKY_ALL; f >= 0; --f) {
+            useSkyProgram(f);
+            for (int i = 0; i < 9; ++i) EXPECT_EQ(skyLoc[i], GetShaderLocation(skyShader, SKY_UNIFORMS[i])) << f;
+        }
+        for (int f = WATER_ALL; f >= 0; --f) {
+            useWaterProgram(f);
+            for (int i = 0; i < 15; ++i) EXPECT_EQ(waterLoc[i], GetShaderLocation(waterShader, WATER_UNIFORMS[i])) << f;
+        }
+    }
+}
+
 TEST_F(ShaderVariants, FeaturesOfAFrameFollowQualityPostBloomAndSpeed) {
     struct Case {
         const char *name;

@@ -109,6 +109,28 @@ TEST(PeopleView, OnlyWithin900MetresAndNotFarBehindTheCamera) {
         EXPECT_EQ(personInView(p, c.cam, c.dir), c.drawn) << c.cam.x << ", " << c.cam.y << ", " << c.cam.z;
 }
 
+// A view cone of 45 degrees about +x from the origin: figures more than 3 m outside it are left out.
+TEST(PeopleView, InsideTheViewConeWithThreeMetresToSpare) {
+    struct Case {
+        Vector3 pos;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{100, 0, 90}, true},   {{100, 0, -90}, true},  // 42 degrees off either side
+        {{100, 0, 102}, true},                          // 45.6 degrees, 1.4 m outside
+        {{100, 0, 110}, false},                         // 47.7 degrees, 5 m outside
+        {{100, 110, 0}, false},                         // as far above
+        {{2, 0, 3}, true},                              // beside the camera, within the 3 m
+        {{-300, 0, 0}, false},                          // behind
+        {{1000, 0, 0}, false},                          // beyond the range
+    };
+    for (const Case &c : cases) {
+        const Person p = figure(c.pos, 0, 0);
+        EXPECT_EQ(personInView(p, {0, 0, 0}, {1, 0, 0}, 900, PI / 4), c.drawn)
+            << c.pos.x << ", " << c.pos.y << ", " << c.pos.z;
+    }
+}
+
 TEST(PeoplePose, AWalkerFacesItsHeadingBobsAndSwingsItsLegs) {
     struct Case {
         float heading, phase, scale;
@@ -205,4 +227,42 @@ TEST_F(PeopleDraw, NothingIsDrawnBeyond900MetresOrBehindTheCamera) {
         SCOPED_TRACE(c.cam.x);
         EXPECT_EQ(!fromTheSide(target, c.cam, c.dir).empty(), c.drawn);
     }
+}
+
+TEST(PeopleView, WalkersStrideWithin400MetresAndTheLyingAtAnyDistance) {
+    struct Case {
+        float distance;
+        bool lying, striding;
+    };
+    const Case cases[] = {{10, false, true},   {399, false, true}, {401, false, false},
+                          {850, false, false}, {401, true, true},  {850, true, true}};
+    for (const Case &c : cases) {
+        Person p = figure({100, 5, -30}, 0.4f, 1);
+        p.downTime = c.lying ? 4 : 0;
+        EXPECT_EQ(personStriding(p, {100, 5, -30 + c.distance}), c.striding) << c.distance << " " << c.lying;
+    }
+}
+
+// Seen from a camera 450 m off, a walker at mid-stride keeps its legs together, in one draw call.
+TEST_F(PeopleDraw, FarOffAWalkersLegsHangStraightInOneDrawCall) {
+    people.assign(1, figure({0, 0, 0}, 0, PI / 2));
+    const unsigned long long before = rlGetDrawCallCount();
+    const Shot nearShot = fromTheSide(target, {20, 0.9f, 0}, {-1, 0, 0});
+    const unsigned long long between = rlGetDrawCallCount();
+    const Shot farShot = fromTheSide(target, {450, 0.9f, 0}, {-1, 0, 0});
+    const unsigned long long after = rlGetDrawCallCount();
+    EXPECT_EQ(between - before, after - between + 2) << "body and legs near, one figure far";
+    const float reach = 0.75f * std::sin(0.45f), y = 0.04f + 0.9f - 0.75f * std::cos(0.45f);
+    EXPECT_TRUE(colorNear(nearShot.at({0, y, reach}), TROUSERS0, 3));
+    EXPECT_TRUE(colorNear(farShot.at({0, y, reach}), BACKGROUND, 3));
+    EXPECT_TRUE(colorNear(farShot.at({0, y, -reach}), BACKGROUND, 3));
+    EXPECT_TRUE(colorNear(farShot.at({0.1f, 0.5f, 0}), TROUSERS0, 3));
+    EXPECT_TRUE(colorNear(farShot.at({0, 1.22f, 0}), SHIRT0, 3));
+
+    Person lying = figure({0, 0, 0}, 0, 0);
+    lying.downTime = 8;
+    people.assign(1, lying);
+    const Shot low = fromTheSide(target, {450, 0.9f, 0}, {-1, 0, 0});
+    EXPECT_TRUE(colorNear(low.at({0, 0.14f, -1.22f}), SHIRT0, 3));
+    EXPECT_TRUE(colorNear(low.at({0, 1.22f, 0}), BACKGROUND, 3));
 }

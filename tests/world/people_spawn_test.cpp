@@ -221,3 +221,32 @@ TEST_F(Crowd, BodiesAndLegsAreShapedAndColouredAsFigures) {
         EXPECT_NEAR(b.hi.z, 0.09f, 1e-4f);
     }
 }
+
+// Far figures are one mesh: the body's triangles, then each leg's moved to its hip, colours kept.
+TEST_F(Crowd, TheOneMeshFigureIsTheBodyWithBothLegsHangingFromTheHips) {
+    auto vertex = [](const Mesh &m, int v) {
+        return Vector3{m.vertices[3 * v], m.vertices[3 * v + 1], m.vertices[3 * v + 2]};
+    };
+    auto sameColour = [](const Mesh &a, int va, const Mesh &b, int vb) {
+        return std::memcmp(&a.colors[4 * va], &b.colors[4 * vb], 4) == 0;
+    };
+    for (int i = 0; i < PERSON_LOOKS; ++i)
+        for (int k = 0; k < PERSON_KINDS; ++k) {
+            SCOPED_TRACE(testing::Message() << "look " << i << ", kind " << k);
+            const Mesh &f = personFigure[i][k], &body = personBody[i], &leg = personLegs[k];
+            ASSERT_EQ(f.vertexCount, body.vertexCount + 2 * leg.vertexCount);
+            ASSERT_EQ(f.indices == nullptr, body.indices == nullptr);
+            for (int v = 0; v < body.vertexCount; ++v) {
+                ASSERT_TRUE(Vector3Equals(vertex(f, v), vertex(body, v))) << v;
+                ASSERT_TRUE(sameColour(f, v, body, v)) << v;
+            }
+            for (int side = 0; side < 2; ++side) {
+                const Vector3 hip = {side == 0 ? -0.1f : 0.1f, 0.9f, 0};
+                for (int v = 0; v < leg.vertexCount; ++v) {
+                    const int at = body.vertexCount + side * leg.vertexCount + v;
+                    ASSERT_LT(Vector3Distance(vertex(f, at), Vector3Add(vertex(leg, v), hip)), 1e-5f) << at;
+                    ASSERT_TRUE(sameColour(f, at, leg, v)) << at;
+                }
+            }
+        }
+}

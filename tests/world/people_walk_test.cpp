@@ -58,6 +58,21 @@ float angleDiff(float a, float b) {
 // Heading that walks from `from` towards `to`.
 float headingTowards(Vector3 from, Vector3 to) { return std::atan2(-(to.x - from.x), -(to.z - from.z)); }
 
+// A building wall facing west with open, gentle ground `open` m deep in front of its middle.
+const CityBox *westFacingWall(float open) {
+    for (const CityBox &b : cityBoxes) {
+        const float x = b.min.x - 0.36f, z = (b.min.z + b.max.z) / 2, y = walkHeight(x, z) + 1;
+        if (b.max.z - b.min.z <= 8 || b.min.y >= y || b.max.y <= y || slopeAt(x, z) >= 0.1f ||
+            std::fabs(x - riverX(z)) <= 60)
+            continue;
+        bool clear = true;
+        for (float d = 0.1f; d <= open && clear; d += 0.25f)
+            clear = cityHit({x - d, walkHeight(x - d, z) + 1, z}, 0.35f) == nullptr && slopeAt(x - d, z) < 0.3f;
+        if (clear && cityHit({x - open, walkHeight(x - open, z) + 1, z}, 0.35f) == nullptr) return &b;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST_F(Walk, TheOpenGroundIsFlatAndFree) {
@@ -97,16 +112,7 @@ TEST_F(Walk, ObstaclesTurnTheWalkerAroundInsteadOfStepping) {
                 break;
             }
     ASSERT_NE(steep.x, 0);
-    // A building wall facing west, with open ground in front of it.
-    const CityBox *wall = nullptr;
-    for (const CityBox &b : cityBoxes) {
-        const float x = b.min.x - 0.36f, z = (b.min.z + b.max.z) / 2, y = walkHeight(x, z) + 1;
-        if (b.max.z - b.min.z > 8 && b.min.y < y && b.max.y > y && slopeAt(x, z) < 0.1f &&
-            std::fabs(x - riverX(z)) > 60 && cityHit({x - 0.1f, y, z}, 0.35f) == nullptr) {
-            wall = &b;
-            break;
-        }
-    }
+    const CityBox *wall = westFacingWall(0.1f);
     ASSERT_NE(wall, nullptr);
     const float bankZ = -100, bankX = riverX(bankZ) - BANK_KEEP_OUT - 0.01f;
 
@@ -136,6 +142,24 @@ TEST_F(Walk, ObstaclesTurnTheWalkerAroundInsteadOfStepping) {
         people.assign(1, standing(c.x, c.z, c.heading + PI));
         updatePeople(FRAME);
         EXPECT_LT(people[0].pos.x, c.x);
+    }
+}
+
+// Walking up to a wall from any distance, the walker turns on the step that would come within the
+// clearance of it, neither earlier nor later.
+TEST_F(Walk, AWalkerFromAfarTurnsAtTheWallsClearance) {
+    const CityBox *wall = westFacingWall(8);
+    ASSERT_NE(wall, nullptr);
+    const float z = (wall->min.z + wall->max.z) / 2, face = wall->min.x - 0.35f;
+    cam.position = {face, 60, z};
+    for (float start = 0.1f; start < 7.6f; start += 0.15f) {
+        SCOPED_TRACE(start);
+        people.assign(1, standing(face - start, z, -PI / 2));  // walks towards +x
+        for (int frames = 0; people[0].heading == -PI / 2 && frames < 600; ++frames) updatePeople(FRAME);
+        const Person &q = people[0];
+        ASSERT_NE(q.heading, -PI / 2) << "never turned";
+        EXPECT_LE(q.pos.x, face);
+        EXPECT_GT(q.pos.x + 1.3f * FRAME, face) << "turned a step or more early";
     }
 }
 

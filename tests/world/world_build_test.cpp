@@ -110,6 +110,8 @@ TEST_F(WorldBuild, EveryMeshIsOnTheGpuOnceTheBuildIsFinished) {
         {"cabin", &cabinMesh}};
     for (const Mesh &m : personBody) meshes.push_back({"person body", &m});
     for (const Mesh &m : personLegs) meshes.push_back({"person legs", &m});
+    for (const auto &looks : personFigure)
+        for (const Mesh &m : looks) meshes.push_back({"person figure", &m});
     for (const Chunk &c : terrainChunks) {
         meshes.push_back({"chunk ground", &c.terrain});
         meshes.push_back({"city facades", &c.cityTex});
