@@ -17,12 +17,7 @@ game=$build/orlindar
 [ -x "$game" ] || { echo "no $game: build first (cmake --build build)" >&2; exit 1; }
 command -v Xvfb >/dev/null && [ -x /usr/bin/time ] || { echo "needs Xvfb and /usr/bin/time (tools/deps.sh)" >&2; exit 1; }
 
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
+source "$root/bench/private_x.sh"
 
 # name: eye0 target0 eye1 target1 (x,y,z each, m); the camera moves from the first pose to the second.
 paths=(

@@ -16,12 +16,7 @@ done
 path=$(grep -o "\"$name:[^\"]*\"" "$root/bench/fps.sh" | tr -d '"' | cut -d: -f2)
 [ -n "$path" ] || { echo "no path $name in bench/fps.sh" >&2; exit 1; }
 
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
+source "$root/bench/private_x.sh"
 
 run() {  # wrapper... -> runs the game on the path in a fresh folder
   rm -rf "$work/run"; mkdir -p "$work/run"

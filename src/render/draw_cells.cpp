@@ -97,6 +97,16 @@ Mesh indexedPart(const Mesh &m, const std::vector<int> &tris, size_t first, size
     return out;
 }
 
+// The square of a perSide by perSide grid of side m squares, lower corner (x0, z0), holding the
+// centroid of the non-indexed mesh's triangle t (row-major); points outside go to the nearest square.
+int squareOfTriangle(const Mesh &m, int t, float x0, float z0, float side, int perSide) {
+    const float *p = m.vertices + 9 * t;
+    const float x = (p[0] + p[3] + p[6]) / 3, z = (p[2] + p[5] + p[8]) / 3;
+    const int sx = std::clamp(int(std::floor((x - x0) / side)), 0, perSide - 1);
+    const int sz = std::clamp(int(std::floor((z - z0) / side)), 0, perSide - 1);
+    return sz * perSide + sx;
+}
+
 void grow(const Mesh &m, Vector3 &lo, Vector3 &hi) {
     for (int v = 0; v < m.vertexCount; v++) {
         const Vector3 p = {m.vertices[3 * v], m.vertices[3 * v + 1], m.vertices[3 * v + 2]};
@@ -231,13 +241,8 @@ std::vector<DrawCell> cutSkirt() {
     if (skirtMesh.vertexCount <= 0 || !skirtMesh.vertices) return out;
     const float half = SKIRT_TILE * SKIRT_TILES_PER_SIDE / 2;
     std::vector<std::vector<int>> tris(SKIRT_TILES_PER_SIDE * SKIRT_TILES_PER_SIDE);
-    for (int t = 0; t < skirtMesh.vertexCount / 3; t++) {
-        const float *p = skirtMesh.vertices + 9 * t;
-        const float x = (p[0] + p[3] + p[6]) / 3, z = (p[2] + p[5] + p[8]) / 3;
-        const int tx = std::clamp(int(std::floor((x + half) / SKIRT_TILE)), 0, SKIRT_TILES_PER_SIDE - 1);
-        const int tz = std::clamp(int(std::floor((z + half) / SKIRT_TILE)), 0, SKIRT_TILES_PER_SIDE - 1);
-        tris[size_t(tz * SKIRT_TILES_PER_SIDE + tx)].push_back(t);
-    }
+    for (int t = 0; t < skirtMesh.vertexCount / 3; t++)
+        tris[size_t(squareOfTriangle(skirtMesh, t, -half, -half, SKIRT_TILE, SKIRT_TILES_PER_SIDE))].push_back(t);
     for (const std::vector<int> &tile : tris)
         for (Mesh &part : indexTriangles(skirtMesh, tile, false)) {
             DrawCell d = {};
@@ -274,21 +279,13 @@ void freeUnuploaded(Mesh &m) {
 
 // The chunk's city and vegetation meshes that were never uploaded, freed by the thread that cut them.
 void freeCutSources(Chunk &c) {
-    freeUnuploaded(c.cityPlain);
-    freeUnuploaded(c.cityTex);
-    freeUnuploaded(c.cityCoarse);
-    freeUnuploaded(c.cityFar);
-    for (Mesh &v : c.veg) freeUnuploaded(v);
+    for (Mesh *m : cutSourceMeshes(c)) freeUnuploaded(*m);
 }
 
 // What is left of the chunk's sources once cut: uploaded city and vegetation meshes are unloaded;
 // the ground stays on the GPU (heights and collisions read the height grid, not its arrays).
 void releaseChunkSources(Chunk &c) {
-    release(c.cityPlain);
-    release(c.cityTex);
-    release(c.cityCoarse);
-    release(c.cityFar);
-    for (Mesh &v : c.veg) release(v);
+    for (Mesh *m : cutSourceMeshes(c)) release(*m);
     if (c.terrain.vaoId > 0) freeProcessorArrays(c.terrain);
 }
 
@@ -319,13 +316,8 @@ void uploadChunkCells(ChunkCells &c) {
 
 std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0) {
     std::vector<int> out(size_t(m.vertexCount / 3));
-    for (size_t t = 0; t < out.size(); t++) {
-        const float *p = m.vertices + 9 * t;
-        const float x = (p[0] + p[3] + p[6]) / 3, z = (p[2] + p[5] + p[8]) / 3;
-        const int cx = std::clamp(int(std::floor((x - x0) / CELL_SIZE)), 0, CELLS_PER_CHUNK_SIDE - 1);
-        const int cz = std::clamp(int(std::floor((z - z0) / CELL_SIZE)), 0, CELLS_PER_CHUNK_SIDE - 1);
-        out[t] = cz * CELLS_PER_CHUNK_SIDE + cx;
-    }
+    for (size_t t = 0; t < out.size(); t++)
+        out[t] = squareOfTriangle(m, int(t), x0, z0, CELL_SIZE, CELLS_PER_CHUNK_SIDE);
     return out;
 }
 

@@ -310,18 +310,22 @@ const Mesh &cityCellMesh(const DrawCell &d) {
 // shapes wound the way their normals point, so no back face of a full mesh ever shows: culled,
 // they cost the renderer no setup. The copies (a simplified one may have a triangle flipped, the
 // city's forms have open ends) stay two-sided.
+// The cells drawn two-sided after the culled ones, kept from call to call so that listing them
+// allocates nothing.
+std::vector<const DrawCell *> twoSidedCells;
+
 void drawShownCells(const ViewCone &view, bool (*shown)(const DrawCell &, const ViewCone &),
                     const Mesh &(*meshOf)(const DrawCell &)) {
-    std::vector<const DrawCell *> copies;
+    twoSidedCells.clear();
     rlEnableBackfaceCulling();
     for (const DrawCell &d : drawCells) {
         if (!shown(d, view)) continue;
         const Mesh &m = meshOf(d);
         if (&m == &d.mesh) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
-        else copies.push_back(&d);
+        else twoSidedCells.push_back(&d);
     }
     rlDisableBackfaceCulling();
-    for (const DrawCell *d : copies) drawIfFilled(meshOf(*d), cellMaterial(*d), MatrixIdentity());
+    for (const DrawCell *d : twoSidedCells) drawIfFilled(meshOf(*d), cellMaterial(*d), MatrixIdentity());
 }
 
 void drawObjectLayers(const ViewCone &view) {

@@ -45,9 +45,16 @@ struct LitVariant {
     int L[14];
     int shadowOn, lightVP, shadowTexel, shadowRange, nightWin;
 };
+// The composite program's uniforms and the globals that hold the current variant's locations.
+const struct {
+    const char *name;
+    int *loc;
+} COMPOSITE_UNIFORMS[9] = {{"rcpFrame", &locRcp},   {"bloom", &locBloom},         {"fxaa", &locFxaa},
+                           {"grade", &locGrade},    {"speedBlur", &locSpeedBlur}, {"tint", &locTint},
+                           {"saturation", &locSat}, {"contrast", &locContrast},   {"bloomTex", &locBloomTex}};
 struct CompositeVariant {
     Shader shader;
-    int rcp, bloom, fxaa, grade, speedBlur, tint, sat, contrast, bloomTex;
+    int loc[9];  // COMPOSITE_UNIFORMS' locations
 };
 struct SkyVariant {
     Shader shader;
@@ -102,16 +109,8 @@ const LitVariant &litVariant(int features) {
 const CompositeVariant &compositeVariant(int features) {
     CompositeVariant &v = compositeVariants[features];
     if (v.shader.id) return v;
-    const Shader s = v.shader = loadShaderWith(nullptr, COMPOSITE_FS, compositeDefines(features).c_str());
-    v.rcp = GetShaderLocation(s, "rcpFrame");
-    v.bloom = GetShaderLocation(s, "bloom");
-    v.fxaa = GetShaderLocation(s, "fxaa");
-    v.grade = GetShaderLocation(s, "grade");
-    v.speedBlur = GetShaderLocation(s, "speedBlur");
-    v.tint = GetShaderLocation(s, "tint");
-    v.sat = GetShaderLocation(s, "saturation");
-    v.contrast = GetShaderLocation(s, "contrast");
-    v.bloomTex = GetShaderLocation(s, "bloomTex");
+    v.shader = loadShaderWith(nullptr, COMPOSITE_FS, compositeDefines(features).c_str());
+    for (int i = 0; i < 9; i++) v.loc[i] = GetShaderLocation(v.shader, COMPOSITE_UNIFORMS[i].name);
     return v;
 }
 
@@ -213,15 +212,7 @@ void useLitProgram(int features) {
 void useCompositeProgram(int features) {
     const CompositeVariant &v = compositeVariant(features & COMP_ALL);
     compositeShader = v.shader;
-    locRcp = v.rcp;
-    locBloom = v.bloom;
-    locFxaa = v.fxaa;
-    locGrade = v.grade;
-    locSpeedBlur = v.speedBlur;
-    locTint = v.tint;
-    locSat = v.sat;
-    locContrast = v.contrast;
-    locBloomTex = v.bloomTex;
+    for (int i = 0; i < 9; i++) *COMPOSITE_UNIFORMS[i].loc = v.loc[i];
 }
 
 void useSkyProgram(int features) {

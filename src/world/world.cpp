@@ -268,14 +268,16 @@ void buildAllParts() {
 
 }  // namespace
 
+std::vector<Mesh *> cutSourceMeshes(Chunk &c) {
+    std::vector<Mesh *> list = {&c.cityPlain, &c.cityTex, &c.cityCoarse, &c.cityFar};
+    for (Mesh &v : c.veg) list.push_back(&v);
+    return list;
+}
+
 void releaseWorldMeshes() {
     for (Chunk &c : terrainChunks) {
         release(c.terrain);
-        for (Mesh &v : c.veg) release(v);
-        release(c.cityTex);
-        release(c.cityPlain);
-        release(c.cityCoarse);
-        release(c.cityFar);
+        for (Mesh *m : cutSourceMeshes(c)) release(*m);
     }
     for (Mesh *m : singleMeshes()) release(*m);
 }

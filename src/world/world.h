@@ -54,6 +54,9 @@ extern Mesh discMesh;    // unit disc in the x-y plane, 0.02 m thick
 // game, which draws cells and tiles cut from them instead, keeps them on the processor only.
 extern bool chunkMeshesOnGpu;
 
+// The chunk's city meshes (full and forms) and vegetation layers: what the draw cells are cut from.
+std::vector<Mesh *> cutSourceMeshes(Chunk &c);
+
 // Builds the whole valley once at start-up: startWorldBuild, finishWorldBuild, joinWorldBuild.
 void buildWorld();
 // The build in parts, all called on the window's thread, for a caller with other work meanwhile
