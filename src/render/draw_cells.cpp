@@ -66,6 +66,17 @@ void copyVertex(const Mesh &from, int v, Mesh &to, int w) {
     if (from.colors) std::memcpy(to.colors + 4 * w, from.colors + 4 * v, 4);
 }
 
+void freeProcessorArrays(Mesh &m) {
+    for (float **a : {&m.vertices, &m.normals, &m.texcoords}) {
+        MemFree(*a);
+        *a = nullptr;
+    }
+    MemFree(m.colors);
+    m.colors = nullptr;
+    MemFree(m.indices);
+    m.indices = nullptr;
+}
+
 std::vector<meshopt_Stream> streamsOf(const Mesh &m, bool texcoords) {
     std::vector<meshopt_Stream> s = {{m.vertices, 3 * sizeof(float), 3 * sizeof(float)},
                                      {m.normals, 3 * sizeof(float), 3 * sizeof(float)}};
@@ -137,20 +148,82 @@ std::vector<std::vector<int>> trianglesByCell(const Mesh &source, const Chunk &c
     return tris;
 }
 
-// The vegetation cells of one chunk layer with their simplified copies, on the processor only.
-void cutVegCells(const Mesh &source, int chunk, int layer, std::vector<DrawCell> &out) {
-    for (const std::vector<int> &cell : trianglesByCell(source, terrainChunks[size_t(chunk)])) {
-        if (cell.empty()) continue;
-        for (Mesh &part : indexTriangles(source, cell, false)) {
-            DrawCell d = {};
-            d.mesh = part;
-            d.kind = CELL_VEG;
-            d.layer = layer;
-            bounds(d);
-            d.coarse = simplifiedCopy(d.mesh, COARSE_VEG_KEEP, COARSE_VEG_ERROR, false);
-            d.far = simplifiedCopy(d.mesh, FAR_CELL_KEEP * COARSE_VEG_KEEP, FAR_CELL_ERROR * COARSE_VEG_ERROR, false);
-            out.push_back(d);
+// The parts one after another in one indexed mesh, each part's indices moved past the vertices
+// of those before it; the parts stay as they are.
+Mesh joinParts(const std::vector<const Mesh *> &parts) {
+    int vertices = 0, triangles = 0;
+    for (const Mesh *p : parts) {
+        vertices += p->vertexCount;
+        triangles += p->triangleCount;
+    }
+    Mesh out = allocIndexed(vertices, triangles, false, parts[0]->colors != nullptr);
+    int v0 = 0, t0 = 0;
+    for (const Mesh *p : parts) {
+        for (int v = 0; v < p->vertexCount; v++) copyVertex(*p, v, out, v0 + v);
+        for (int i = 0; i < 3 * p->triangleCount; i++) out.indices[3 * t0 + i] = (unsigned short)(v0 + p->indices[i]);
+        v0 += p->vertexCount;
+        t0 += p->triangleCount;
+    }
+    return out;
+}
+
+// One layer's indexed part of a cell's vegetation with its simplified copies.
+struct LayerPart {
+    int layer;
+    Mesh full, coarse, far;  // coarse and far vertexCount 0 where the simplification made none
+};
+
+// The parts as one cell: the full meshes, coarse and far copies each joined in layer order, with
+// the triangles through each layer. A part without a copy is drawn from the next finer one there.
+DrawCell layeredVegCell(const std::vector<LayerPart> &parts) {
+    DrawCell d = {};
+    d.kind = CELL_VEG;
+    bool anyCoarse = false, anyFar = false;
+    for (const LayerPart &p : parts) {
+        anyCoarse = anyCoarse || p.coarse.vertexCount > 0;
+        anyFar = anyFar || p.far.vertexCount > 0;
+    }
+    std::vector<const Mesh *> copies[3];
+    for (const LayerPart &p : parts) {
+        const Mesh *coarse = p.coarse.vertexCount > 0 ? &p.coarse : &p.full;
+        copies[0].push_back(&p.full);
+        copies[1].push_back(coarse);
+        copies[2].push_back(p.far.vertexCount > 0 ? &p.far : coarse);
+        for (int k = 0; k < 3; k++)
+            for (int l = p.layer; l < VEG_LAYERS; l++) d.layerEnd[k][l] += copies[k].back()->triangleCount;
+    }
+    d.mesh = joinParts(copies[0]);
+    if (anyCoarse) d.coarse = joinParts(copies[1]);
+    if (anyFar) d.far = joinParts(copies[2]);
+    bounds(d);
+    return d;
+}
+
+// The vegetation cells of one chunk, on the processor only: per cell its layers in order, in as
+// few parts as the 16-bit indices allow, so that one draw shows a quality's layers.
+void cutVegCells(const Chunk &c, std::vector<DrawCell> &out) {
+    std::vector<std::vector<std::vector<int>>> tris(VEG_LAYERS);
+    for (int l = 0; l < VEG_LAYERS; l++) tris[size_t(l)] = trianglesByCell(c.veg[l], c);
+    for (size_t cell = 0; cell < size_t(CELLS); cell++) {
+        std::vector<LayerPart> parts;
+        for (int l = 0; l < VEG_LAYERS; l++)
+            for (Mesh &full : indexTriangles(c.veg[l], tris[size_t(l)][cell], false))
+                parts.push_back(
+                    {l, full, simplifiedCopy(full, COARSE_VEG_KEEP, COARSE_VEG_ERROR, false),
+                     simplifiedCopy(full, FAR_CELL_KEEP * COARSE_VEG_KEEP, FAR_CELL_ERROR * COARSE_VEG_ERROR, false)});
+        size_t first = 0;
+        int vertices = 0;
+        for (size_t i = 0; i <= parts.size(); i++) {
+            if (i < parts.size() && vertices + parts[i].full.vertexCount <= CELL_MAX_VERTICES) {
+                vertices += parts[i].full.vertexCount;
+                continue;
+            }
+            if (i > first) out.push_back(layeredVegCell({parts.begin() + long(first), parts.begin() + long(i)}));
+            first = i;
+            vertices = i < parts.size() ? parts[i].full.vertexCount : 0;
         }
+        for (LayerPart &p : parts)
+            for (Mesh *m : {&p.full, &p.coarse, &p.far}) freeProcessorArrays(*m);
     }
 }
 
@@ -228,7 +301,7 @@ ChunkCells cutChunk(int i) {
     const Chunk &c = terrainChunks[size_t(i)];
     ChunkCells out;
     cutCityCells(c, out.cells);
-    for (int l = 0; l < VEG_LAYERS; l++) cutVegCells(c.veg[l], i, l, out.cells);
+    cutVegCells(c, out.cells);
     out.nearGround = nearGroundCopy(c.terrain);
     out.ground = simplifiedCopy(c.terrain, COARSE_GROUND_KEEP, COARSE_GROUND_ERROR, true);
     out.farGround = simplifiedCopy(c.terrain, FAR_KEEP * COARSE_GROUND_KEEP, FAR_ERROR * COARSE_GROUND_ERROR, true);
@@ -257,17 +330,6 @@ std::vector<DrawCell> cutSkirt() {
 void release(Mesh &m) {
     if (m.vertexCount > 0) UnloadMesh(m);
     m = {};
-}
-
-void freeProcessorArrays(Mesh &m) {
-    for (float **a : {&m.vertices, &m.normals, &m.texcoords}) {
-        MemFree(*a);
-        *a = nullptr;
-    }
-    MemFree(m.colors);
-    m.colors = nullptr;
-    MemFree(m.indices);
-    m.indices = nullptr;
 }
 
 // A mesh that lives on the processor alone, freed on any thread (no GPU call).

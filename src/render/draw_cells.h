@@ -11,7 +11,7 @@ inline constexpr int CELLS_PER_CHUNK_SIDE = 4;        // cells across one 1500 m
 inline constexpr int CELL_MAX_VERTICES = 65535;       // 16-bit indices
 inline constexpr float NEAR_GROUND_TOLERANCE = 0.5f;  // m the near ground may leave the full one
 
-// What a cell holds: the material it is drawn with and, for vegetation, its layer. A city square's
+// What a cell holds: the material it is drawn with, or vegetation (all its layers). A city square's
 // full plain meshes are drawn within the detail range only; beyond it the square's CELL_CITY_FORMS
 // cells draw its coarse or far forms (plain material, no full mesh) instead. Its facade cells (the
 // blocks, ten triangles each) are drawn at every distance.
@@ -25,7 +25,9 @@ struct DrawCell {
     Vector3 center;  // centre of the triangles' bounding box (for the city, of its whole square's), m
     float radius;    // half the box diagonal, m
     int kind;        // CellKind
-    int layer;       // vegetation layer 0..VEG_LAYERS-1, 0 for the city
+    // Vegetation: its layers lie one after another in each mesh; the triangles of mesh, coarse and
+    // far through each layer, so that a draw of that many shows the layers up to it. 0 for the city.
+    int layerEnd[3][VEG_LAYERS];
 };
 
 //

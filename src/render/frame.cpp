@@ -80,8 +80,20 @@ Matrix flatDisc(Vector3 p, float yaw, float across, float along) {
     return MatrixMultiply(MatrixMultiply(m, MatrixRotateY(yaw)), MatrixTranslate(p.x, p.y, p.z));
 }
 
+// A software renderer bins every submitted triangle in memory until the next flush: the world's
+// meshes are handed over every FLUSH_TRIANGLES, so that the bins of a whole pass are never held
+// at once (at quality 2 they took ~75 MB).
+constexpr int FLUSH_TRIANGLES = 20000;
+int trianglesSinceFlush = 0;
+
 void drawIfFilled(const Mesh &m, const Material &mat, Matrix t) {
-    if (m.vertexCount > 0) DrawMesh(m, mat, t);
+    if (m.vertexCount <= 0) return;
+    DrawMesh(m, mat, t);
+    trianglesSinceFlush += m.triangleCount;
+    if (trianglesSinceFlush >= FLUSH_TRIANGLES) {
+        rlFlush();
+        trianglesSinceFlush = 0;
+    }
 }
 
 void drawPlayerPlane(float time, bool cockpit, bool shadow) {
@@ -158,9 +170,18 @@ Vector3 shadowCentre(bool outsideFlight) {
 
 const Material &cellMaterial(const DrawCell &d) { return d.kind == CELL_CITY_TEX ? cityMat : litMat; }
 
+int topVegLayer() { return std::clamp(S.quality, 0, VEG_LAYERS - 1); }
+
+// The first `triangles` of m (its layers up to one), or no mesh where that is none.
+Mesh firstTriangles(const Mesh &m, int triangles) {
+    if (triangles <= 0) return {};
+    Mesh part = m;
+    part.triangleCount = triangles;
+    return part;
+}
+
 // Ground, vegetation and city within the map's square (less their size), the depth program only.
 void drawShadowWorld(Vector3 centre) {
-    const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
     for (const Chunk &c : terrainChunks)
         if (horizontalDist(c.center, centre) - c.radius <= SHADOW_SPAN)
             drawIfFilled(c.terrain, depthMat, MatrixIdentity());
@@ -168,7 +189,9 @@ void drawShadowWorld(Vector3 centre) {
     // away add nothing to the map (see drawShownCells).
     rlEnableBackfaceCulling();
     for (const DrawCell &d : drawCells)
-        if (d.layer <= top && cellDistance(d, centre) <= SHADOW_SPAN) drawIfFilled(d.mesh, depthMat, MatrixIdentity());
+        if (cellDistance(d, centre) <= SHADOW_SPAN)
+            drawIfFilled(d.kind == CELL_VEG ? firstTriangles(d.mesh, d.layerEnd[0][topVegLayer()]) : d.mesh, depthMat,
+                         MatrixIdentity());
     rlDisableBackfaceCulling();
     drawIfFilled(staticMesh, depthMat, MatrixIdentity());
 }
@@ -250,11 +273,15 @@ const std::vector<const Chunk *> &visibleChunks(const ViewCone &view) {
     return shownChunks;
 }
 
-// The copy copyAtDistance names where there is one, else the next finer one.
-const Mesh &cellMesh(const DrawCell &d) {
-    const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
-    if (d.far.vertexCount > 0 && copy == 2) return d.far;
-    return d.coarse.vertexCount > 0 && copy >= 1 ? d.coarse : d.mesh;
+// A vegetation cell's layers up to the quality's top within 0.7 of the view distance, layer 0
+// alone beyond, from the copy copyAtDistance names where there is one, else the next finer one.
+Mesh cellMesh(const DrawCell &d) {
+    const float distance = cellDistance(d, cam.position);
+    const int top = distance < 0.7f * E.fogFar ? topVegLayer() : 0;
+    const int copy = copyAtDistance(distance, S.quality);
+    if (d.far.vertexCount > 0 && copy == 2) return firstTriangles(d.far, d.layerEnd[2][top]);
+    if (d.coarse.vertexCount > 0 && copy >= 1) return firstTriangles(d.coarse, d.layerEnd[1][top]);
+    return firstTriangles(d.mesh, d.layerEnd[0][top]);
 }
 
 // The chunk's full ground within the detail range (its near copy at the low qualities), its coarse
@@ -285,47 +312,42 @@ void drawGround(const std::vector<const Chunk *> &chunks, const ViewCone &view) 
             drawIfFilled(t.mesh, litMat, MatrixIdentity());
 }
 
-bool vegetationShown(const DrawCell &d, const ViewCone &view) {
-    const int top = std::clamp(S.quality, 0, VEG_LAYERS - 1);
-    if (d.kind != CELL_VEG || d.layer > top || !cellShown(d, view)) return false;
-    return d.layer == 0 || cellDistance(d, cam.position) < 0.7f * E.fogFar;
-}
+bool vegetationShown(const DrawCell &d, const ViewCone &view) { return d.kind == CELL_VEG && cellShown(d, view); }
 
 bool cityShown(const DrawCell &d, const ViewCone &view) {
     return d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]);
 }
 
-const Mesh NO_MESH = {};
-
 // A city square's full plain mesh within the detail range, beyond it its forms cells' coarse or
 // far copy; the facade blocks whole at every distance.
-const Mesh &cityCellMesh(const DrawCell &d) {
+Mesh cityCellMesh(const DrawCell &d) {
     if (d.kind == CELL_CITY_TEX) return d.mesh;
     const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
-    if (d.kind != CELL_CITY_FORMS) return copy == 0 ? d.mesh : NO_MESH;
-    return copy == 2 ? d.far : copy == 1 ? d.coarse : NO_MESH;
+    if (d.kind != CELL_CITY_FORMS) return copy == 0 ? d.mesh : Mesh{};
+    return copy == 2 ? d.far : copy == 1 ? d.coarse : Mesh{};
 }
 
 // The cells `shown` passes, drawn from the copies `meshOf` picks. Trees and the city are closed
 // shapes wound the way their normals point, so no back face of a full mesh ever shows: culled,
 // they cost the renderer no setup. The copies (a simplified one may have a triangle flipped, the
 // city's forms have open ends) stay two-sided.
-// The cells drawn two-sided after the culled ones, kept from call to call so that listing them
+// The copies drawn two-sided after the culled ones, kept from call to call so that listing them
 // allocates nothing.
-std::vector<const DrawCell *> twoSidedCells;
+std::vector<std::pair<Mesh, const Material *>> twoSidedCopies;
 
 void drawShownCells(const ViewCone &view, bool (*shown)(const DrawCell &, const ViewCone &),
-                    const Mesh &(*meshOf)(const DrawCell &)) {
-    twoSidedCells.clear();
+                    Mesh (*meshOf)(const DrawCell &)) {
+    twoSidedCopies.clear();
     rlEnableBackfaceCulling();
     for (const DrawCell &d : drawCells) {
         if (!shown(d, view)) continue;
-        const Mesh &m = meshOf(d);
-        if (&m == &d.mesh) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
-        else twoSidedCells.push_back(&d);
+        const Mesh m = meshOf(d);
+        if (m.vertexCount <= 0) continue;
+        if (m.vaoId == d.mesh.vaoId) drawIfFilled(m, cellMaterial(d), MatrixIdentity());
+        else twoSidedCopies.push_back({m, &cellMaterial(d)});
     }
     rlDisableBackfaceCulling();
-    for (const DrawCell *d : twoSidedCells) drawIfFilled(meshOf(*d), cellMaterial(*d), MatrixIdentity());
+    for (const auto &[m, material] : twoSidedCopies) drawIfFilled(m, *material, MatrixIdentity());
 }
 
 void drawObjectLayers(const ViewCone &view) {

@@ -200,38 +200,40 @@ TEST_F(FrameScene, PlacedObjectsAreDrawnNearAndSkippedPastTheFog) {
     UnloadTexture(redTex);
 }
 
-// Three vegetation cells, one per object layer, each the same small box: each layer drawn is one draw call.
+// One vegetation cell of three layers (a small box each, one after another in its mesh): one draw
+// shows as many layers as the quality has, and past 0.7 of the view distance layer 0 alone.
 TEST_F(FrameScene, ObjectLayersFollowTheQualityAndThinOutFarAway) {
     const Mesh box = GenMeshCube(1, 1, 1);
     P.crashed = true;
     look({X0, ground + 20, Z0 + 30}, {X0, ground, Z0});
-    auto callsWithCellsAt = [&](int quality, float distance) {
+    const int perLayer = box.triangleCount / VEG_LAYERS;
+    auto drawnWithCellAt = [&](int quality, float distance) {
         S.quality = quality;
         computeEnv();
-        for (int l = 0; l < VEG_LAYERS; l++) {
-            DrawCell d = {};
-            d.mesh = box;
-            d.center = {X0, ground, Z0 - distance};
-            d.radius = 100;
-            d.kind = CELL_VEG;
-            d.layer = l;
-            drawCells.push_back(d);
-        }
-        const unsigned long long before = rlGetDrawCallCount();
+        DrawCell d = {};
+        d.mesh = box;
+        d.center = {X0, ground, Z0 - distance};
+        d.radius = 100;
+        d.kind = CELL_VEG;
+        for (int l = 0; l < VEG_LAYERS; l++) d.layerEnd[0][l] = (l + 1) * perLayer;
+        drawCells = {d};
+        const unsigned long long calls = rlGetDrawCallCount(), tris = rlGetMeshTriangleCount();
         render();
-        const unsigned long long calls = rlGetDrawCallCount() - before;
         drawCells.clear();
-        return (long long)calls;
+        return std::pair<long long, long long>(rlGetDrawCallCount() - calls, rlGetMeshTriangleCount() - tris);
     };
-    const long long q0 = callsWithCellsAt(0, 0);
-    EXPECT_EQ(callsWithCellsAt(1, 0), q0 + 1);
-    EXPECT_EQ(callsWithCellsAt(2, 0), q0 + 2);
-    // Past 0.7 of the view distance only layer 0 is left.
+    drawCells.clear();
+    const auto [calls, tris] = drawnWithCellAt(0, 0);
+    for (int q = 1; q < 3; q++) {
+        const auto [c, t] = drawnWithCellAt(q, 0);
+        EXPECT_EQ(c, calls) << "one draw for all the layers at quality " << q;
+        EXPECT_EQ(t, tris + q * perLayer) << "quality " << q;
+    }
     S.quality = 2;
     computeEnv();
     const float far = E.fogFar;
-    EXPECT_EQ(callsWithCellsAt(2, 0.8f * far), q0);
-    EXPECT_EQ(callsWithCellsAt(2, 0.6f * far), q0 + 2);
+    EXPECT_EQ(drawnWithCellAt(2, 0.8f * far).second, tris) << "layer 0 alone";
+    EXPECT_EQ(drawnWithCellAt(2, 0.6f * far).second, tris + 2 * perLayer);
     UnloadMesh(box);
 }
 

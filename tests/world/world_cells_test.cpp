@@ -66,7 +66,10 @@ TEST_F(WorldCells, HoldEveryTriangleOfTheChunkMeshes) {
             EXPECT_EQ(d.coarse.vertexCount + d.far.vertexCount, 0) << "a city square's copies are its forms cells";
             cellCity += d.mesh.triangleCount;
         } else {
-            cellVeg[d.layer] += d.mesh.triangleCount;
+            EXPECT_EQ(d.layerEnd[0][VEG_LAYERS - 1], d.mesh.triangleCount) << "the layers fill the mesh";
+            for (int l = 0; l < VEG_LAYERS; l++) cellVeg[l] += d.layerEnd[0][l] - (l > 0 ? d.layerEnd[0][l - 1] : 0);
+            for (int k = 1; k < 3; k++)
+                for (int l = 1; l < VEG_LAYERS; l++) EXPECT_LE(d.layerEnd[k][l - 1], d.layerEnd[k][l]);
         }
     }
     EXPECT_GT(chunkCity, 100000);
@@ -243,13 +246,13 @@ TEST_F(WorldCells, ChunkMeshesKeptOffTheGpuGiveTheSameCells) {
 }
 
 // What a cell is, as far as the uploaded mesh still tells.
-using CellShape = std::tuple<int, int, int, int, int, int, float, float, float, float>;
+using CellShape = std::tuple<int, int, int, int, int, int, int, float, float, float, float>;
 std::vector<CellShape> cellShapes() {
     std::vector<CellShape> out;
     for (const std::vector<DrawCell> *cells : {&drawCells, &skirtTiles})
         for (const DrawCell &d : *cells)
-            out.emplace_back(d.kind, d.layer, d.mesh.triangleCount, d.mesh.vertexCount, d.coarse.triangleCount,
-                             d.far.triangleCount, d.center.x, d.center.y, d.center.z, d.radius);
+            out.emplace_back(d.kind, d.layerEnd[0][0], d.layerEnd[1][1], d.mesh.triangleCount, d.mesh.vertexCount,
+                             d.coarse.triangleCount, d.far.triangleCount, d.center.x, d.center.y, d.center.z, d.radius);
     return out;
 }
 
