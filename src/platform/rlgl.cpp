@@ -40,6 +40,15 @@ struct Batch {
     unsigned int vbo = 0;
 };
 
+// A uniform's value as last set through here, for one location of one program (size 0: unknown).
+struct UniformValue {
+    unsigned char size = 0;
+    unsigned char bytes[64];
+};
+
+constexpr int CACHED_UNIFORM_LOCATIONS = 1024;  // higher locations are always set
+constexpr int VERTEX_ATTRIBS = 16;              // the generic attributes whose defaults are kept
+
 struct State {
     Matrix modelview, projection, transform;
     Matrix *current = nullptr;
@@ -61,6 +70,11 @@ struct State {
     unsigned int programInUse = 0;  // GL's current program, which rlDisableShader leaves in use
     int activeUnit = 0;             // GL's active texture unit
     unsigned int activeTextureId[RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS] = {};
+    // What GL holds, as set through here: a draw that sets a value again (a software renderer
+    // checks every uniform and attribute call) skips the call.
+    std::vector<std::vector<UniformValue>> uniforms;  // by program id, then location
+    float attribDefault[VERTEX_ATTRIBS][4] = {};
+    bool attribDefaultKnown[VERTEX_ATTRIBS] = {};
 
     int blendMode = -1;
     int blendSrc = GL_SRC_ALPHA, blendDst = GL_ONE_MINUS_SRC_ALPHA, blendEquation = GL_FUNC_ADD;
@@ -191,10 +205,38 @@ BatchVertex makeVertex(float x, float y, float z) {
             R.colorR, R.colorG, R.colorB, R.colorA};
 }
 
+// Whether the program in use does not hold these bytes at loc yet; notes them as held.
+bool uniformChanges(int loc, const void *value, size_t size) {
+    if (loc < 0 || loc >= CACHED_UNIFORM_LOCATIONS || size > sizeof(UniformValue::bytes) || R.programInUse == 0) return true;
+    if (R.uniforms.size() <= R.programInUse) R.uniforms.resize(R.programInUse + 1);
+    std::vector<UniformValue> &values = R.uniforms[R.programInUse];
+    if (values.size() <= size_t(loc)) values.resize(size_t(loc) + 1);
+    UniformValue &u = values[size_t(loc)];
+    if (u.size == size && memcmp(u.bytes, value, size) == 0) return false;
+    u.size = (unsigned char)size;
+    memcpy(u.bytes, value, size);
+    return true;
+}
+
+// An array set as a whole: its elements' locations are no longer known one by one.
+void forgetUniforms(int loc, int count) {
+    if (loc < 0 || R.uniforms.size() <= R.programInUse) return;
+    std::vector<UniformValue> &values = R.uniforms[R.programInUse];
+    for (int i = loc; i < loc + count && size_t(i) < values.size(); i++) values[size_t(i)].size = 0;
+}
+
+void forgetProgramUniforms(unsigned int id) {
+    if (id < R.uniforms.size()) R.uniforms[id].clear();
+}
+
 void setUniformMatrixGl(int loc, const Matrix &m) {
     float f[16];
     toGl(m, f);
-    glUniformMatrix4fv(loc, 1, GL_FALSE, f);
+    if (uniformChanges(loc, f, sizeof f)) glUniformMatrix4fv(loc, 1, GL_FALSE, f);
+}
+
+void setUniformIntGl(int loc, int value) {
+    if (uniformChanges(loc, &value, sizeof value)) glUniform1i(loc, value);
 }
 
 void applyBlendMode(int mode) {
@@ -601,8 +643,10 @@ void rlDrawRenderBatchActive(void) {
     useProgram(R.currentShaderId);
     const Matrix mvp = plat::mul(R.modelview, R.projection);
     if (locs[SHADER_LOC_MATRIX_MVP] != -1) setUniformMatrixGl(locs[SHADER_LOC_MATRIX_MVP], mvp);
-    if (locs[SHADER_LOC_COLOR_DIFFUSE] != -1) glUniform4f(locs[SHADER_LOC_COLOR_DIFFUSE], 1, 1, 1, 1);
-    if (locs[SHADER_LOC_MAP_DIFFUSE] != -1) glUniform1i(locs[SHADER_LOC_MAP_DIFFUSE], 0);
+    const float white[4] = {1, 1, 1, 1};
+    if (locs[SHADER_LOC_COLOR_DIFFUSE] != -1 && uniformChanges(locs[SHADER_LOC_COLOR_DIFFUSE], white, sizeof white))
+        glUniform4fv(locs[SHADER_LOC_COLOR_DIFFUSE], 1, white);
+    if (locs[SHADER_LOC_MAP_DIFFUSE] != -1) setUniformIntGl(locs[SHADER_LOC_MAP_DIFFUSE], 0);
 
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (R.activeTextureId[i] == 0) continue;
@@ -720,6 +764,14 @@ void rlSetVertexAttribute(unsigned int index, int compSize, int type, bool norma
 void rlSetVertexAttributeDefault(int locIndex, const void *value, int attribType, int count) {
     (void)count;
     const float *v = (const float *)value;
+    if (locIndex >= 0 && locIndex < VERTEX_ATTRIBS && attribType >= RL_SHADER_ATTRIB_FLOAT && attribType <= RL_SHADER_ATTRIB_VEC4) {
+        // GL fills the components not given from (0, 0, 0, 1).
+        float full[4] = {0, 0, 0, 1};
+        memcpy(full, v, size_t(attribType - RL_SHADER_ATTRIB_FLOAT + 1) * sizeof(float));
+        if (R.attribDefaultKnown[locIndex] && memcmp(full, R.attribDefault[locIndex], sizeof full) == 0) return;
+        memcpy(R.attribDefault[locIndex], full, sizeof full);
+        R.attribDefaultKnown[locIndex] = true;
+    }
     switch (attribType) {
         case RL_SHADER_ATTRIB_FLOAT: glVertexAttrib1fv(locIndex, v); break;
         case RL_SHADER_ATTRIB_VEC2: glVertexAttrib2fv(locIndex, v); break;
@@ -881,6 +933,8 @@ void rlglInit(int width, int height) {
     R.lineWidth = 1.0f;
     R.programInUse = 0;
     R.activeUnit = 0;
+    R.uniforms.clear();
+    for (bool &known : R.attribDefaultKnown) known = false;
     R.ready = true;  // the context is current: loaders below may run
 
     R.defaultTextureId = loadDefaultTexture();
@@ -1199,6 +1253,7 @@ unsigned int rlLoadShaderProgram(unsigned int vShaderId, unsigned int fShaderId)
     GLint ok = GL_FALSE;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) {
+        forgetProgramUniforms(id);  // a new program under an id that an unloaded one had
         TraceLog(LOG_INFO, "SHADER: [ID %u] Program shader loaded successfully", id);
         return id;
     }
@@ -1234,6 +1289,7 @@ void rlUnloadShaderProgram(unsigned int id) {
     if (R.currentShaderId == id) rlSetShader(R.defaultShaderId, R.defaultShaderLocs);
     if (R.programInUse == id) useProgram(0);
     glDeleteProgram(id);
+    forgetProgramUniforms(id);
     TraceLog(LOG_INFO, "SHADER: [ID %u] Unloaded shader program data from VRAM (GPU)", id);
 }
 
@@ -1249,9 +1305,15 @@ int rlGetLocationAttrib(unsigned int shaderId, const char *attribName) {
     return loc;
 }
 
+// Bytes of one value of each RL_SHADER_UNIFORM_* type.
+constexpr size_t UNIFORM_BYTES[] = {4, 8, 12, 16, 4, 8, 12, 16, 4};
+
 void rlSetUniform(int locIndex, const void *value, int uniformType, int count) {
     const float *f = (const float *)value;
     const int *i = (const int *)value;
+    const bool known = uniformType >= 0 && uniformType < int(sizeof UNIFORM_BYTES / sizeof UNIFORM_BYTES[0]);
+    if (known && count == 1 && !uniformChanges(locIndex, value, UNIFORM_BYTES[uniformType])) return;
+    if (count != 1) forgetUniforms(locIndex, count);
     switch (uniformType) {
         case RL_SHADER_UNIFORM_FLOAT: glUniform1fv(locIndex, count, f); break;
         case RL_SHADER_UNIFORM_VEC2: glUniform2fv(locIndex, count, f); break;
@@ -1273,7 +1335,7 @@ void rlSetUniformMatrix(int locIndex, Matrix mat) { setUniformMatrixGl(locIndex,
 void rlSetUniformSampler(int locIndex, unsigned int textureId) {
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (R.activeTextureId[i] == textureId || R.activeTextureId[i] == 0) {
-            glUniform1i(locIndex, 1 + i);
+            setUniformIntGl(locIndex, 1 + i);
             R.activeTextureId[i] = textureId;
             activateUnit(1 + i);
             glBindTexture(GL_TEXTURE_2D, textureId);

@@ -285,6 +285,35 @@ TEST_F(MeshDraw, UpdatingVerticesMovesOnlyDynamicMeshes) {
     }
 }
 
+// Values a program already holds are not sent again: a change, a change back, and the values of a
+// newly loaded program (which starts from zeros) must each still take effect.
+TEST_F(MeshDraw, UniformsTakeEffectAfterChangesAndInANewProgram) {
+    const unsigned char rgba[4] = {255, 128, 255, 255};
+    Mesh m = square(20, 20, 40, true, rgba);
+    auto drawn = [&](Color albedo) {
+        mat.maps[MATERIAL_MAP_ALBEDO].color = albedo;
+        begin();
+        DrawMesh(m, mat, MatrixIdentity());
+        return end().texel(40, 40);
+    };
+    setMode(0);
+    EXPECT_TRUE(colorNear(drawn(Color{255, 255, 0, 255}), Color{255, 128, 0, 255}));
+    EXPECT_TRUE(colorNear(drawn(Color{0, 255, 255, 255}), Color{0, 128, 255, 255}));
+    EXPECT_TRUE(colorNear(drawn(Color{255, 255, 0, 255}), Color{255, 128, 0, 255}));
+    setMode(1);
+    EXPECT_TRUE(colorNear(drawn(WHITE), WHITE)) << "no normals: the default (1, 1, 1)";
+
+    // Drivers that hand an unloaded program's name to the next one would show a stale value here.
+    UnloadShader(shader);
+    shader = LoadShaderFromMemory(VS, FS);
+    ASSERT_TRUE(IsShaderValid(shader));
+    shader.locs[SHADER_LOC_MAP_OCCLUSION] = GetShaderLocation(shader, "shadowMap");
+    mat.shader = shader;
+    setMode(1);
+    EXPECT_TRUE(colorNear(drawn(WHITE), WHITE)) << "mode 1 set on the new program, not taken as already held";
+    UnloadMesh(m);
+}
+
 TEST_F(MeshDraw, MissingNormalsReadAsOnes) {
     Mesh m = square(20, 20, 40, true, nullptr);
     setMode(1);
