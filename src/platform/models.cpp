@@ -186,6 +186,32 @@ void setMatrixUniform(int loc, Matrix m)
     if (loc != -1) rlSetUniformMatrix(loc, m);
 }
 
+// The matrices of a draw from its transform, rlgl's transform, view and projection. Successive
+// draws mostly share all four (the world's meshes are placed at the origin): the last inputs and
+// results are kept so that such a draw multiplies and inverts nothing.
+struct DrawMatrices {
+    Matrix transform, rlTransform, view, projection;  // inputs
+    Matrix model, normal, mvp;                        // results
+};
+DrawMatrices lastDraw = {};
+bool lastDrawValid = false;
+
+const DrawMatrices &drawMatrices(const Matrix &transform, const Matrix &rlTransform, const Matrix &view,
+                                 const Matrix &projection)
+{
+    const Matrix inputs[4] = { transform, rlTransform, view, projection };
+    if (lastDrawValid && memcmp(inputs, &lastDraw, sizeof inputs) == 0) return lastDraw;
+    lastDraw.transform = transform;
+    lastDraw.rlTransform = rlTransform;
+    lastDraw.view = view;
+    lastDraw.projection = projection;
+    lastDraw.model = MatrixMultiply(transform, rlTransform);
+    lastDraw.normal = MatrixTranspose(MatrixInvert(lastDraw.model));
+    lastDraw.mvp = MatrixMultiply(MatrixMultiply(lastDraw.model, view), projection);
+    lastDrawValid = true;
+    return lastDraw;
+}
+
 // Map i samples texture unit i through the shader's location for that map.
 int bindMaterialMaps(const Material &material)
 {
@@ -293,15 +319,14 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     setColorUniform(locs[SHADER_LOC_COLOR_DIFFUSE], material.maps[MATERIAL_MAP_DIFFUSE].color);
     setColorUniform(locs[SHADER_LOC_COLOR_SPECULAR], material.maps[MATERIAL_MAP_SPECULAR].color);
 
-    Matrix matView = rlGetMatrixModelview();
-    Matrix matProjection = rlGetMatrixProjection();
-    Matrix matModel = MatrixMultiply(transform, rlGetMatrixTransform());
+    const Matrix matView = rlGetMatrixModelview();
+    const Matrix matProjection = rlGetMatrixProjection();
+    const DrawMatrices &m = drawMatrices(transform, rlGetMatrixTransform(), matView, matProjection);
     setMatrixUniform(locs[SHADER_LOC_MATRIX_VIEW], matView);
     setMatrixUniform(locs[SHADER_LOC_MATRIX_PROJECTION], matProjection);
-    setMatrixUniform(locs[SHADER_LOC_MATRIX_MODEL], matModel);
-    setMatrixUniform(locs[SHADER_LOC_MATRIX_NORMAL], MatrixTranspose(MatrixInvert(matModel)));
-    Matrix mvp = MatrixMultiply(MatrixMultiply(matModel, matView), matProjection);
-    setMatrixUniform(locs[SHADER_LOC_MATRIX_MVP], mvp);
+    setMatrixUniform(locs[SHADER_LOC_MATRIX_MODEL], m.model);
+    setMatrixUniform(locs[SHADER_LOC_MATRIX_NORMAL], m.normal);
+    setMatrixUniform(locs[SHADER_LOC_MATRIX_MVP], m.mvp);
 
     int bound = bindMaterialMaps(material);
     rlEnableVertexArray(mesh.vaoId);
