@@ -227,21 +227,18 @@ void cutVegCells(const Chunk &c, std::vector<DrawCell> &out) {
     }
 }
 
-// The full cells of one city mesh, each noted under its square.
-void cutCityMesh(const Mesh &source, const Chunk &c, int kind, std::vector<DrawCell> &out,
-                 std::vector<std::vector<size_t>> &ofSquare) {
-    const std::vector<std::vector<int>> tris = trianglesByCell(source, c);
-    for (size_t square = 0; square < tris.size(); square++) {
-        if (tris[square].empty()) continue;
-        // Only the facade material samples a texture; the plain lit one reads no texture coordinates.
-        for (Mesh &part : indexTriangles(source, tris[square], kind == CELL_CITY_TEX)) {
+// The full plain cells of the chunk's city, each noted under its square. The plain lit material
+// reads no texture coordinates.
+void cutCityPlain(const Chunk &c, std::vector<DrawCell> &out, std::vector<std::vector<size_t>> &ofSquare) {
+    const std::vector<std::vector<int>> tris = trianglesByCell(c.cityPlain, c);
+    for (size_t square = 0; square < tris.size(); square++)
+        for (Mesh &part : indexTriangles(c.cityPlain, tris[square], false)) {
             DrawCell d = {};
             d.mesh = part;
-            d.kind = kind;
+            d.kind = CELL_CITY_PLAIN;
             ofSquare[square].push_back(out.size());
             out.push_back(d);
         }
-    }
 }
 
 // The forms cells: per square, its coarse and far parts side by side.
@@ -270,13 +267,28 @@ void squareBounds(std::vector<DrawCell> &cells, const std::vector<size_t> &ofSqu
     for (size_t i : ofSquare) setBounds(cells[i], lo, hi);
 }
 
-// The city cells of one chunk, on the processor only: the full plain and facade cells, then the forms cells.
+// The chunk's facade blocks, drawn at every distance, as whole cells: a few thousand triangles
+// over the city, not worth a draw per square.
+void cutFacadeCells(const Chunk &c, std::vector<DrawCell> &out) {
+    std::vector<int> tris(size_t(c.cityTex.vertexCount / 3));
+    for (size_t t = 0; t < tris.size(); t++) tris[t] = int(t);
+    for (Mesh &part : indexTriangles(c.cityTex, tris, true)) {
+        DrawCell d = {};
+        d.mesh = part;
+        d.kind = CELL_CITY_TEX;
+        bounds(d);
+        out.push_back(d);
+    }
+}
+
+// The city cells of one chunk, on the processor only: the full plain cells and the forms cells
+// by square, then the facade cells.
 void cutCityCells(const Chunk &c, std::vector<DrawCell> &out) {
     std::vector<std::vector<size_t>> ofSquare(CELLS);
-    cutCityMesh(c.cityPlain, c, CELL_CITY_PLAIN, out, ofSquare);
-    cutCityMesh(c.cityTex, c, CELL_CITY_TEX, out, ofSquare);
+    cutCityPlain(c, out, ofSquare);
     cutCityForms(c, out, ofSquare);
     for (const std::vector<size_t> &square : ofSquare) squareBounds(out, square);
+    cutFacadeCells(c, out);
 }
 
 struct ChunkCells {

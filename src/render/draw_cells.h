@@ -13,8 +13,8 @@ inline constexpr float NEAR_GROUND_TOLERANCE = 0.5f;  // m the near ground may l
 
 // What a cell holds: the material it is drawn with, or vegetation (all its layers). A city square's
 // full plain meshes are drawn within the detail range only; beyond it the square's CELL_CITY_FORMS
-// cells draw its coarse or far forms (plain material, no full mesh) instead. Its facade cells (the
-// blocks, ten triangles each) are drawn at every distance.
+// cells draw its coarse or far forms (plain material, no full mesh) instead. The facade blocks (ten
+// triangles each) are whole cells per chunk, drawn at every distance.
 enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_CITY_FORMS, CELL_SKIRT };
 
 struct DrawCell {

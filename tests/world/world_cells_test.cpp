@@ -304,8 +304,7 @@ std::multiset<SquareCount> squaresOfTheChunks() {
     for (const Chunk &c : terrainChunks) {
         const float x0 = c.center.x - 750, z0 = c.center.z - 750;
         std::map<int, SquareCount> counts;
-        for (const Mesh *m : {&c.cityPlain, &c.cityTex})
-            for (const int cell : cellOfTriangles(*m, x0, z0)) std::get<0>(counts[cell])++;
+        for (const int cell : cellOfTriangles(c.cityPlain, x0, z0)) std::get<0>(counts[cell])++;
         for (const int cell : cellOfTriangles(c.cityCoarse, x0, z0)) std::get<1>(counts[cell])++;
         for (const int cell : cellOfTriangles(c.cityFar, x0, z0)) std::get<2>(counts[cell])++;
         for (const auto &[cell, n] : counts) out.insert(n);
@@ -313,11 +312,12 @@ std::multiset<SquareCount> squaresOfTheChunks() {
     return out;
 }
 
-// Per group of city cells sharing their bounds: what the cells hold.
+// Per group of city cells sharing their bounds: what the cells hold (the facade cells, drawn at
+// every distance, stand apart).
 std::multiset<SquareCount> squaresOfTheCells() {
     std::map<std::tuple<float, float, float, float>, SquareCount> groups;
     for (const DrawCell &d : drawCells) {
-        if (d.kind == CELL_VEG) continue;
+        if (d.kind == CELL_VEG || d.kind == CELL_CITY_TEX) continue;
         SquareCount &n = groups[{d.center.x, d.center.y, d.center.z, d.radius}];
         std::get<0>(n) += d.mesh.triangleCount;
         std::get<1>(n) += d.coarse.triangleCount;
@@ -348,6 +348,11 @@ TEST_F(WorldCells, CityFormsStandInForTheSquaresOfTheFullMeshes) {
     EXPECT_LT(coarse, full * 3 / 10);
     EXPECT_LT(far, full * 6 / 100);
     EXPECT_EQ(squaresOfTheCells(), squares);
+    size_t facadeCells = 0, chunksWithFacades = 0;
+    for (const DrawCell &d : drawCells) facadeCells += d.kind == CELL_CITY_TEX;
+    for (const Chunk &c : terrainChunks) chunksWithFacades += c.cityTex.vertexCount > 0;
+    EXPECT_GT(chunksWithFacades, 0u);
+    EXPECT_EQ(facadeCells, chunksWithFacades) << "the facade blocks are one cell per chunk";
 }
 
 }  // namespace
