@@ -22,7 +22,7 @@ struct DrawCell {
     Mesh coarse;     // for beyond the detail range: a simplified copy (vegetation), the coarse forms (a forms
                      // cell); vertexCount 0 where none was made
     Mesh far;        // coarser still, for beyond the far range; vertexCount 0 where none
-    Vector3 center;  // centre of the triangles' bounding box (for the city, of its whole square's), m
+    Vector3 center;  // centre of the triangles' bounding box (for plain and forms cells, of their whole square's), m
     float radius;    // half the box diagonal, m
     int kind;        // CellKind
     // Vegetation: its layers lie one after another in each mesh; the triangles of mesh, coarse and
