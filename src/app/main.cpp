@@ -286,6 +286,7 @@ int runGame(int argc, char **argv) {
     applyTestOverrides();
     chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
     beginDrawCellCut();
+    MemMapLargeBlocks(true);                      // the build's arrays, freed as the cells are cut, leave no holes
     startWorldBuild([] { cutDrawCells(true); });  // on worker threads while the window opens
     openWindow();
     if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
@@ -293,6 +294,7 @@ int runGame(int argc, char **argv) {
     startAudio();
     loadFonts();
     buildEverything();
+    MemMapLargeBlocks(false);
     if (g_testMode) setupScenario();
     float t = 0;
     while (!WindowShouldClose() && !quitRequested) frame(t);

@@ -50,6 +50,9 @@ struct Window {
     bool ready = false;
 };
 
+constexpr int MAPPED_BLOCK_MIN = 256 * 1024;       // bytes: MemMapLargeBlocks(true) maps blocks from this size on
+constexpr int HEAP_BLOCK_MAX = 32 * 1024 * 1024;   // bytes: and otherwise takes blocks up to this size from the heap
+
 Window W;
 Timing T;
 int logLevel = LOG_INFO;
@@ -661,5 +664,16 @@ void MemFree(void *ptr) { std::free(ptr); }
 void MemReleaseFreed(void) {
 #ifdef __GLIBC__
     malloc_trim(0);
+#endif
+}
+
+void MemMapLargeBlocks(bool mapped) {
+#ifdef __GLIBC__
+    // A fixed threshold also fixes the heap's trim threshold, which glibc otherwise raises with it:
+    // left at its 128 KB, every frame's freed blocks would be handed back and faulted in again.
+    mallopt(M_MMAP_THRESHOLD, mapped ? MAPPED_BLOCK_MIN : HEAP_BLOCK_MAX);
+    mallopt(M_TRIM_THRESHOLD, mapped ? MAPPED_BLOCK_MIN : 2 * HEAP_BLOCK_MAX);
+#else
+    (void)mapped;
 #endif
 }

@@ -450,6 +450,11 @@ RLAPI void MemFree(void *ptr);
 // malloc_trim), so that a build's freed arrays stop counting as resident. (An addition of this
 // platform layer; a no-op elsewhere.)
 RLAPI void MemReleaseFreed(void);
+// While `mapped`, blocks of 256 KB and more are mapped on their own, so that freeing one hands
+// its memory back at once (a build's large arrays); otherwise blocks up to 32 MB come from the
+// heap and are reused, as a frame's short-lived driver blocks should be. (An addition of this
+// platform layer, for glibc; a no-op elsewhere.)
+RLAPI void MemMapLargeBlocks(bool mapped);
 RLAPI void OpenURL(const char *url);
 
 // Files (files.cpp)
