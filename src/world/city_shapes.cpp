@@ -36,8 +36,7 @@ void addBlock(MeshBuilder &b, Vector3 base, float w, float d, float h, Color wal
         texQuad(b, {a.x, y0, a.y}, {e.x, y0, e.y}, {e.x, y1, e.y}, {a.x, y1, a.y}, n, wallColor, {0, vTop},
                 {uEnd, vTop}, {uEnd, 0}, {0, 0});
     }
-    texQuad(b, {c[3].x, y1, c[3].y}, {c[0].x, y1, c[0].y}, {c[1].x, y1, c[1].y}, {c[2].x, y1, c[2].y}, {0, 1, 0},
-            roofColor, FACADE_ROOF_UV, FACADE_ROOF_UV, FACADE_ROOF_UV, FACADE_ROOF_UV);
+    addFlatRoof(b, base, w, d, h, roofColor);
 }
 
 void addGableRoof(MeshBuilder &b, Vector3 base, float w, float d, float h, bool ridgeAlongX, Color roofColor,

@@ -82,16 +82,7 @@ TEST_F(Course, RingMeshesAreToriFacingZ) {
 
 // The balloon for afar has the full one's outline (envelope over tag) with far fewer triangles.
 TEST_F(Course, BalloonAfarKeepsTheOutline) {
-    auto box = [](const Mesh &m) {
-        BoundingBox b = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
-        for (int v = 0; v < m.vertexCount; ++v) {
-            const Vector3 p = {m.vertices[3 * v], m.vertices[3 * v + 1], m.vertices[3 * v + 2]};
-            b.min = Vector3Min(b.min, p);
-            b.max = Vector3Max(b.max, p);
-        }
-        return b;
-    };
-    const BoundingBox full = box(balloonMesh), far = box(balloonFarMesh);
+    const BoundingBox full = GetMeshBoundingBox(balloonMesh), far = GetMeshBoundingBox(balloonFarMesh);
     EXPECT_LT(balloonFarMesh.triangleCount * 3, balloonMesh.triangleCount);
     EXPECT_LT(Vector3Distance(full.min, far.min), 0.5f);
     EXPECT_LT(Vector3Distance(full.max, far.max), 0.5f);
