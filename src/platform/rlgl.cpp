@@ -48,6 +48,7 @@ struct UniformValue {
 
 constexpr int CACHED_UNIFORM_LOCATIONS = 1024;  // higher locations are always set
 constexpr int VERTEX_ATTRIBS = 16;              // the generic attributes whose defaults are kept
+constexpr int TEXTURE_UNITS = 32;               // texture units rlActiveTextureSlot can select (GL 3.3 has 48 at least)
 
 struct State {
     Matrix modelview, projection, transform;
@@ -68,7 +69,13 @@ struct State {
     unsigned int currentShaderId = 0;
     int *currentShaderLocs = nullptr;
     unsigned int programInUse = 0;  // GL's current program, which rlDisableShader leaves in use
-    int activeUnit = 0;             // GL's active texture unit
+    // Texture units: the one rlActiveTextureSlot selected, the texture asked for on each and what GL
+    // has bound. DrawMesh binds its maps and unbinds them after every draw: GL's bindings are
+    // brought up to the asked ones only before a draw, so successive draws of a material bind nothing.
+    int selectedUnit = 0;
+    int glActiveUnit = 0;
+    unsigned int unitWanted[TEXTURE_UNITS] = {};
+    unsigned int unitBound[TEXTURE_UNITS] = {};
     unsigned int activeTextureId[RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS] = {};
     // What GL holds, as set through here: a draw that sets a value again (a software renderer
     // checks every uniform and attribute call) skips the call.
@@ -265,9 +272,50 @@ void useProgram(unsigned int id) {
 }
 
 void activateUnit(int unit) {
-    if (unit == R.activeUnit) return;
+    if (unit < 0 || unit >= TEXTURE_UNITS) {
+        TraceLog(LOG_WARNING, "TEXTURE: Slot %i is out of range (0..%i)", unit, TEXTURE_UNITS - 1);
+        return;
+    }
+    R.selectedUnit = unit;
+}
+
+void makeUnitActive(int unit) {
+    if (unit == R.glActiveUnit) return;
     glActiveTexture(GL_TEXTURE0 + unit);
-    R.activeUnit = unit;
+    R.glActiveUnit = unit;
+}
+
+// Asks for a texture on the selected unit; GL sees it at the next draw.
+void wantTexture(unsigned int id) { R.unitWanted[R.selectedUnit] = id; }
+
+// Binds a texture on the selected unit at once, for the calls that act on the bound texture.
+void bindTextureNow(unsigned int id) {
+    const int unit = R.selectedUnit;
+    makeUnitActive(unit);
+    if (R.unitBound[unit] != id) glBindTexture(GL_TEXTURE_2D, id);
+    R.unitBound[unit] = R.unitWanted[unit] = id;
+}
+
+void syncTextureUnits() {
+    for (int u = 0; u < TEXTURE_UNITS; u++) {
+        if (R.unitWanted[u] == R.unitBound[u]) continue;
+        makeUnitActive(u);
+        glBindTexture(GL_TEXTURE_2D, R.unitWanted[u]);
+        R.unitBound[u] = R.unitWanted[u];
+    }
+}
+
+// GL unbinds a deleted texture from every unit.
+void forgetTexture(unsigned int id) {
+    for (int u = 0; u < TEXTURE_UNITS; u++) {
+        if (R.unitBound[u] == id) R.unitBound[u] = 0;
+        if (R.unitWanted[u] == id) R.unitWanted[u] = 0;
+    }
+}
+
+void deleteTexture(unsigned int id) {
+    glDeleteTextures(1, &id);
+    forgetTexture(id);
 }
 
 void flushIfPending() {
@@ -651,18 +699,19 @@ void rlDrawRenderBatchActive(void) {
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (R.activeTextureId[i] == 0) continue;
         activateUnit(1 + i);
-        glBindTexture(GL_TEXTURE_2D, R.activeTextureId[i]);
+        wantTexture(R.activeTextureId[i]);
     }
     activateUnit(0);
     glBindVertexArray(B.vao);
     for (const DrawCall &d : B.draws) {
         if (d.count == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, d.textureId);
+        wantTexture(d.textureId);
+        syncTextureUnits();
         glDrawArrays(d.glMode, d.first, d.count);
         R.drawCalls++;
     }
     glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    wantTexture(0);
     for (unsigned int &id : R.activeTextureId) id = 0;
     resetBatch();
 }
@@ -782,6 +831,7 @@ void rlSetVertexAttributeDefault(int locIndex, const void *value, int attribType
 }
 
 void rlDrawVertexArray(int offset, int count) {
+    syncTextureUnits();
     glDrawArrays(GL_TRIANGLES, offset, count);
     R.drawCalls++;
     R.meshTriangles += (unsigned long long)(count / 3);
@@ -789,6 +839,7 @@ void rlDrawVertexArray(int offset, int count) {
 
 void rlDrawVertexArrayElements(int offset, int count, const void *buffer) {
     const unsigned short *first = (const unsigned short *)buffer + offset;
+    syncTextureUnits();
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first);
     R.drawCalls++;
     R.meshTriangles += (unsigned long long)(count / 3);
@@ -798,11 +849,11 @@ void rlDrawVertexArrayElements(int offset, int count, const void *buffer) {
 // Textures and render state
 //----------------------------------------------------------------------------------
 void rlActiveTextureSlot(int slot) { activateUnit(slot); }
-void rlEnableTexture(unsigned int id) { glBindTexture(GL_TEXTURE_2D, id); }
-void rlDisableTexture(void) { glBindTexture(GL_TEXTURE_2D, 0); }
+void rlEnableTexture(unsigned int id) { wantTexture(id); }
+void rlDisableTexture(void) { wantTexture(0); }
 
 void rlTextureParameters(unsigned int id, int param, int value) {
-    glBindTexture(GL_TEXTURE_2D, id);
+    bindTextureNow(id);
     switch (param) {
         case RL_TEXTURE_WRAP_S:
         case RL_TEXTURE_WRAP_T:
@@ -823,7 +874,7 @@ void rlTextureParameters(unsigned int id, int param, int value) {
         case RL_TEXTURE_MIPMAP_BIAS_RATIO: glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, value / 100.0f); break;
         default: break;
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindTextureNow(0);
 }
 
 void rlEnableShader(unsigned int id) { useProgram(id); }
@@ -932,7 +983,9 @@ void rlglInit(int width, int height) {
     R.cullFar = RL_CULL_DISTANCE_FAR;
     R.lineWidth = 1.0f;
     R.programInUse = 0;
-    R.activeUnit = 0;
+    R.selectedUnit = R.glActiveUnit = 0;
+    for (unsigned int &id : R.unitWanted) id = 0;
+    for (unsigned int &id : R.unitBound) id = 0;
     R.uniforms.clear();
     for (bool &known : R.attribDefaultKnown) known = false;
     R.ready = true;  // the context is current: loaders below may run
@@ -969,7 +1022,7 @@ void rlglClose(void) {
     glDeleteProgram(R.defaultShaderId);
     glDeleteShader(R.defaultVShaderId);
     glDeleteShader(R.defaultFShaderId);
-    glDeleteTextures(1, &R.defaultTextureId);
+    deleteTexture(R.defaultTextureId);
     B.vbo = B.vao = 0;
     R.defaultShaderId = R.defaultTextureId = 0;
     R.ready = false;
@@ -1044,7 +1097,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
     unsigned int id = 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
+    bindTextureNow(id);
     const unsigned char *level = (const unsigned char *)data;
     int w = width, h = height;
     for (int i = 0; i < mipmapCount; i++) {
@@ -1064,7 +1117,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindTextureNow(0);
     TraceLog(LOG_INFO, "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | %s | %i mipmaps)", id, width,
              height, rlGetPixelFormatName(format), mipmapCount);
     return id;
@@ -1075,13 +1128,13 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
     unsigned int id = 0;
     if (!useRenderBuffer) {
         glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
+        bindTextureNow(id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        bindTextureNow(0);
         TraceLog(LOG_INFO, "TEXTURE: [ID %u] Depth texture loaded successfully", id);
     } else {
         glGenRenderbuffers(1, &id);
@@ -1101,18 +1154,18 @@ void rlUpdateTexture(unsigned int id, int offsetX, int offsetY, int width, int h
         return;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, id);
+    bindTextureNow(id);
     glTexSubImage2D(GL_TEXTURE_2D, 0, offsetX, offsetY, width, height, glFormat, glType, data);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindTextureNow(0);
 }
 
 void rlUnloadTexture(unsigned int id) {
-    if (R.ready && id != 0) glDeleteTextures(1, &id);
+    if (R.ready && id != 0) deleteTexture(id);
 }
 
 void rlGenTextureMipmaps(unsigned int id, int width, int height, int format, int *mipmaps) {
     (void)format;
-    glBindTexture(GL_TEXTURE_2D, id);
+    bindTextureNow(id);
     int levels = 1;
     for (int size = width > height ? width : height; size > 1; size /= 2) levels++;
     // The level range must cover the chain before it is generated, or the texture stays incomplete.
@@ -1120,7 +1173,7 @@ void rlGenTextureMipmaps(unsigned int id, int width, int height, int format, int
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindTextureNow(0);
     *mipmaps = levels;
     TraceLog(LOG_INFO, "TEXTURE: [ID %u] Mipmaps generated automatically, total: %i", id, levels);
 }
@@ -1136,9 +1189,9 @@ void *rlReadTexturePixels(unsigned int id, int width, int height, int format) {
     }
     void *pixels = std::malloc(size);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, id);
+    bindTextureNow(id);
     glGetTexImage(GL_TEXTURE_2D, 0, glFormat, glType, pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bindTextureNow(0);
     return pixels;
 }
 
@@ -1222,7 +1275,7 @@ void rlUnloadFramebuffer(unsigned int id) {
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depthId);
     GLuint depth = (GLuint)depthId;
     if (depthType == GL_RENDERBUFFER) glDeleteRenderbuffers(1, &depth);
-    else if (depthType == GL_TEXTURE) glDeleteTextures(1, &depth);
+    else if (depthType == GL_TEXTURE) deleteTexture(depth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &id);
     if (R.activeFramebuffer == id) R.activeFramebuffer = 0;
@@ -1330,15 +1383,15 @@ void rlSetUniform(int locIndex, const void *value, int uniformType, int count) {
 
 void rlSetUniformMatrix(int locIndex, Matrix mat) { setUniformMatrixGl(locIndex, mat); }
 
-// Extra samplers take texture units 1..4 for the next batch flush. The texture is bound at once
-// as well, so a mesh drawn straight after sees it too.
+// Extra samplers take texture units 1..4 for the next batch flush. The texture is asked for on its
+// unit at once as well, so a mesh drawn straight after sees it too.
 void rlSetUniformSampler(int locIndex, unsigned int textureId) {
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (R.activeTextureId[i] == textureId || R.activeTextureId[i] == 0) {
             setUniformIntGl(locIndex, 1 + i);
             R.activeTextureId[i] = textureId;
             activateUnit(1 + i);
-            glBindTexture(GL_TEXTURE_2D, textureId);
+            wantTexture(textureId);
             activateUnit(0);
             return;
         }

@@ -338,6 +338,37 @@ TEST_F(MeshDraw, OcclusionMapIsBoundAtTheShadersLocation) {
     UnloadMesh(m);
 }
 
+// Texture bindings reach GL only before a draw: a map taken away must not still be sampled, and a
+// texture made after a deleted one (a driver may give it the deleted one's name) must be.
+TEST_F(MeshDraw, AMapTakenAwayOrReplacedIsSampledAsItNowIs) {
+    const unsigned char green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    auto load = [](const unsigned char *rgba) {
+        return Texture2D{rlLoadTexture(rgba, 2, 2, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 2, 2, 1,
+                         PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    };
+    Mesh m = square(20, 20, 40, true, nullptr);
+    auto drawn = [&] {
+        begin();
+        DrawMesh(m, mat, MatrixIdentity());
+        return end().texel(40, 40);
+    };
+    setMode(2);
+    Texture2D first = load(green);
+    mat.maps[MATERIAL_MAP_OCCLUSION].texture = first;
+    EXPECT_TRUE(colorNear(drawn(), Color{0, 255, 0, 255}));
+    mat.maps[MATERIAL_MAP_OCCLUSION].texture = Texture2D{};
+    EXPECT_TRUE(colorNear(drawn(), Color{0, 0, 0, 255})) << "no texture on the unit: it reads black";
+
+    mat.maps[MATERIAL_MAP_OCCLUSION].texture = first;
+    EXPECT_TRUE(colorNear(drawn(), Color{0, 255, 0, 255}));
+    rlUnloadTexture(first.id);
+    Texture2D second = load(red);
+    mat.maps[MATERIAL_MAP_OCCLUSION].texture = second;
+    EXPECT_TRUE(colorNear(drawn(), Color{255, 0, 0, 255}));
+    UnloadMesh(m);
+}
+
 TEST_F(MeshDraw, TransformsAndMatrixUniformsAgree) {
     Mesh m = square(10, 10, 20, true, nullptr);
     mat.maps[MATERIAL_MAP_ALBEDO].color = WHITE;
