@@ -1123,27 +1123,39 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
     return id;
 }
 
-unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
+namespace {
+
+unsigned int loadDepthTexture(int width, int height, GLenum internalFormat, GLenum type, const char *bits) {
     if (!contextReady("TEXTURE:", "load depth texture")) return 0;
     unsigned int id = 0;
-    if (!useRenderBuffer) {
-        glGenTextures(1, &id);
-        bindTextureNow(id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        bindTextureNow(0);
-        TraceLog(LOG_INFO, "TEXTURE: [ID %u] Depth texture loaded successfully", id);
-    } else {
-        glGenRenderbuffers(1, &id);
-        glBindRenderbuffer(GL_RENDERBUFFER, id);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        TraceLog(LOG_INFO, "TEXTURE: [ID %u] Depth renderbuffer loaded successfully (24 bits)", id);
-    }
+    glGenTextures(1, &id);
+    bindTextureNow(id);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, GL_DEPTH_COMPONENT, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    bindTextureNow(0);
+    TraceLog(LOG_INFO, "TEXTURE: [ID %u] Depth texture loaded successfully (%s bits)", id, bits);
     return id;
+}
+
+}  // namespace
+
+unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer) {
+    if (!useRenderBuffer) return loadDepthTexture(width, height, GL_DEPTH_COMPONENT24, GL_UNSIGNED_INT, "24");
+    if (!contextReady("TEXTURE:", "load depth texture")) return 0;
+    unsigned int id = 0;
+    glGenRenderbuffers(1, &id);
+    glBindRenderbuffer(GL_RENDERBUFFER, id);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    TraceLog(LOG_INFO, "TEXTURE: [ID %u] Depth renderbuffer loaded successfully (24 bits)", id);
+    return id;
+}
+
+unsigned int rlLoadTextureDepth16(int width, int height) {
+    return loadDepthTexture(width, height, GL_DEPTH_COMPONENT16, GL_UNSIGNED_SHORT, "16");
 }
 
 void rlUpdateTexture(unsigned int id, int offsetX, int offsetY, int width, int height, int format, const void *data) {

@@ -252,6 +252,9 @@ void rlSetTexture(unsigned int id);
 // Textures
 unsigned int rlLoadTexture(const void *data, int width, int height, int format, int mipmapCount);
 unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer);
+// A depth texture of 16 bits, half the memory of rlLoadTextureDepth's 24 (an addition of this
+// platform layer).
+unsigned int rlLoadTextureDepth16(int width, int height);
 void rlUpdateTexture(unsigned int id, int offsetX, int offsetY, int width, int height, int format, const void *data);
 void rlGetGlTextureFormats(int format, unsigned int *glInternalFormat, unsigned int *glFormat, unsigned int *glType);
 const char *rlGetPixelFormatName(unsigned int format);

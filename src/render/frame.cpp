@@ -147,8 +147,9 @@ void makeShadowMap(int res) {
     unloadShadowMap();
     shadowRT.id = rlLoadFramebuffer();
     // No colour texture: the map is depth alone (its size stays in `texture`, which sets the viewport).
+    // 16 bits over the light's 3 km of depth are steps of 5 cm, well inside the shadow bias.
     shadowRT.texture = {0, res, res, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
-    shadowRT.depth = {rlLoadTextureDepth(res, res, false), res, res, 1, 19};
+    shadowRT.depth = {rlLoadTextureDepth16(res, res), res, res, 1, 19};
     rlFramebufferAttach(shadowRT.id, shadowRT.depth.id, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
     rlFramebufferDepthOnly(shadowRT.id);
     shadowReady = shadowRT.id != 0 && rlFramebufferComplete(shadowRT.id);

@@ -211,12 +211,13 @@ const char *DEPTH_VIEW_FS =
     "uniform sampler2D texture0;\n"
     "void main() { float d = texture(texture0, fragTexCoord).r; finalColor = vec4(d, d, d, 1.0); }\n";
 
-TEST_F(RenderState, DepthTextureIsWrittenThenSampledInASecondPass) {
+// A depth texture of either size is written in one pass and sampled in a second.
+void depthWrittenThenSampled(unsigned int depthId) {
     const int w = 32, h = 16;
     RenderTexture2D shadow = {};
     shadow.id = rlLoadFramebuffer();
     shadow.texture = {rlLoadTexture(nullptr, w, h, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), w, h, 1, 7};
-    shadow.depth = {rlLoadTextureDepth(w, h, false), w, h, 1, 19};
+    shadow.depth = {depthId, w, h, 1, 19};
     rlFramebufferAttach(shadow.id, shadow.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
     rlFramebufferAttach(shadow.id, shadow.depth.id, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_TEXTURE2D, 0);
     ASSERT_TRUE(rlFramebufferComplete(shadow.id));
@@ -263,6 +264,15 @@ TEST_F(RenderState, DepthTextureIsWrittenThenSampledInASecondPass) {
     UnloadShader(view);
     rlUnloadFramebuffer(shadow.id);
     rlUnloadTexture(shadow.texture.id);
+}
+
+TEST_F(RenderState, DepthTextureIsWrittenThenSampledInASecondPass) {
+    {
+        SCOPED_TRACE("24 bits");
+        depthWrittenThenSampled(rlLoadTextureDepth(32, 16, false));
+    }
+    SCOPED_TRACE("16 bits");
+    depthWrittenThenSampled(rlLoadTextureDepth16(32, 16));
 }
 
 TEST_F(RenderState, PixelFormatsUploadAndReadBack) {
