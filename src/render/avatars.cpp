@@ -13,7 +13,7 @@
 #include "render/models.h"
 #include "render/shaders.h"
 
-std::vector<RenderTexture> avatars;
+std::vector<Texture2D> avatars;
 
 // Three-quarter view from ahead, left and above (the nose points to -z), in framing radii.
 static constexpr Vector3 VIEW_DIR = {-0.5907962f, 0.3249379f, -0.73849523f};
@@ -69,7 +69,8 @@ static Camera3D studioCamera(float radius) {
     return c;
 }
 
-static RenderTexture renderAvatar(int type, float radius, int bombs) {
+// The picture alone is kept: the target's framebuffer and depth buffer go once it is drawn.
+static Texture2D renderAvatar(int type, float radius, int bombs) {
     cam = studioCamera(radius);
     setVec3(L[7], cam.position);
     RenderTexture rt = LoadRenderTexture(AVATAR_W, AVATAR_H);
@@ -82,11 +83,12 @@ static RenderTexture renderAvatar(int type, float radius, int bombs) {
     EndTextureMode();
     GenTextureMipmaps(&rt.texture);
     SetTextureFilter(rt.texture, TEXTURE_FILTER_TRILINEAR);
-    return rt;
+    rlUnloadFramebuffer(rt.id);
+    return rt.texture;
 }
 
 void buildAvatars() {
-    for (RenderTexture &rt : avatars) UnloadRenderTexture(rt);
+    for (Texture2D &t : avatars) UnloadTexture(t);
     avatars.clear();
     const Camera3D saved = cam;
     const double savedNear = rlGetCullDistanceNear(), savedFar = rlGetCullDistanceFar();
@@ -104,7 +106,7 @@ void buildAvatars() {
 
 void drawAvatar(int type, Rectangle r, Color tint) {
     if (type < 0 || type >= (int)avatars.size()) return;
-    const Texture2D &t = avatars[type].texture;
+    const Texture2D &t = avatars[type];
     DrawTexturePro(t, {0, 0, (float)t.width, -(float)t.height}, avatarRect(r), {0, 0}, 0, tint);
 }
 
@@ -165,7 +167,7 @@ Image makeIconImage(int n) {
             p[3] = channel(a);
         }
     if (avatars.size() >= 3) {
-        Image jet = LoadImageFromTexture(avatars[2].texture);
+        Image jet = LoadImageFromTexture(avatars[2]);
         ImageFlipVertical(&jet);
         ImageDraw(&icon, jet, {0, 0, (float)jet.width, (float)jet.height}, {0, 0.2f * n, (float)n, 0.5f * n}, WHITE);
         UnloadImage(jet);

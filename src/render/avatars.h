@@ -11,7 +11,7 @@ inline constexpr int AVATAR_W = 512, AVATAR_H = 256;  // px, every picture
 //
 // avatars.cpp
 //
-extern std::vector<RenderTexture> avatars;  // one per aircraft type, index = type number
+extern std::vector<Texture2D> avatars;  // one picture per aircraft type, index = type number (drawn y-up)
 
 // Framing radius of built-in type 0..3, m.
 float avatarRadius(int type);

@@ -13,7 +13,7 @@ namespace {
 struct Icon {
     Image img;
     explicit Icon(int n) {
-        std::vector<RenderTexture> none;
+        std::vector<Texture2D> none;
         std::swap(none, avatars);  // the landscape alone, whatever another test left behind
         img = makeIconImage(n);
         std::swap(none, avatars);

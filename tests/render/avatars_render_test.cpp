@@ -34,7 +34,7 @@ public:
         buildAvatars();
     }
     static void TearDownTestSuite() {
-        for (RenderTexture &rt : avatars) UnloadRenderTexture(rt);
+        for (Texture2D &t : avatars) UnloadTexture(t);
         avatars.clear();
         CloseWindow();
     }
@@ -67,7 +67,7 @@ TEST_F(Avatars, EachBuiltInAircraftIsFramedOnATransparentPicture) {
     ASSERT_EQ(avatars.size(), 4u) << "no user planes: exactly the four built-in types";
     for (int type = 0; type < 4; type++) {
         SCOPED_TRACE(type);
-        const Texture2D &t = avatars[type].texture;
+        const Texture2D &t = avatars[type];
         EXPECT_EQ(t.width, AVATAR_W);
         EXPECT_EQ(t.height, AVATAR_H);
         EXPECT_GT(t.mipmaps, 1);
@@ -87,7 +87,7 @@ TEST_F(Avatars, EachBuiltInAircraftIsFramedOnATransparentPicture) {
 // Every type has its own picture, not four copies of one.
 TEST_F(Avatars, PicturesDifferBetweenTypes) {
     std::vector<Pixels> p;
-    for (int type = 0; type < 4; type++) p.push_back(testsupport::readTexture(avatars[type].texture));
+    for (int type = 0; type < 4; type++) p.push_back(testsupport::readTexture(avatars[type]));
     for (int a = 0; a < 4; a++)
         for (int b = a + 1; b < 4; b++) EXPECT_NE(p[a].rgba, p[b].rgba) << a << " vs " << b;
 }
@@ -189,7 +189,7 @@ TEST_F(Avatars, AUserPlaneGetsAPictureAfterTheBuiltIns) {
     ASSERT_EQ(customPlanes.size(), 1u);
     buildAvatars();
     ASSERT_EQ(avatars.size(), 5u);
-    const Coverage c = coverage(testsupport::readTexture(avatars[4].texture));
+    const Coverage c = coverage(testsupport::readTexture(avatars[4]));
     EXPECT_GT(c.opaque, AVATAR_W * AVATAR_H / 20) << "the user plane fills its picture";
     EXPECT_EQ(c.borderOpaque, 0);
     EXPECT_GE(changed(drawInto(4, {0, 0, 200, 120})).x1, 0);
@@ -204,7 +204,7 @@ TEST_F(Avatars, AUserPlaneGetsAPictureAfterTheBuiltIns) {
 
 TEST_F(Avatars, TheJetIsLaidOverTheMiddleBandOfTheIcon) {
     Image with = makeIconImage(64);
-    std::vector<RenderTexture> none;
+    std::vector<Texture2D> none;
     std::swap(none, avatars);
     Image without = makeIconImage(64);
     std::swap(none, avatars);
