@@ -44,6 +44,9 @@ constexpr float FAR_CELL_KEEP = 0.2f, FAR_CELL_ERROR = 4;  // factors on the coa
 // cut into squares of this side, culled on their own, it is drawn only where it can show.
 constexpr float SKIRT_TILE = 3000;  // m
 constexpr int SKIRT_TILES_PER_SIDE = 12;
+// The window's thread uploads the cut chunks in order and sets the cut's pace: more cutting
+// threads than this only hold more chunks' temporaries at once (the start-up's peak memory).
+constexpr int CUT_THREADS = 4;
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -464,7 +467,7 @@ void cutDrawCells(bool releaseSources) {
     // Each chunk reads only its own meshes, the last item only the skirt; the result does not
     // depend on the threads.
     const int chunks = int(pending.chunks.size());
-    parallelFor(chunks + 1, buildThreadCount(), [releaseSources, chunks](int i) {
+    parallelFor(chunks + 1, std::min(buildThreadCount(), CUT_THREADS), [releaseSources, chunks](int i) {
         if (i == chunks) {
             std::vector<DrawCell> tiles = cutSkirt();
             std::lock_guard<std::mutex> lock(pending.m);
