@@ -4,6 +4,7 @@
 
 #include "rlgl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1175,14 +1176,68 @@ void rlUnloadTexture(unsigned int id) {
     if (R.ready && id != 0) deleteTexture(id);
 }
 
+namespace {
+
+// Channels of the formats of one byte a channel, whose mipmaps are made on the processor; 0 for
+// the others.
+int byteChannels(int format) {
+    switch (format) {
+        case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: return 1;
+        case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: return 2;
+        case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8: return 3;
+        case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: return 4;
+        default: return 0;
+    }
+}
+
+// The next level down: each texel the rounded mean of the 2 x 2 above it (the last row or column
+// repeated where a side is odd).
+std::vector<unsigned char> halvedLevel(const std::vector<unsigned char> &src, int &w, int &h, int channels) {
+    const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
+    std::vector<unsigned char> out((size_t)nw * nh * channels);
+    for (int y = 0; y < nh; y++) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < nw; x++) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < channels; c++) {
+                auto at = [&](int sx, int sy) { return (int)src[((size_t)sy * w + sx) * channels + c]; };
+                out[((size_t)y * nw + x) * channels + c] =
+                    (unsigned char)((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        }
+    }
+    w = nw;
+    h = nh;
+    return out;
+}
+
+}  // namespace
+
+// A software renderer compiles a program for each texture format the first time glGenerateMipmap
+// meets it (~0.1 s at start-up, twice): for formats of one byte a channel the levels are made here
+// from level 0 read back, and uploaded.
 void rlGenTextureMipmaps(unsigned int id, int width, int height, int format, int *mipmaps) {
-    (void)format;
     bindTextureNow(id);
     int levels = 1;
     for (int size = width > height ? width : height; size > 1; size /= 2) levels++;
     // The level range must cover the chain before it is generated, or the texture stays incomplete.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const int channels = byteChannels(format);
+    unsigned int glInternal = 0, glFormat = 0, glType = 0;
+    rlGetGlTextureFormats(format, &glInternal, &glFormat, &glType);
+    if (channels > 0 && glInternal != 0) {
+        std::vector<unsigned char> level((size_t)width * height * channels);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, glFormat, GL_UNSIGNED_BYTE, level.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int w = width, h = height;
+        for (int i = 1; i < levels; i++) {
+            level = halvedLevel(level, w, h, channels);
+            glTexImage2D(GL_TEXTURE_2D, i, glInternal, w, h, 0, glFormat, GL_UNSIGNED_BYTE, level.data());
+        }
+    } else {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     bindTextureNow(0);

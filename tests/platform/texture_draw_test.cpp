@@ -106,6 +106,45 @@ TEST_F(Textures, MipmapsGrowTheLevelCountAndKeepTheColour) {
     UnloadTexture(texture);
 }
 
+// Each level is the mean of the 2 x 2 texels above it, in every format of one byte a channel: a
+// 4 x 2 picture, red on the left half and blue on the right, gives red | blue, then their mean.
+TEST_F(Textures, MipmapLevelsAreTheMeansOfTheLevelAbove) {
+    struct Case {
+        int format, channels;
+    };
+    const Case cases[] = {{PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1},
+                          {PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, 2},
+                          {PIXELFORMAT_UNCOMPRESSED_R8G8B8, 3},
+                          {PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 4}};
+    const unsigned char left[4] = {255, 0, 0, 255}, right[4] = {0, 10, 255, 101};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<unsigned char> px;
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 4; x++) px.insert(px.end(), x < 2 ? left : right, (x < 2 ? left : right) + c.channels);
+        Texture2D t = {rlLoadTexture(px.data(), 4, 2, c.format, 1), 4, 2, 1, c.format};
+        GenTextureMipmaps(&t);
+        EXPECT_EQ(t.mipmaps, 3);
+        unsigned int glInternal = 0, glFormat = 0, glType = 0;
+        rlGetGlTextureFormats(c.format, &glInternal, &glFormat, &glType);
+        auto level = [&](int i, int texels) {
+            std::vector<unsigned char> out(size_t(texels * c.channels));
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glGetTexImage(GL_TEXTURE_2D, i, glFormat, GL_UNSIGNED_BYTE, out.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            return out;
+        };
+        const std::vector<unsigned char> one = level(1, 2), two = level(2, 1);
+        for (int k = 0; k < c.channels; k++) {
+            EXPECT_EQ(one[size_t(k)], left[k]);
+            EXPECT_EQ(one[size_t(c.channels + k)], right[k]);
+            EXPECT_NEAR(two[size_t(k)], (left[k] + right[k]) / 2.0, 1);
+        }
+        UnloadTexture(t);
+    }
+}
+
 GLint texParameter(const Texture2D &t, GLenum name) {
     GLint value = 0;
     glBindTexture(GL_TEXTURE_2D, t.id);
