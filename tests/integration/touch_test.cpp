@@ -67,7 +67,7 @@ bool knobInside(Color in, Color out) {
 bool darkerInside(Color in, Color out) { return brightness(in) + 20 < brightness(out); }
 
 // Stick mode on the runway in the trainer: both sticks at home with their knobs, the top row,
-// the brake button.
+// the brake button (its label reaches 22 px out: its fill is read beyond the letters).
 std::vector<float> touchShares(const PngImage &img) {
     const Vector2 left{150, WIN_H - 140}, right{WIN_W - 170, WIN_H - 140};
     return {rimShare(img, left),
@@ -76,7 +76,7 @@ std::vector<float> touchShares(const PngImage &img) {
             edgeShare(img, right, 24, 36, knobInside),
             edgeShare(img, {WIN_W / 2 + 195, 42}, 20, 33, darkerInside),
             edgeShare(img, {WIN_W / 2 + 259, 42}, 20, 33, darkerInside),
-            edgeShare(img, {WIN_W - 330, WIN_H - 232}, 21, 34, darkerInside)};
+            edgeShare(img, {WIN_W - 330, WIN_H - 232}, 24, 34, darkerInside)};
 }
 
 TEST(TouchControls, SticksKnobsAndButtonsOnlyWithTouchOn) {
