@@ -11,7 +11,8 @@ inline constexpr int AVATAR_W = 512, AVATAR_H = 256;  // px, every picture
 //
 // avatars.cpp
 //
-extern std::vector<Texture2D> avatars;  // one picture per aircraft type, index = type number (drawn y-up)
+// One picture per aircraft type, index = type number; rows bottom first, as rendered.
+extern std::vector<Texture2D> avatars;
 
 // Framing radius of built-in type 0..3, m.
 float avatarRadius(int type);
