@@ -73,7 +73,7 @@ void MeshBuilder::vert(Vector3 p, Vector3 n, Color c, Vector2 uv) {
 void MeshBuilder::push(Vector3 worldPos, Vector3 worldNormal, Color c, Vector2 uv) {
     positions.insert(positions.end(), {worldPos.x, worldPos.y, worldPos.z});
     normals.insert(normals.end(), {worldNormal.x, worldNormal.y, worldNormal.z});
-    texcoords.insert(texcoords.end(), {uv.x, uv.y});
+    if (keepTexcoords) texcoords.insert(texcoords.end(), {uv.x, uv.y});
     colors.push_back(c);
 }
 
@@ -264,11 +264,11 @@ Mesh MeshBuilder::arrays() const {
     mesh.triangleCount = count / 3;
     mesh.vertices = static_cast<float *>(MemAlloc(unsigned(positions.size() * sizeof(float))));
     mesh.normals = static_cast<float *>(MemAlloc(unsigned(normals.size() * sizeof(float))));
-    mesh.texcoords = static_cast<float *>(MemAlloc(unsigned(texcoords.size() * sizeof(float))));
+    if (keepTexcoords) mesh.texcoords = static_cast<float *>(MemAlloc(unsigned(texcoords.size() * sizeof(float))));
     mesh.colors = static_cast<unsigned char *>(MemAlloc(unsigned(count * 4)));
     std::memcpy(mesh.vertices, positions.data(), positions.size() * sizeof(float));
     std::memcpy(mesh.normals, normals.data(), normals.size() * sizeof(float));
-    std::memcpy(mesh.texcoords, texcoords.data(), texcoords.size() * sizeof(float));
+    if (keepTexcoords) std::memcpy(mesh.texcoords, texcoords.data(), texcoords.size() * sizeof(float));
     for (int i = 0; i < count; ++i) {
         const Color &c = colors[size_t(i)];
         unsigned char *dst = mesh.colors + 4 * i;

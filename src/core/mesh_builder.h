@@ -1,5 +1,5 @@
 // The builder every procedural mesh is made with: shapes become separate, outward-wound triangles
-// with position, normal, uv and colour per vertex. Uploading and owning the Mesh is left to callers.
+// with position, normal, uv (unless dropped) and colour per vertex. Uploading and owning the Mesh is left to callers.
 #pragma once
 
 #include <vector>
@@ -10,11 +10,14 @@ class MeshBuilder {
 public:
     std::vector<float> positions;        // x, y, z per vertex (m), in emission order
     std::vector<float> normals;          // unit normal per vertex, (0, 0, 0) where degenerate
-    std::vector<float> texcoords;        // u, v per vertex
+    std::vector<float> texcoords;        // u, v per vertex; empty without keepTexcoords
     std::vector<Color> colors;           // RGBA per vertex
     Matrix transform;                    // applied to every emitted position
     Matrix normalMatrix;                 // transpose of the inverse of transform, for normals
     Color color = {255, 255, 255, 255};  // colour the shape functions give their vertices
+    // false for meshes drawn without a texture: no uv kept, and the built mesh has none (GL then
+    // reads (0, 0), what the shapes give): 8 of the 36 bytes a vertex takes while building.
+    bool keepTexcoords = true;
 
     MeshBuilder();
 

@@ -134,19 +134,18 @@ static void clearCity() {
     cityCount = {0, 0};
     CB.rng.state = CITY_SEED;
     CB.tex.assign(CITY_CHUNKS, MeshBuilder());
-    CB.plain.assign(CITY_CHUNKS, MeshBuilder());
-    CB.coarse.assign(CITY_CHUNKS, MeshBuilder());
-    CB.far.assign(CITY_CHUNKS, MeshBuilder());
+    MeshBuilder untextured;
+    untextured.keepTexcoords = false;
+    CB.plain.assign(CITY_CHUNKS, untextured);
+    CB.coarse.assign(CITY_CHUNKS, untextured);
+    CB.far.assign(CITY_CHUNKS, untextured);
 }
 
-// The forms are only ever cut into draw cells, on the processor: never uploaded, and drawn with
-// the plain material, which reads no texture coordinates.
+// The forms are only ever cut into draw cells, on the processor: never uploaded.
 static void replaceForms(Mesh &slot, MeshBuilder &b) {
     if (slot.vertexCount > 0) UnloadMesh(slot);
     slot = b.arrays();
     b = MeshBuilder();
-    MemFree(slot.texcoords);
-    slot.texcoords = nullptr;
 }
 
 // The builder is emptied as soon as its mesh is made, so that the peak memory of the build holds

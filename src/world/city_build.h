@@ -15,8 +15,8 @@ struct CityRect {
 struct CityBuild {
     Rng rng;                         // seeded 2024: every random choice of the city, in build order
     std::vector<MeshBuilder> tex;    // per chunk: facades (apartment blocks, landmarks)
-    std::vector<MeshBuilder> plain;  // per chunk: houses, roofs, roads, trees, details
-    // Per chunk, plain material: the shapes' simplified forms, drawn beyond the detail range
+    std::vector<MeshBuilder> plain;  // per chunk, no uv: houses, roofs, roads, trees, details
+    // Per chunk, plain material, no uv: the shapes' simplified forms, drawn beyond the detail range
     // (`coarse`) and beyond the far range (`far`). Each form is built from the values its full
     // shape drew and covers the same ground, so it falls into the same draw cells; a street's forms
     // are longer pieces that stop at the cells' borders.

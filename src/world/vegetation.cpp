@@ -150,7 +150,9 @@ bool vegetationExcluded(float x, float z) {
 // their geometry in pass order, as one pass after the other would have left it.
 void buildVegetation() {
     const size_t slots = terrainChunks.size() * VEG_LAYERS;
-    std::vector<std::vector<MeshBuilder>> byPass(std::size(PASSES), std::vector<MeshBuilder>(slots));
+    MeshBuilder untextured;
+    untextured.keepTexcoords = false;
+    std::vector<std::vector<MeshBuilder>> byPass(std::size(PASSES), std::vector<MeshBuilder>(slots, untextured));
     parallelFor(int(std::size(PASSES)), int(std::size(PASSES)), [&](int p) { scatter(PASSES[p], byPass[size_t(p)]); });
     for (size_t c = 0; c < terrainChunks.size(); ++c)
         for (int l = 0; l < VEG_LAYERS; ++l) {

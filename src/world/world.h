@@ -22,11 +22,11 @@ struct Chunk {
     Mesh terrain;          // ground, 61 x 61 vertices, 7200 indexed triangles
     Vector3 center;        // (centre x, 0, centre z), m
     float radius;          // m
-    Mesh veg[VEG_LAYERS];  // vegetation layers; vertexCount 0 where a layer is empty
+    Mesh veg[VEG_LAYERS];  // vegetation layers, no uv; vertexCount 0 where a layer is empty
     Mesh cityTex;          // city geometry with the facade material (the city build fills it)
-    Mesh cityPlain;        // city geometry with the plain lit material (the city build fills it)
-    Mesh cityCoarse;       // the city's coarse forms, plain material, processor only (the city build fills it)
-    Mesh cityFar;          // the city's far forms, plain material, processor only (the city build fills it)
+    Mesh cityPlain;        // city geometry with the plain lit material, no uv (the city build fills it)
+    Mesh cityCoarse;       // the city's coarse forms, plain material, no uv, processor only (the city build fills it)
+    Mesh cityFar;          // the city's far forms, plain material, no uv, processor only (the city build fills it)
 };
 
 // An obstacle aircraft collide with: the segment a-b thickened by radius.

@@ -463,4 +463,22 @@ TEST(MeshBuilder, EmptyBuilderBuildsAnEmptyMeshWithoutAWindow) {
     EXPECT_EQ(m.vaoId, 0u);
 }
 
+TEST(MeshBuilder, WithoutTexcoordsTheArraysMatchButForTheMissingUv) {
+    MeshBuilder with, without;
+    without.keepTexcoords = false;
+    for (MeshBuilder *b : {&with, &without}) {
+        b->box({1, 2, 3}, {2, 2, 2});
+        b->vert({0, 0, 0}, {0, 1, 0}, WHITE, {0.5f, 0.25f});
+    }
+    EXPECT_TRUE(without.texcoords.empty());
+    EXPECT_EQ(without.positions, with.positions);
+    EXPECT_EQ(without.normals, with.normals);
+    Mesh m = without.arrays();
+    EXPECT_EQ(m.vertexCount, with.vertexCount());
+    EXPECT_EQ(m.texcoords, nullptr);
+    ASSERT_NE(m.colors, nullptr);
+    EXPECT_EQ(m.colors[4 * (m.vertexCount - 1) + 3], with.colors.back().a);
+    UnloadMesh(m);
+}
+
 }  // namespace

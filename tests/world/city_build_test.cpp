@@ -11,7 +11,8 @@ using citytest::CityBuilt;
 
 // Digest of every city mesh of the 64 chunks and the two Ferris wheel meshes (positions, normals,
 // uvs, colours). A change that moves a single house or tree changes it: explain it when you update it.
-constexpr uint64_t CITY_MESH_DIGEST = 0xec9fe98091ab0793ull;
+// Last update: the plain meshes lost their uv (the streets' ribbons had some), which nothing read.
+constexpr uint64_t CITY_MESH_DIGEST = 0xc252653efd566ea7ull;
 
 TEST_F(CityBuilt, SecondBuildReproducesTheFirst) {
     EXPECT_EQ(first.counts.houses, second.counts.houses);

@@ -29,7 +29,9 @@ inline uint64_t meshDigest(uint64_t h, const Mesh &m) {
     const size_t n = size_t(m.vertexCount);
     h = fnv(h, m.vertices, sizeof(float) * 3 * n);
     h = fnv(h, m.normals, sizeof(float) * 3 * n);
-    h = fnv(h, m.texcoords, sizeof(float) * 2 * n);
+    // A mesh without uv reads (0, 0) at every vertex, what the shapes give: hashed as those zeros.
+    const std::vector<float> noUv(m.texcoords ? 0 : 2 * n, 0.0f);
+    h = fnv(h, m.texcoords ? m.texcoords : noUv.data(), sizeof(float) * 2 * n);
     return fnv(h, m.colors, 4 * n);
 }
 
