@@ -51,6 +51,11 @@ constexpr int CACHED_UNIFORM_LOCATIONS = 1024;  // higher locations are always s
 constexpr int VERTEX_ATTRIBS = 16;              // the generic attributes whose defaults are kept
 constexpr int TEXTURE_UNITS = 32;               // texture units rlActiveTextureSlot can select (GL 3.3 has 48 at least)
 
+// A software renderer keeps each flushed batch's binned triangles until its threads have drawn
+// them: flushes issued faster than those threads draw would pile up (tens of MB a frame). Beyond
+// this many in flight, rlFlush waits for the oldest; its threads always have the next ones queued.
+constexpr int FLUSHES_IN_FLIGHT = 3;
+
 struct State {
     Matrix modelview, projection, transform;
     Matrix *current = nullptr;
@@ -96,6 +101,9 @@ struct State {
     float lineWidth = 1.0f;
     unsigned long long drawCalls = 0;
     unsigned long long meshTriangles = 0;
+    // The fences of the last flushes, the oldest at flushNext (see rlFlush).
+    GLsync flushFence[FLUSHES_IN_FLIGHT] = {};
+    int flushNext = 0;
     bool ready = false;
 };
 
@@ -745,7 +753,16 @@ unsigned long long rlGetMeshTriangleCount(void) { return R.meshTriangles; }
 
 void rlFinish(void) { glFinish(); }
 
-void rlFlush(void) { glFlush(); }
+void rlFlush(void) {
+    GLsync &oldest = R.flushFence[R.flushNext];
+    if (oldest) {
+        glClientWaitSync(oldest, 0, GL_TIMEOUT_IGNORED);
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    R.flushNext = (R.flushNext + 1) % FLUSHES_IN_FLIGHT;
+    glFlush();
+}
 
 const char *rlGetRendererName(void) {
     if (!R.ready) return "";
@@ -1018,6 +1035,11 @@ void rlglInit(int width, int height) {
 
 void rlglClose(void) {
     if (!R.ready) return;
+    for (GLsync &fence : R.flushFence) {
+        if (fence) glDeleteSync(fence);
+        fence = nullptr;
+    }
+    R.flushNext = 0;
     glDeleteBuffers(1, &B.vbo);
     glDeleteVertexArrays(1, &B.vao);
     glDeleteProgram(R.defaultShaderId);

@@ -300,8 +300,9 @@ unsigned long long rlGetMeshTriangleCount(void);
 // glFinish: waits until every command issued so far has been executed (benchmark pass timing).
 // (An addition of this platform layer.)
 void rlFinish(void);
-// glFlush: hands the commands issued so far to the driver without waiting for them, so that a
-// renderer working on other threads can start on them. (An addition of this platform layer.)
+// glFlush: hands the commands issued so far to the driver, so that a renderer working on other
+// threads can start on them; waits only while more than a few earlier flushes are still being
+// drawn. (An addition of this platform layer.)
 void rlFlush(void);
 // The GL_RENDERER string of the current context, "" before the window opens.
 // (An addition of this platform layer.)

@@ -169,4 +169,20 @@ TEST_F(Batch, LinesAndTrianglesShareTheBatch) {
     freeTarget(t);
 }
 
+// rlFlush waits once a few flushes are in flight: a run of many keeps every draw, and later draws.
+TEST_F(Batch, ManyFlushesInARowKeepEveryQuad) {
+    RenderTexture2D t = makeTarget(80, 10);
+    BeginTextureMode(t);
+    ClearBackground(BLACK);
+    for (int i = 0; i < 8; i++) {
+        quad(10.0f * float(i), 0, 10, 10, i % 2 ? GREEN : RED);
+        rlDrawRenderBatchActive();
+        rlFlush();
+    }
+    EndTextureMode();
+    const Pixels px = readTexture(t.texture);
+    for (int i = 0; i < 8; i++) EXPECT_TRUE(colorNear(px.texel(10 * i + 5, 5), i % 2 ? GREEN : RED)) << i;
+    freeTarget(t);
+}
+
 }  // namespace
