@@ -104,6 +104,7 @@ static void openWindow() {
 static void buildEverything() {
     finishWorldBuild();
     uploadDrawCells(true);
+    loadFonts();  // after the cells: the cut that runs ahead of their uploads holds their memory
     joinWorldBuild();
     MemReleaseFreed();  // the cut chunk meshes and the build's arrays
     buildTextures();
@@ -292,7 +293,6 @@ int runGame(int argc, char **argv) {
     if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
     showLoadingFrame();
     startAudio();
-    loadFonts();
     buildEverything();
     MemMapLargeBlocks(false);
     if (g_testMode) setupScenario();

@@ -294,12 +294,50 @@ void cutCityCells(const Chunk &c, std::vector<DrawCell> &out) {
     cutFacadeCells(c, out);
 }
 
+// Bytes a vertex in each of a mesh's vertex arrays, in PackedMesh's order.
+const size_t VERTEX_ARRAY_BYTES[4] = {3 * sizeof(float), 3 * sizeof(float), 2 * sizeof(float), 4};
+
+void *vertexArray(const Mesh &m, int k) {
+    void *const arrays[4] = {m.vertices, m.normals, m.texcoords, m.colors};
+    return arrays[k];
+}
+
+void setVertexArray(Mesh &m, int k, void *data) {
+    switch (k) {
+        case 0: m.vertices = static_cast<float *>(data); break;
+        case 1: m.normals = static_cast<float *>(data); break;
+        case 2: m.texcoords = static_cast<float *>(data); break;
+        default: m.colors = static_cast<unsigned char *>(data); break;
+    }
+}
+
 struct ChunkCells {
-    std::vector<DrawCell> cells;  // in the order the chunk's meshes are listed
-    Mesh nearGround;              // the ground within NEAR_GROUND_TOLERANCE
-    Mesh ground;                  // coarse ground
-    Mesh farGround;               // coarser ground
+    std::vector<DrawCell> cells;     // in the order the chunk's meshes are listed
+    Mesh nearGround;                 // the ground within NEAR_GROUND_TOLERANCE
+    Mesh ground;                     // coarse ground
+    Mesh farGround;                  // coarser ground
+    std::vector<PackedMesh> packed;  // once packed: the arrays of chunkMeshes, which hold none; else empty
 };
+
+// Every mesh of a cut chunk, in one order for packing and unpacking.
+std::vector<Mesh *> chunkMeshes(ChunkCells &c) {
+    std::vector<Mesh *> list;
+    for (DrawCell &d : c.cells) list.insert(list.end(), {&d.mesh, &d.coarse, &d.far});
+    list.insert(list.end(), {&c.nearGround, &c.ground, &c.farGround});
+    return list;
+}
+
+void packChunk(ChunkCells &c) {
+    std::vector<unsigned char> scratch;
+    for (Mesh *m : chunkMeshes(c)) c.packed.push_back(packMesh(*m, scratch));
+}
+
+void unpackChunk(ChunkCells &c) {
+    if (c.packed.empty()) return;
+    const std::vector<Mesh *> meshes = chunkMeshes(c);
+    for (size_t i = 0; i < meshes.size(); i++) unpackMesh(c.packed[i], *meshes[i]);
+    c.packed.clear();
+}
 
 // The cut chunks and skirt on their way from the cutting threads to the window's thread.
 struct PendingCut {
@@ -307,6 +345,7 @@ struct PendingCut {
     std::vector<DrawCell> skirt;     // the skirt's tiles, valid once skirtReady
     std::vector<char> ready;         // per chunk, under m
     bool skirtReady = false;         // under m
+    int uploading = -1;              // the chunk the window's thread waits for or uploads, under m; -1 before
     std::mutex m;
     std::condition_variable cv;
 };
@@ -367,11 +406,8 @@ void releaseChunkSources(Chunk &c) {
 }
 
 void freeChunkCells(ChunkCells &c) {
-    for (DrawCell &d : c.cells)
-        for (Mesh *m : {&d.mesh, &d.coarse, &d.far}) freeProcessorArrays(*m);
-    freeProcessorArrays(c.nearGround);
-    freeProcessorArrays(c.ground);
-    freeProcessorArrays(c.farGround);
+    for (Mesh *m : chunkMeshes(c)) freeProcessorArrays(*m);
+    c.packed.clear();
 }
 
 void uploadChunkCells(ChunkCells &c) {
@@ -390,6 +426,35 @@ void uploadChunkCells(ChunkCells &c) {
 }
 
 }  // namespace
+
+PackedMesh packMesh(Mesh &m, std::vector<unsigned char> &scratch) {
+    PackedMesh p;
+    if (m.vertexCount <= 0) return p;
+    const size_t n = size_t(m.vertexCount);
+    for (int k = 0; k < 4; k++) {
+        const void *data = vertexArray(m, k);
+        if (!data) continue;
+        scratch.resize(meshopt_encodeVertexBufferBound(n, VERTEX_ARRAY_BYTES[k]));
+        const size_t size = meshopt_encodeVertexBuffer(scratch.data(), scratch.size(), data, n, VERTEX_ARRAY_BYTES[k]);
+        p.arrays[k].assign(scratch.begin(), scratch.begin() + long(size));
+    }
+    if (m.indices) p.indices.assign(m.indices, m.indices + 3 * size_t(m.triangleCount));
+    freeProcessorArrays(m);
+    return p;
+}
+
+void unpackMesh(const PackedMesh &p, Mesh &m) {
+    const size_t n = size_t(m.vertexCount);
+    for (int k = 0; k < 4; k++) {
+        if (p.arrays[k].empty()) continue;
+        void *data = MemAlloc(unsigned(n * VERTEX_ARRAY_BYTES[k]));
+        meshopt_decodeVertexBuffer(data, n, VERTEX_ARRAY_BYTES[k], p.arrays[k].data(), p.arrays[k].size());
+        setVertexArray(m, k, data);
+    }
+    if (p.indices.empty()) return;
+    m.indices = allocArray<unsigned short>(p.indices.size());
+    std::memcpy(m.indices, p.indices.data(), p.indices.size() * sizeof(unsigned short));
+}
 
 std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0) {
     std::vector<int> out(size_t(m.vertexCount / 3));
@@ -461,7 +526,19 @@ void beginDrawCellCut() {
     pending.ready.assign(pending.chunks.size(), 0);
     pending.skirt.clear();
     pending.skirtReady = false;
+    pending.uploading = -1;
 }
+
+namespace {
+
+// The window's thread opens the window and loads while the cut runs ahead of its uploads: a chunk
+// it will not take next waits packed, so that the waiting cells hold half the memory.
+bool waitsForUpload(int chunk) {
+    std::lock_guard<std::mutex> lock(pending.m);
+    return chunk > pending.uploading + 1;
+}
+
+}  // namespace
 
 void cutDrawCells(bool releaseSources) {
     // Each chunk reads only its own meshes, the last item only the skirt; the result does not
@@ -478,6 +555,7 @@ void cutDrawCells(bool releaseSources) {
         }
         ChunkCells c = cutChunk(i);
         if (releaseSources) freeCutSources(terrainChunks[size_t(i)]);
+        if (waitsForUpload(i)) packChunk(c);
         std::lock_guard<std::mutex> lock(pending.m);
         pending.chunks[size_t(i)] = std::move(c);
         pending.ready[size_t(i)] = 1;
@@ -491,10 +569,12 @@ void uploadDrawCells(bool releaseSources) {
         ChunkCells c;
         {
             std::unique_lock<std::mutex> lock(pending.m);
+            pending.uploading = int(i);
             pending.cv.wait(lock, [i] { return pending.ready[i] != 0; });
             c = std::move(pending.chunks[i]);
             pending.chunks[i] = {};
         }
+        unpackChunk(c);
         uploadChunkCells(c);
         if (releaseSources) releaseChunkSources(terrainChunks[i]);
         if (i % TRIM_EVERY == TRIM_EVERY - 1) MemReleaseFreed();

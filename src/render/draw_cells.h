@@ -30,6 +30,13 @@ struct DrawCell {
     int layerEnd[3][VEG_LAYERS];
 };
 
+// A mesh's processor arrays squeezed while its chunk waits for the window's thread: each vertex
+// array through meshoptimizer's lossless vertex codec (about half the bytes), the indices as they are.
+struct PackedMesh {
+    std::vector<unsigned char> arrays[4];  // positions, normals, uv, colours; empty where the mesh has none
+    std::vector<unsigned short> indices;
+};
+
 //
 // draw_cells.cpp
 //
@@ -55,6 +62,10 @@ Mesh simplifiedCopy(const Mesh &m, float keep, float error, bool lockBorder);
 // A copy of a chunk's indexed ground that keeps within about NEAR_GROUND_TOLERANCE of it and its
 // border where it is: only the near-flat parts lose triangles. Not uploaded.
 Mesh nearGroundCopy(const Mesh &terrain);
+// m's processor arrays packed, then freed; m keeps its counts. `scratch` is the encoder's room.
+PackedMesh packMesh(Mesh &m, std::vector<unsigned char> &scratch);
+// Gives m (with its counts and no arrays) the arrays p was packed from, byte for byte.
+void unpackMesh(const PackedMesh &p, Mesh &m);
 // Uploads m and frees its arrays on the processor, indices included (it still draws indexed).
 void uploadAndRelease(Mesh &m);
 // The cells in two halves, for a cut on the world build's threads while the window's thread

@@ -75,6 +75,46 @@ TEST(DrawCells, IndexingKeepsEveryCornerInOrder) {
     freeCpu(src);
 }
 
+// A cut chunk waits for its upload packed: unpacked, every array is back byte for byte, and a
+// mesh without uv or colours gets none.
+TEST(DrawCells, PackedMeshesUnpackToTheSameBytes) {
+    MeshBuilder b = boxes();
+    b.vert({0.1f, -3.7f, 1e4f}, {0.6f, 0, 0.8f}, Color{1, 2, 3, 4}, {-2.5f, 7.25f});  // odd values too
+    b.vert({0, 0, 0}, {0, 0, 0}, BLANK, {0, 0});
+    b.vert({1e-7f, 5e5f, -1}, {0, -1, 0}, WHITE, {1e6f, -1e-6f});
+    Mesh src = cpuMesh(b);
+    std::vector<int> all(size_t(src.triangleCount));
+    for (int t = 0; t < src.triangleCount; t++) all[size_t(t)] = t;
+    for (bool texcoords : {true, false}) {
+        Mesh m = indexTriangles(src, all, texcoords)[0];
+        if (!texcoords) {
+            MemFree(m.colors);
+            m.colors = nullptr;
+        }
+        const Mesh kept = indexTriangles(src, all, texcoords)[0];
+        std::vector<unsigned char> scratch;
+        const PackedMesh p = packMesh(m, scratch);
+        EXPECT_EQ(m.vertices, nullptr) << "the arrays go once packed";
+        EXPECT_EQ(m.vertexCount, kept.vertexCount);
+        unpackMesh(p, m);
+        const size_t n = size_t(m.vertexCount);
+        EXPECT_EQ(std::memcmp(m.vertices, kept.vertices, 12 * n), 0);
+        EXPECT_EQ(std::memcmp(m.normals, kept.normals, 12 * n), 0);
+        EXPECT_EQ(std::memcmp(m.indices, kept.indices, 6 * size_t(m.triangleCount)), 0);
+        ASSERT_EQ(m.texcoords != nullptr, texcoords);
+        ASSERT_EQ(m.colors != nullptr, texcoords);
+        if (texcoords) {
+            EXPECT_EQ(std::memcmp(m.texcoords, kept.texcoords, 8 * n), 0);
+            EXPECT_EQ(std::memcmp(m.colors, kept.colors, 4 * n), 0);
+        }
+        EXPECT_LT(p.arrays[1].size(), 12 * n / 2) << "normals shared by faces pack small";
+        freeCpu(m);
+        Mesh k = kept;
+        freeCpu(k);
+    }
+    freeCpu(src);
+}
+
 // Cells whose material reads no texture coordinates are indexed without them: every other
 // attribute of every corner kept, and corners that differed only in them shared.
 TEST(DrawCells, IndexingWithoutTexcoordsSharesCornersTheyAloneTold) {
