@@ -46,6 +46,7 @@ static void setVec3(int loc, Vector3 v) { SetShaderValue(litShader, loc, &v, SHA
 static void setFloat(int loc, float f) { SetShaderValue(litShader, loc, &f, SHADER_UNIFORM_FLOAT); }
 
 static void studioLight() {
+    useLitProgram(PICTURE_LIT);
     setFloat(locShadowOn, 0);
     bindShadowTex(false);
     setVec3(L[0], Vector3Normalize({-0.45f, 0.8f, -0.4f}));

@@ -119,7 +119,6 @@ void loadPostShaders() {
     locThreshold = GetShaderLocation(brightShader, "threshold");
     blurShader = loadShader(nullptr, BLUR_FS);
     locDir = GetShaderLocation(blurShader, "dir");
-    useCompositeProgram(COMP_ALL);
 }
 
 const SkyVariant &skyVariant(int features) {
@@ -153,7 +152,6 @@ const WaterVariant &waterVariant(int features) {
 void loadWaterShader() {
     waterMat = LoadMaterialDefault();
     waterMat.maps[MATERIAL_MAP_ALBEDO].texture = depthTex;
-    useWaterProgram(WATER_ALL);
 }
 
 void makeFacadeTexture() {
@@ -242,7 +240,9 @@ Image facadeImage() {
 
 void loadShaders() {
     forgetVariants();
-    useLitProgram(LIT_ALL);
+    // A program's variants are compiled when a frame first asks for one (each takes a software
+    // renderer 1-2 MB); the lit program the aircraft pictures use is ready at once.
+    useLitProgram(PICTURE_LIT);
     litMat = LoadMaterialDefault();
     litMat.shader = litShader;
     defaultTex = litMat.maps[MATERIAL_MAP_ALBEDO].texture;
@@ -251,7 +251,6 @@ void loadShaders() {
     loadPostShaders();
     runwayMat = litMaterial(runwayTex);
     skyMat = LoadMaterialDefault();
-    useSkyProgram(SKY_ALL);
     loadWaterShader();
     depthShader = loadShader(DEPTH_VS, DEPTH_FS);
     depthMat = LoadMaterialDefault();

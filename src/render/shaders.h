@@ -41,7 +41,9 @@ enum LitFeature {
     LIT_NIGHT = 2,
     LIT_SIMPLE = 4,
     LIT_DETAIL = 8,  // the ground's: every other lit draw has detail 0
-    LIT_ALL = LIT_SHADOWS | LIT_NIGHT | LIT_DETAIL
+    LIT_ALL = LIT_SHADOWS | LIT_NIGHT | LIT_DETAIL,
+    // The aircraft pictures' (full lighting; shadowOn 0 samples no map): a frame's by day with shadows.
+    PICTURE_LIT = LIT_SHADOWS
 };
 enum CompositeFeature {
     COMP_FXAA = 1,
@@ -79,7 +81,8 @@ void useLitProgram(int features);
 void useCompositeProgram(int features);
 void useSkyProgram(int features);
 void useWaterProgram(int features);
-// Compiles every program and makes the materials; needs depthTex and runwayTex.
+// Compiles the programs without variants and PICTURE_LIT, and makes the materials; needs depthTex
+// and runwayTex. The other variants are compiled on first use.
 void loadShaders();
 // The facade picture on the processor; the caller unloads it.
 Image facadeImage();

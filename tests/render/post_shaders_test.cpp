@@ -16,6 +16,7 @@ protected:
         InitWindow(64, 64, "post shaders");
         buildTextures();
         loadShaders();
+        useCompositeProgram(COMP_ALL);  // every composite step compiled in
         target = LoadRenderTexture(N, N);
     }
     static void TearDownTestSuite() {

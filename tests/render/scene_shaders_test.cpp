@@ -19,6 +19,10 @@ protected:
         InitWindow(64, 64, "scene shaders");
         buildTextures();
         loadShaders();
+        // The full variants: every term these tests light, colour or move is compiled in.
+        useLitProgram(LIT_ALL);
+        useSkyProgram(SKY_ALL);
+        useWaterProgram(WATER_ALL);
         target = LoadRenderTexture(RT, RT);
     }
     static void TearDownTestSuite() {

@@ -24,6 +24,11 @@ protected:
         InitWindow(64, 64, "shaders");
         buildTextures();
         loadShaders();
+        // The full variants, in which every uniform the game sets is used.
+        useLitProgram(LIT_ALL);
+        useSkyProgram(SKY_ALL);
+        useWaterProgram(WATER_ALL);
+        useCompositeProgram(COMP_ALL);
         target = LoadRenderTexture(RT, RT);
     }
     static void TearDownTestSuite() {
