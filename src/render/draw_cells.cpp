@@ -351,6 +351,13 @@ struct PendingCut {
 };
 PendingCut pending;
 
+// The window's thread opens the window and loads while the cut runs ahead of its uploads: a chunk
+// it will not take next waits packed, so that the waiting cells hold half the memory.
+bool waitsForUpload(int chunk) {
+    std::lock_guard<std::mutex> lock(pending.m);
+    return chunk > pending.uploading + 1;
+}
+
 ChunkCells cutChunk(int i) {
     const Chunk &c = terrainChunks[size_t(i)];
     ChunkCells out;
@@ -528,17 +535,6 @@ void beginDrawCellCut() {
     pending.skirtReady = false;
     pending.uploading = -1;
 }
-
-namespace {
-
-// The window's thread opens the window and loads while the cut runs ahead of its uploads: a chunk
-// it will not take next waits packed, so that the waiting cells hold half the memory.
-bool waitsForUpload(int chunk) {
-    std::lock_guard<std::mutex> lock(pending.m);
-    return chunk > pending.uploading + 1;
-}
-
-}  // namespace
 
 void cutDrawCells(bool releaseSources) {
     // Each chunk reads only its own meshes, the last item only the skirt; the result does not
