@@ -613,6 +613,19 @@ void unloadDrawCells() {
     }
 }
 
+void keepFullGround(bool needed) {
+    for (size_t i = 0; i < std::min(nearGround.size(), terrainChunks.size()); i++) {
+        if (nearGround[i].vertexCount <= 0) continue;  // no near copy: the full ground is drawn
+        Mesh &full = terrainChunks[i].terrain;
+        if (needed && full.vertexCount <= 0) {
+            full = chunkGroundMesh(int(i));
+            uploadAndRelease(full);
+        } else if (!needed && full.vertexCount > 0) {
+            release(full);
+        }
+    }
+}
+
 float cellDistance(const DrawCell &c, Vector3 p) {
     return std::max(std::hypot(c.center.x - p.x, c.center.z - p.z) - c.radius, 0.0f);
 }

@@ -85,5 +85,9 @@ void uploadDrawCells(bool releaseSources);
 // The three steps in one, after buildWorld, the cut on a thread of its own.
 void buildDrawCells(bool releaseSources);
 void unloadDrawCells();
+// Whether the chunks' full grounds are on the GPU where a near copy could stand in for them: a
+// quality that draws the near copies and casts no shadows does not need them (a ninth of the
+// world's vertex memory); they are made again from the height cache, as built, once one does.
+void keepFullGround(bool needed);
 // Horizontal distance from p to the nearest point of the sphere's column, 0 inside.
 float cellDistance(const DrawCell &c, Vector3 p);

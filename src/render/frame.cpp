@@ -564,6 +564,7 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 //----------------------------------------------------------------------------------
 void shadowPass(float time, bool outsideFlight) {
     const int res = shadowMapSize(S.quality, S.shadows);
+    keepFullGround(res > 0 || !NEAR_GROUND_UP_CLOSE[std::clamp(S.quality, 0, 2)]);
     if (res > 0 && shadowRes != res) makeShadowMap(res);
     const bool mapped = res > 0 && shadowReady;
     useLitProgram(litFeatures(S.quality, mapped, lightsOn()));

@@ -120,7 +120,7 @@ void buildChunkGround() {
     parallelFor(int(terrainChunks.size()), buildThreadCount(), [](int i) {
         const int c0 = CHUNK_CELLS * (i % CHUNKS_PER_SIDE), r0 = CHUNK_CELLS * (i / CHUNKS_PER_SIDE);
         Chunk &ch = terrainChunks[size_t(i)];
-        ch.terrain = chunkMesh(c0, r0);
+        ch.terrain = chunkGroundMesh(i);
         ch.center = {float(c0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF, 0,
                      float(r0 + CHUNK_CELLS / 2) * HEIGHT_GRID_STEP - WORLD_HALF};
         ch.radius = CHUNK_RADIUS;
@@ -129,6 +129,10 @@ void buildChunkGround() {
 }
 
 }  // namespace
+
+Mesh chunkGroundMesh(int chunk) {
+    return chunkMesh(CHUNK_CELLS * (chunk % CHUNKS_PER_SIDE), CHUNK_CELLS * (chunk / CHUNKS_PER_SIDE));
+}
 
 void buildTerrainChunks() {
     terrainChunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), Chunk{});

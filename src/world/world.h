@@ -73,6 +73,8 @@ void joinWorldBuild();
 // Unloads every mesh the world build made (its chunks' and the single ones) and clears them.
 void releaseWorldMeshes();
 
+// The ground mesh of chunk `chunk` as the build makes it (from the height cache); not uploaded.
+Mesh chunkGroundMesh(int chunk);
 // The steps of buildWorld (exposed for timing); each uploads its meshes unless on a build thread.
 void buildTerrainChunks();
 void buildSkirt();

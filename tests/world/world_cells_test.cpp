@@ -172,6 +172,36 @@ TEST_F(WorldCells, NearGroundKeepsTheHeightsAndDropsTrianglesOnTheFlat) {
     EXPECT_GT(worstCoarse, 12 * NEAR_GROUND_TOLERANCE) << "the check tells a close copy from a loose one";
 }
 
+// A quality that draws the near copies unloads the full grounds they stand in for; made again,
+// they are the build's, vertex for vertex.
+TEST_F(WorldCells, FullGroundsGoWhereNearCopiesStandInAndComeBackAsBuilt) {
+    std::vector<uint64_t> built;
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        built.push_back(worldtest::meshDigest(0, terrainChunks[i].terrain));
+        Mesh again = chunkGroundMesh(int(i));
+        EXPECT_EQ(worldtest::meshDigest(0, again), built.back()) << "chunk " << i;
+        UnloadMesh(again);
+    }
+    keepFullGround(false);
+    int gone = 0;
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        const bool standsIn = nearGround[i].vertexCount > 0;
+        EXPECT_EQ(terrainChunks[i].terrain.vertexCount == 0, standsIn) << "chunk " << i;
+        gone += standsIn;
+    }
+    EXPECT_GT(gone, 32);
+    keepFullGround(true);
+    for (size_t i = 0; i < terrainChunks.size(); i++) {
+        Mesh &g = terrainChunks[i].terrain;
+        EXPECT_NE(g.vaoId, 0u) << "chunk " << i;
+        // Back with its arrays, for the tests that read them.
+        UnloadMesh(g);
+        g = chunkGroundMesh(int(i));
+        UploadMesh(&g, false);
+        EXPECT_EQ(worldtest::meshDigest(0, g), built[i]);
+    }
+}
+
 // The skirt in tiles: each of its triangles once, in uploaded indexed meshes small enough to be
 // culled on their own (a 3 km square's half diagonal, and the skirt's relief).
 TEST_F(WorldCells, CutTheSkirtIntoTilesCulledOnTheirOwn) {
