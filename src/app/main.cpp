@@ -103,6 +103,7 @@ static void openWindow() {
 
 static void buildEverything() {
     finishWorldBuild();
+    limitVegLayers(vegLayersAt(S.quality));
     uploadDrawCells(true);
     loadFonts();  // after the cells: the cut that runs ahead of their uploads holds their memory
     joinWorldBuild();

@@ -13,6 +13,7 @@
 #include "raymath.h"
 #include "world/build_threads.h"
 #include "world/terrain.h"
+#include "world/vegetation.h"
 #include "world/world.h"
 
 std::vector<DrawCell> drawCells;
@@ -20,6 +21,7 @@ std::vector<DrawCell> skirtTiles;
 std::vector<Mesh> nearGround;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
+int vegLayersOnGpu = VEG_LAYERS;
 const float DETAIL_RANGE[3] = {500, 1000, 2500};
 const float FAR_RANGE[3] = {1200, 2000, 5000};
 
@@ -417,11 +419,33 @@ void freeChunkCells(ChunkCells &c) {
     c.packed.clear();
 }
 
+// m cut to its first `triangles` and the vertices they use: the layers lie one after another in
+// both its indices and its vertices.
+void keepFirstTriangles(Mesh &m, int triangles) {
+    if (triangles <= 0) {
+        freeProcessorArrays(m);
+        m = {};
+        return;
+    }
+    int vertices = 0;
+    for (int i = 0; i < 3 * triangles; i++) vertices = std::max(vertices, int(m.indices[i]) + 1);
+    m.triangleCount = triangles;
+    m.vertexCount = vertices;
+}
+
+// A vegetation cell's meshes go up through the layers vegLayersOnGpu names.
+void uploadCell(DrawCell &d) {
+    Mesh *meshes[3] = {&d.mesh, &d.coarse, &d.far};
+    for (int k = 0; k < 3; k++) {
+        if (d.kind == CELL_VEG && meshes[k]->vertexCount > 0)
+            keepFirstTriangles(*meshes[k], d.layerEnd[k][vegLayersOnGpu - 1]);
+        uploadAndRelease(*meshes[k]);
+    }
+}
+
 void uploadChunkCells(ChunkCells &c) {
     for (DrawCell &d : c.cells) {
-        uploadAndRelease(d.mesh);
-        uploadAndRelease(d.coarse);
-        uploadAndRelease(d.far);
+        uploadCell(d);
         drawCells.push_back(d);
     }
     uploadAndRelease(c.nearGround);
@@ -611,6 +635,37 @@ void unloadDrawCells() {
             if (g.vertexCount > 0) UnloadMesh(g);
         level->clear();
     }
+}
+
+int vegLayersAt(int quality) { return std::clamp(quality, 0, VEG_LAYERS - 1) + 1; }
+
+void limitVegLayers(int layers) { vegLayersOnGpu = std::clamp(layers, 1, VEG_LAYERS); }
+
+void keepVegLayers(int layers) {
+    if (layers <= vegLayersOnGpu) return;
+    // Once cut, the game's vegetation meshes are gone: built again, as before, they are cut into
+    // the same cells (the cut depends on nothing else), which replace the uploaded ones in order.
+    bool sourcesKept = false;
+    for (const Chunk &c : terrainChunks)
+        for (const Mesh &v : c.veg) sourcesKept = sourcesKept || v.vertexCount > 0;
+    if (!sourcesKept) buildVegetation();
+    std::vector<std::vector<DrawCell>> byChunk(terrainChunks.size());
+    parallelFor(int(byChunk.size()), buildThreadCount(),
+                [&byChunk](int i) { cutVegCells(terrainChunks[size_t(i)], byChunk[size_t(i)]); });
+    std::vector<DrawCell> fresh;
+    for (const std::vector<DrawCell> &cells : byChunk) fresh.insert(fresh.end(), cells.begin(), cells.end());
+    if (!sourcesKept)
+        for (Chunk &c : terrainChunks)
+            for (Mesh &v : c.veg) release(v);
+    limitVegLayers(layers);
+    size_t next = 0;
+    for (DrawCell &d : drawCells) {
+        if (d.kind != CELL_VEG || next == fresh.size()) continue;
+        for (Mesh *m : {&d.mesh, &d.coarse, &d.far}) release(*m);
+        d = fresh[next++];
+        uploadCell(d);
+    }
+    MemReleaseFreed();
 }
 
 void keepFullGround(bool needed) {

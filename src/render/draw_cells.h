@@ -45,6 +45,7 @@ extern std::vector<DrawCell> skirtTiles;  // the skirt cut into 3 km squares (me
 extern std::vector<Mesh> nearGround;      // per chunk: nearGroundCopy of the ground; empty where it saved nothing
 extern std::vector<Mesh> coarseGround;    // per chunk: the ground simplified with its border kept
 extern std::vector<Mesh> farGround;       // per chunk: simplified further, border kept, for beyond the far range
+extern int vegLayersOnGpu;                // vegetation layers each cell has on the GPU (limitVegLayers)
 extern const float DETAIL_RANGE[3];       // m per quality: full meshes within, coarse ones beyond
 extern const float FAR_RANGE[3];          // m per quality: the far copies beyond
 
@@ -85,6 +86,14 @@ void uploadDrawCells(bool releaseSources);
 // The three steps in one, after buildWorld, the cut on a thread of its own.
 void buildDrawCells(bool releaseSources);
 void unloadDrawCells();
+// The vegetation layers a quality draws (its top one and all below).
+int vegLayersAt(int quality);
+// The layers each vegetation cell's meshes carry to the GPU from the next upload on (VEG_LAYERS,
+// the default, all): a quality that draws fewer leaves the others' vertex memory unused.
+void limitVegLayers(int layers);
+// Brings every vegetation cell on the GPU up to `layers`, by cutting the vegetation again (built
+// anew where the cut freed it): a pause of a fraction of a second, when a quality asks for more.
+void keepVegLayers(int layers);
 // Whether the chunks' full grounds are on the GPU where a near copy could stand in for them: a
 // quality that draws the near copies and casts no shadows does not need them (a ninth of the
 // world's vertex memory); they are made again from the height cache, as built, once one does.

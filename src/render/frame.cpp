@@ -171,7 +171,7 @@ Vector3 shadowCentre(bool outsideFlight) {
 
 const Material &cellMaterial(const DrawCell &d) { return d.kind == CELL_CITY_TEX ? cityMat : litMat; }
 
-int topVegLayer() { return std::clamp(S.quality, 0, VEG_LAYERS - 1); }
+int topVegLayer() { return std::min(vegLayersAt(S.quality), vegLayersOnGpu) - 1; }
 
 // The first `triangles` of m (its layers up to one), or no mesh where that is none.
 Mesh firstTriangles(const Mesh &m, int triangles) {
@@ -565,6 +565,7 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 void shadowPass(float time, bool outsideFlight) {
     const int res = shadowMapSize(S.quality, S.shadows);
     keepFullGround(res > 0 || !NEAR_GROUND_UP_CLOSE[std::clamp(S.quality, 0, 2)]);
+    keepVegLayers(vegLayersAt(S.quality));
     if (res > 0 && shadowRes != res) makeShadowMap(res);
     const bool mapped = res > 0 && shadowReady;
     useLitProgram(litFeatures(S.quality, mapped, lightsOn()));
