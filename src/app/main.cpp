@@ -104,6 +104,7 @@ static void openWindow() {
 static void buildEverything() {
     finishWorldBuild();
     limitVegLayers(vegLayersAt(S.quality));
+    keepFullGround(fullGroundDrawn(S.quality, S.shadows));
     uploadDrawCells(true);
     loadFonts();  // after the cells: the cut that runs ahead of their uploads holds their memory
     joinWorldBuild();

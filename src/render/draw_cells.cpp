@@ -22,6 +22,7 @@ std::vector<Mesh> nearGround;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
 int vegLayersOnGpu = VEG_LAYERS;
+bool fullGroundOnGpu = true;
 const float DETAIL_RANGE[3] = {500, 1000, 2500};
 const float FAR_RANGE[3] = {1200, 2000, 5000};
 
@@ -450,6 +451,7 @@ void uploadChunkCells(ChunkCells &c) {
     }
     uploadAndRelease(c.nearGround);
     nearGround.push_back(c.nearGround);
+    if (!fullGroundOnGpu && c.nearGround.vertexCount > 0) release(terrainChunks[nearGround.size() - 1].terrain);
     uploadAndRelease(c.ground);
     coarseGround.push_back(c.ground);
     uploadAndRelease(c.farGround);
@@ -650,13 +652,14 @@ void keepVegLayers(int layers) {
         for (const Mesh &v : c.veg) sourcesKept = sourcesKept || v.vertexCount > 0;
     if (!sourcesKept) buildVegetation();
     std::vector<std::vector<DrawCell>> byChunk(terrainChunks.size());
-    parallelFor(int(byChunk.size()), buildThreadCount(),
-                [&byChunk](int i) { cutVegCells(terrainChunks[size_t(i)], byChunk[size_t(i)]); });
+    parallelFor(int(byChunk.size()), buildThreadCount(), [&byChunk, sourcesKept](int i) {
+        Chunk &c = terrainChunks[size_t(i)];
+        cutVegCells(c, byChunk[size_t(i)]);
+        if (!sourcesKept)
+            for (Mesh &v : c.veg) freeUnuploaded(v);
+    });
     std::vector<DrawCell> fresh;
     for (const std::vector<DrawCell> &cells : byChunk) fresh.insert(fresh.end(), cells.begin(), cells.end());
-    if (!sourcesKept)
-        for (Chunk &c : terrainChunks)
-            for (Mesh &v : c.veg) release(v);
     limitVegLayers(layers);
     size_t next = 0;
     for (DrawCell &d : drawCells) {
@@ -669,6 +672,7 @@ void keepVegLayers(int layers) {
 }
 
 void keepFullGround(bool needed) {
+    fullGroundOnGpu = needed;
     for (size_t i = 0; i < std::min(nearGround.size(), terrainChunks.size()); i++) {
         if (nearGround[i].vertexCount <= 0) continue;  // no near copy: the full ground is drawn
         Mesh &full = terrainChunks[i].terrain;

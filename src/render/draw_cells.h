@@ -46,6 +46,7 @@ extern std::vector<Mesh> nearGround;      // per chunk: nearGroundCopy of the gr
 extern std::vector<Mesh> coarseGround;    // per chunk: the ground simplified with its border kept
 extern std::vector<Mesh> farGround;       // per chunk: simplified further, border kept, for beyond the far range
 extern int vegLayersOnGpu;                // vegetation layers each cell has on the GPU (limitVegLayers)
+extern bool fullGroundOnGpu;              // the full grounds where near copies exist (keepFullGround)
 extern const float DETAIL_RANGE[3];       // m per quality: full meshes within, coarse ones beyond
 extern const float FAR_RANGE[3];          // m per quality: the far copies beyond
 
@@ -94,9 +95,10 @@ void limitVegLayers(int layers);
 // Brings every vegetation cell on the GPU up to `layers`, by cutting the vegetation again (built
 // anew where the cut freed it): a pause of a fraction of a second, when a quality asks for more.
 void keepVegLayers(int layers);
-// Whether the chunks' full grounds are on the GPU where a near copy could stand in for them: a
-// quality that draws the near copies and casts no shadows does not need them (a ninth of the
-// world's vertex memory); they are made again from the height cache, as built, once one does.
+// Whether the chunks' full grounds are on the GPU where a near copy could stand in for them, from
+// now on and for the chunks uploadDrawCells brings: a quality that draws the near copies and casts
+// no shadows does not need them (a ninth of the world's vertex memory); they are made again from
+// the height cache, as built, once one does.
 void keepFullGround(bool needed);
 // Horizontal distance from p to the nearest point of the sphere's column, 0 inside.
 float cellDistance(const DrawCell &c, Vector3 p);

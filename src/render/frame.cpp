@@ -522,6 +522,10 @@ int shadowMapSize(int quality, bool shadows) {
     return quality == 1 ? 1024 : 2048;
 }
 
+bool fullGroundDrawn(int quality, bool shadows) {
+    return shadowMapSize(quality, shadows) > 0 || !NEAR_GROUND_UP_CLOSE[std::clamp(quality, 0, 2)];
+}
+
 Vector3 lightUp(Vector3 sunDir) { return std::fabs(sunDir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0}; }
 
 Vector3 snapToTexels(Vector3 c, int res) {
@@ -564,7 +568,7 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 //----------------------------------------------------------------------------------
 void shadowPass(float time, bool outsideFlight) {
     const int res = shadowMapSize(S.quality, S.shadows);
-    keepFullGround(res > 0 || !NEAR_GROUND_UP_CLOSE[std::clamp(S.quality, 0, 2)]);
+    keepFullGround(fullGroundDrawn(S.quality, S.shadows));
     keepVegLayers(vegLayersAt(S.quality));
     if (res > 0 && shadowRes != res) makeShadowMap(res);
     const bool mapped = res > 0 && shadowReady;

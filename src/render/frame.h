@@ -26,6 +26,9 @@ void drawScene(float time, bool outsideFlight, Color clear);
 
 // Shadow map size for a quality and the shadows setting; 0 means no shadow map.
 int shadowMapSize(int quality, bool shadows);
+// Whether frames at this quality and shadows setting draw the chunks' full grounds where a near
+// copy exists (its shadow pass does, or it draws the full ground up close).
+bool fullGroundDrawn(int quality, bool shadows);
 // Up vector of the light camera looking along -sunDir: z when the sun stands (nearly) overhead.
 Vector3 lightUp(Vector3 sunDir);
 // Centre of the shadow map snapped to the map's texel grid (SHADOW_SPAN / res metres).
