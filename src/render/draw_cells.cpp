@@ -434,7 +434,7 @@ void keepFirstTriangles(Mesh &m, int triangles) {
     m.vertexCount = vertices;
 }
 
-// A vegetation cell's meshes go up through the layers vegLayersOnGpu names.
+// A cell's meshes go up, a vegetation cell's through the layers vegLayersOnGpu names.
 void uploadCell(DrawCell &d) {
     Mesh *meshes[3] = {&d.mesh, &d.coarse, &d.far};
     for (int k = 0; k < 3; k++) {
