@@ -22,7 +22,6 @@ std::vector<Mesh> nearGround;
 std::vector<Mesh> coarseGround;
 std::vector<Mesh> farGround;
 int vegLayersOnGpu = VEG_LAYERS;
-bool fullGroundOnGpu = true;
 const float DETAIL_RANGE[3] = {500, 1000, 2500};
 const float FAR_RANGE[3] = {1200, 2000, 5000};
 
@@ -50,6 +49,8 @@ constexpr int SKIRT_TILES_PER_SIDE = 12;
 // The window's thread uploads the cut chunks in order and sets the cut's pace: more cutting
 // threads than this only hold more chunks' temporaries at once (the start-up's peak memory).
 constexpr int CUT_THREADS = 4;
+
+bool fullGroundOnGpu = true;  // the full grounds where near copies exist (keepFullGround)
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -396,6 +397,10 @@ void release(Mesh &m) {
     m = {};
 }
 
+void releaseCell(DrawCell &d) {
+    for (Mesh *m : {&d.mesh, &d.coarse, &d.far}) release(*m);
+}
+
 // A mesh that lives on the processor alone, freed on any thread (no GPU call).
 void freeUnuploaded(Mesh &m) {
     if (m.vertexCount <= 0 || m.vaoId != 0) return;
@@ -623,18 +628,12 @@ void buildDrawCells(bool releaseSources) {
 }
 
 void unloadDrawCells() {
-    for (DrawCell &d : drawCells) {
-        if (d.mesh.vertexCount > 0) UnloadMesh(d.mesh);
-        if (d.coarse.vertexCount > 0) UnloadMesh(d.coarse);
-        if (d.far.vertexCount > 0) UnloadMesh(d.far);
+    for (std::vector<DrawCell> *cells : {&drawCells, &skirtTiles}) {
+        for (DrawCell &d : *cells) releaseCell(d);
+        cells->clear();
     }
-    drawCells.clear();
-    for (DrawCell &d : skirtTiles)
-        if (d.mesh.vertexCount > 0) UnloadMesh(d.mesh);
-    skirtTiles.clear();
     for (std::vector<Mesh> *level : {&nearGround, &coarseGround, &farGround}) {
-        for (Mesh &g : *level)
-            if (g.vertexCount > 0) UnloadMesh(g);
+        for (Mesh &g : *level) release(g);
         level->clear();
     }
 }
@@ -664,7 +663,7 @@ void keepVegLayers(int layers) {
     size_t next = 0;
     for (DrawCell &d : drawCells) {
         if (d.kind != CELL_VEG || next == fresh.size()) continue;
-        for (Mesh *m : {&d.mesh, &d.coarse, &d.far}) release(*m);
+        releaseCell(d);
         d = fresh[next++];
         uploadCell(d);
     }

@@ -46,7 +46,6 @@ extern std::vector<Mesh> nearGround;      // per chunk: nearGroundCopy of the gr
 extern std::vector<Mesh> coarseGround;    // per chunk: the ground simplified with its border kept
 extern std::vector<Mesh> farGround;       // per chunk: simplified further, border kept, for beyond the far range
 extern int vegLayersOnGpu;                // vegetation layers each cell has on the GPU (limitVegLayers)
-extern bool fullGroundOnGpu;              // the full grounds where near copies exist (keepFullGround)
 extern const float DETAIL_RANGE[3];       // m per quality: full meshes within, coarse ones beyond
 extern const float FAR_RANGE[3];          // m per quality: the far copies beyond
 

@@ -36,9 +36,9 @@ inline uint64_t meshDigest(uint64_t h, const Mesh &m) {
     const size_t n = size_t(m.vertexCount);
     if (m.vertices) h = fnv(h, m.vertices, n * 3 * sizeof(float));
     if (m.normals) h = fnv(h, m.normals, n * 3 * sizeof(float));
-    // A mesh of vertices without uv reads (0, 0) at each, what the shapes give: hashed as those zeros.
-    const std::vector<float> noUv(m.vertices && !m.texcoords ? 2 * n : 0, 0.0f);
-    if (m.texcoords || m.vertices) h = fnv(h, m.texcoords ? m.texcoords : noUv.data(), n * 2 * sizeof(float));
+    // A mesh without uv reads (0, 0) at each vertex, what the shapes give: hashed as those zeros.
+    const std::vector<float> noUv(m.texcoords ? 0 : 2 * n, 0.0f);
+    if (m.vertices) h = fnv(h, m.texcoords ? m.texcoords : noUv.data(), n * 2 * sizeof(float));
     if (m.colors) h = fnv(h, m.colors, n * 4);
     if (m.indices) h = fnv(h, m.indices, size_t(m.triangleCount) * 3 * sizeof(unsigned short));
     return h;
