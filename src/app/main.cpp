@@ -288,6 +288,8 @@ int runGame(int argc, char **argv) {
     parseCommandLine(argc, argv);
     applyTestOverrides();
     chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
+    // A first start may lower the quality once the window tells the renderer, never raise it.
+    worldVegLayers = vegLayersAt(S.quality);
     beginDrawCellCut();
     MemMapLargeBlocks(true);                      // the build's arrays, freed as the cells are cut, leave no holes
     startWorldBuild([] { cutDrawCells(true); });  // on worker threads while the window opens

@@ -51,6 +51,8 @@ constexpr int SKIRT_TILES_PER_SIDE = 12;
 constexpr int CUT_THREADS = 4;
 
 bool fullGroundOnGpu = true;  // the full grounds where near copies exist (keepFullGround)
+// Per uploaded chunk, the end of its cells in drawCells (its city cells, then its vegetation's).
+std::vector<size_t> chunkCellsEnd;
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -461,6 +463,28 @@ void uploadChunkCells(ChunkCells &c) {
     coarseGround.push_back(c.ground);
     uploadAndRelease(c.farGround);
     farGround.push_back(c.farGround);
+    chunkCellsEnd.push_back(drawCells.size());
+}
+
+// Each chunk's vegetation cells in drawCells replaced by `fresh`'s (its cells in the same order,
+// maybe more of them), uploaded; the other cells stay as they are.
+void replaceVegCells(std::vector<std::vector<DrawCell>> &fresh) {
+    std::vector<DrawCell> cells;
+    cells.reserve(drawCells.size());
+    size_t begin = 0;
+    for (size_t i = 0; i < chunkCellsEnd.size() && i < fresh.size(); i++) {
+        for (size_t k = begin; k < chunkCellsEnd[i]; k++) {
+            if (drawCells[k].kind == CELL_VEG) releaseCell(drawCells[k]);
+            else cells.push_back(drawCells[k]);
+        }
+        for (DrawCell &d : fresh[i]) {
+            uploadCell(d);
+            cells.push_back(d);
+        }
+        begin = chunkCellsEnd[i];
+        chunkCellsEnd[i] = cells.size();
+    }
+    drawCells = std::move(cells);
 }
 
 }  // namespace
@@ -636,6 +660,7 @@ void unloadDrawCells() {
         for (Mesh &g : *level) release(g);
         level->clear();
     }
+    chunkCellsEnd.clear();
 }
 
 int vegLayersAt(int quality) { return std::clamp(quality, 0, VEG_LAYERS - 1) + 1; }
@@ -644,12 +669,18 @@ void limitVegLayers(int layers) { vegLayersOnGpu = std::clamp(layers, 1, VEG_LAY
 
 void keepVegLayers(int layers) {
     if (layers <= vegLayersOnGpu) return;
-    // Once cut, the game's vegetation meshes are gone: built again, as before, they are cut into
-    // the same cells (the cut depends on nothing else), which replace the uploaded ones in order.
-    bool sourcesKept = false;
+    // Once cut, the game's vegetation meshes are gone, and a build of fewer layers never had the
+    // others: built again in full, as before, they are cut into the cells of a full build (the cut
+    // depends on nothing else), which replace each chunk's uploaded ones.
+    bool anyKept = false;
     for (const Chunk &c : terrainChunks)
-        for (const Mesh &v : c.veg) sourcesKept = sourcesKept || v.vertexCount > 0;
-    if (!sourcesKept) buildVegetation();
+        for (const Mesh &v : c.veg) anyKept = anyKept || v.vertexCount > 0;
+    const bool sourcesKept = anyKept && worldVegLayers == VEG_LAYERS;
+    if (!sourcesKept) {
+        for (Chunk &c : terrainChunks)
+            for (Mesh &v : c.veg) release(v);
+        buildVegetation();
+    }
     std::vector<std::vector<DrawCell>> byChunk(terrainChunks.size());
     parallelFor(int(byChunk.size()), buildThreadCount(), [&byChunk, sourcesKept](int i) {
         Chunk &c = terrainChunks[size_t(i)];
@@ -657,16 +688,11 @@ void keepVegLayers(int layers) {
         if (!sourcesKept)
             for (Mesh &v : c.veg) freeUnuploaded(v);
     });
-    std::vector<DrawCell> fresh;
-    for (const std::vector<DrawCell> &cells : byChunk) fresh.insert(fresh.end(), cells.begin(), cells.end());
+    if (!sourcesKept)
+        for (Chunk &c : terrainChunks)
+            for (Mesh &v : c.veg) release(v);  // uploaded ones, where the build uploads its meshes
     limitVegLayers(layers);
-    size_t next = 0;
-    for (DrawCell &d : drawCells) {
-        if (d.kind != CELL_VEG || next == fresh.size()) continue;
-        releaseCell(d);
-        d = fresh[next++];
-        uploadCell(d);
-    }
+    replaceVegCells(byChunk);
     MemReleaseFreed();
 }
 

@@ -112,8 +112,20 @@ void placePlant(MeshBuilder &b, Plant plant, float x, float z, Rng &rng) {
     b.resetTransform();
 }
 
-void scatter(const ScatterPass &pass, std::vector<MeshBuilder> &layers) {
+// Empties b's arrays, keeping their room.
+void clearGeometry(MeshBuilder &b) {
+    b.positions.clear();
+    b.normals.clear();
+    b.texcoords.clear();
+    b.colors.clear();
+}
+
+// Plants of the layers left out go into `dropped`, emptied after each: their random draws are
+// taken all the same.
+void scatter(const ScatterPass &pass, int layersKept, std::vector<MeshBuilder> &layers) {
     Rng rng{pass.seed};
+    MeshBuilder dropped;
+    dropped.keepTexcoords = false;
     int placed = 0;
     for (int attempt = 0; attempt < ATTEMPTS_PER_OBJECT * pass.target && placed < pass.target; ++attempt) {
         float x = (rng() - 0.5f) * SCATTER_SPAN;
@@ -124,7 +136,10 @@ void scatter(const ScatterPass &pass, std::vector<MeshBuilder> &layers) {
         }
         if (vegetationExcluded(x, z) || !siteSuits(pass.plant, x, z, rng)) continue;
         const int layer = LAYER_OF[placed % 10];
-        placePlant(layers[size_t(chunkOf(x, z)) * VEG_LAYERS + layer], pass.plant, x, z, rng);
+        const bool kept = layer < layersKept;
+        MeshBuilder &b = kept ? layers[size_t(chunkOf(x, z)) * VEG_LAYERS + layer] : dropped;
+        placePlant(b, pass.plant, x, z, rng);
+        if (!kept) clearGeometry(dropped);
         ++placed;
     }
 }
@@ -148,12 +163,13 @@ bool vegetationExcluded(float x, float z) {
 
 // The passes run side by side, each into builders of its own; every layer's mesh then takes
 // their geometry in pass order, as one pass after the other would have left it.
-void buildVegetation() {
+void buildVegetation(int layers) {
     const size_t slots = terrainChunks.size() * VEG_LAYERS;
     MeshBuilder untextured;
     untextured.keepTexcoords = false;
     std::vector<std::vector<MeshBuilder>> byPass(std::size(PASSES), std::vector<MeshBuilder>(slots, untextured));
-    parallelFor(int(std::size(PASSES)), int(std::size(PASSES)), [&](int p) { scatter(PASSES[p], byPass[size_t(p)]); });
+    parallelFor(int(std::size(PASSES)), int(std::size(PASSES)),
+                [&](int p) { scatter(PASSES[p], layers, byPass[size_t(p)]); });
     for (size_t c = 0; c < terrainChunks.size(); ++c)
         for (int l = 0; l < VEG_LAYERS; ++l) {
             const size_t slot = c * VEG_LAYERS + size_t(l);

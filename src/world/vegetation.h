@@ -9,5 +9,7 @@ inline constexpr int VEG_LAYERS = 3;
 //
 // True where nothing may be scattered: the airfield, the city and 30 m either side of the river.
 bool vegetationExcluded(float x, float z);
-// Fills veg[] of every terrain chunk from the four scatter passes; the chunks must exist.
-void buildVegetation();
+// Fills veg[0 .. layers - 1] of every terrain chunk from the four scatter passes, the others left
+// empty; the chunks must exist. The plants of the layers left out are placed and dropped, so the
+// layers filled are those of a build of all.
+void buildVegetation(int layers = VEG_LAYERS);

@@ -24,6 +24,7 @@ Mesh staticMesh = {};
 Mesh tracerMesh = {};
 Mesh discMesh = {};
 bool chunkMeshesOnGpu = true;
+int worldVegLayers = VEG_LAYERS;
 
 namespace {
 
@@ -263,7 +264,7 @@ void buildAllParts() {
     staticCaps.clear();
     terrainChunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), Chunk{});
     std::thread ground = startBuildThread(buildChunkGround);
-    std::thread plants = startBuildThread(buildVegetation);
+    std::thread plants = startBuildThread([] { buildVegetation(worldVegLayers); });
     buildObjectsAndCity();
     plants.join();
     ground.join();

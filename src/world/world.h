@@ -53,6 +53,9 @@ extern Mesh discMesh;    // unit disc in the x-y plane, 0.02 m thick
 // The chunks' city and vegetation meshes and the skirt are uploaded as they are built (true); the
 // game, which draws cells and tiles cut from them instead, keeps them on the processor only.
 extern bool chunkMeshesOnGpu;
+// The vegetation layers the build fills, from the first: all (VEG_LAYERS) unless the game asks for
+// the fewer its quality draws, whose cells then never hold the others (see keepVegLayers).
+extern int worldVegLayers;
 
 // The chunk's city meshes (full and forms) and vegetation layers: what the draw cells are cut from.
 std::vector<Mesh *> cutSourceMeshes(Chunk &c);

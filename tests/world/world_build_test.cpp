@@ -101,6 +101,30 @@ TEST_F(WorldBuild, MatchesTheRecordedValley) {
 }
 
 // Meshes made on the build's threads are uploaded once it is joined: one left out would be invisible.
+// A build of the first layers only (a quality that draws fewer) fills them as a full build does,
+// plant for plant: the plants left out still take their random draws.
+TEST_F(WorldBuild, AVegetationOfFewerLayersFillsThemAsAFullOne) {
+    std::vector<uint64_t> full[VEG_LAYERS];
+    for (const Chunk &c : terrainChunks)
+        for (int l = 0; l < VEG_LAYERS; l++) full[l].push_back(meshDigest(0, c.veg[l]));
+    for (int layers = 1; layers < VEG_LAYERS; layers++) {
+        for (Chunk &c : terrainChunks)
+            for (Mesh &v : c.veg) {
+                UnloadMesh(v);
+                v = {};
+            }
+        buildVegetation(layers);
+        for (size_t i = 0; i < terrainChunks.size(); i++)
+            for (int l = 0; l < VEG_LAYERS; l++) {
+                const Mesh &v = terrainChunks[i].veg[l];
+                if (l < layers) EXPECT_EQ(meshDigest(0, v), full[l][i]) << "chunk " << i << " layer " << l;
+                else EXPECT_EQ(v.vertexCount, 0) << "chunk " << i << " layer " << l;
+            }
+    }
+    buildWorld();
+    EXPECT_EQ(worldDigest(), RECORDED_DIGEST);
+}
+
 TEST_F(WorldBuild, EveryMeshIsOnTheGpuOnceTheBuildIsFinished) {
     std::vector<std::pair<const char *, const Mesh *>> meshes = {
         {"skirt", &skirtMesh},   {"river", &riverMesh},       {"static", &staticMesh},

@@ -325,26 +325,35 @@ TEST_F(WorldCells, CutOnTheBuildThreadsGivesTheSameCells) {
     for (const DrawCell &d : drawCells) EXPECT_NE(uploadedMesh(d).vaoId, 0u);
 }
 
-// A quality that draws only the first vegetation layer uploads only it; raised, the vegetation
-// the cut freed is built and cut again into the cells a full upload has.
+// A quality that draws only the first vegetation layer builds and uploads only it; raised, the
+// vegetation is built in full and cut again into the cells a full upload has.
 TEST_F(WorldCells, FewerVegetationLayersOnTheGpuAndRaisedToTheSameCells) {
     buildWorld();
     buildDrawCells(false);
     const std::vector<CellShape> all = cellShapes();
+    long fullFirstLayer = 0, allLayers = 0;
+    for (const DrawCell &d : drawCells) {
+        if (d.kind != CELL_VEG) continue;
+        fullFirstLayer += d.layerEnd[0][0];
+        allLayers += d.layerEnd[0][VEG_LAYERS - 1];
+    }
     chunkMeshesOnGpu = false;
+    worldVegLayers = 1;
     buildWorld();
+    for (const Chunk &c : terrainChunks) EXPECT_EQ(c.veg[1].vertexCount + c.veg[2].vertexCount, 0);
     limitVegLayers(1);
     buildDrawCells(true);
-    long firstLayer = 0, allLayers = 0;
+    long firstLayer = 0;
     for (const DrawCell &d : drawCells) {
         if (d.kind != CELL_VEG) continue;
         EXPECT_EQ(d.mesh.triangleCount, d.layerEnd[0][0]);
         EXPECT_TRUE(d.mesh.triangleCount == 0 || d.mesh.vaoId != 0);
         firstLayer += d.mesh.triangleCount;
-        allLayers += d.layerEnd[0][VEG_LAYERS - 1];
     }
+    EXPECT_EQ(firstLayer, fullFirstLayer);
     EXPECT_LT(firstLayer, allLayers / 2);
     keepVegLayers(VEG_LAYERS);
+    worldVegLayers = VEG_LAYERS;
     EXPECT_EQ(vegLayersOnGpu, VEG_LAYERS);
     EXPECT_EQ(cellShapes(), all);
     for (const Chunk &c : terrainChunks)
