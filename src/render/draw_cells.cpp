@@ -458,7 +458,9 @@ void uploadChunkCells(ChunkCells &c) {
     }
     uploadAndRelease(c.nearGround);
     nearGround.push_back(c.nearGround);
-    if (!fullGroundOnGpu && c.nearGround.vertexCount > 0) release(terrainChunks[nearGround.size() - 1].terrain);
+    Mesh &full = terrainChunks[nearGround.size() - 1].terrain;
+    if (!fullGroundOnGpu && c.nearGround.vertexCount > 0) release(full);
+    else if (full.vaoId == 0) UploadMesh(&full, false);
     uploadAndRelease(c.ground);
     coarseGround.push_back(c.ground);
     uploadAndRelease(c.farGround);

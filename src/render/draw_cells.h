@@ -75,7 +75,8 @@ void uploadAndRelease(Mesh &m);
 // are built) cuts every chunk's city and vegetation meshes into cells and makes the coarse ground,
 // and the skirt's tiles, on the processor only; releaseSources frees each chunk's city and vegetation meshes that were
 // never uploaded once its cells are made. uploadDrawCells (window's thread) uploads the chunks in
-// order, each as soon as it is cut, then the skirt's tiles; releaseSources unloads the chunk meshes
+// order, each as soon as it is cut, with its full ground where that is still wanted (keepFullGround)
+// and not up yet, then the skirt's tiles; releaseSources unloads the chunk meshes
 // and the skirt that were cut and frees the processor's copies of the uploaded ground and of the
 // river and static meshes.
 // Without releaseSources the world's meshes stay as the world build made them. The cells are the

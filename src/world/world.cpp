@@ -226,8 +226,8 @@ void release(Mesh &m) {
 
 void uploadWorldMeshes() {
     for (Chunk &c : terrainChunks) {
-        uploadWorldMesh(c.terrain);
         if (!chunkMeshesOnGpu) continue;
+        uploadWorldMesh(c.terrain);
         for (Mesh &v : c.veg) uploadWorldMesh(v);
         uploadWorldMesh(c.cityTex);
         uploadWorldMesh(c.cityPlain);

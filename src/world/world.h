@@ -50,8 +50,9 @@ extern Mesh riverMesh;   // water surface of the river
 extern Mesh staticMesh;  // airfield, turbines, masts, power lines and arches in one mesh
 extern Mesh tracerMesh;  // 0.22 x 0.22 x 8 m box along z
 extern Mesh discMesh;    // unit disc in the x-y plane, 0.02 m thick
-// The chunks' city and vegetation meshes and the skirt are uploaded as they are built (true); the
-// game, which draws cells and tiles cut from them instead, keeps them on the processor only.
+// The chunks' meshes and the skirt are uploaded as they are built (true); the game, which draws
+// cells and tiles cut from them instead, keeps them on the processor only, the ground until its
+// chunk's cells go up (uploadDrawCells).
 extern bool chunkMeshesOnGpu;
 // The vegetation layers the build fills, from the first: all (VEG_LAYERS) unless the game asks for
 // the fewer its quality draws, whose cells then never hold the others (see keepVegLayers).
