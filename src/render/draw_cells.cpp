@@ -53,6 +53,7 @@ constexpr int CUT_THREADS = 4;
 bool fullGroundOnGpu = true;  // the full grounds where near copies exist (keepFullGround)
 // Per uploaded chunk, the end of its cells in drawCells (its city cells, then its vegetation's).
 std::vector<size_t> chunkCellsEnd;
+bool fullCityParked = false;  // parkFullCity
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -338,10 +339,19 @@ void packChunk(ChunkCells &c) {
     for (Mesh *m : chunkMeshes(c)) c.packed.push_back(packMesh(*m, scratch));
 }
 
+bool parksFullMesh(const DrawCell &d) { return fullCityParked && d.kind == CELL_CITY_PLAIN; }
+
+bool hasPackedCopy(const DrawCell &d) { return !d.parked.arrays[0].empty(); }
+
+// A parked cell's full mesh stays packed (chunkMeshes lists each cell's mesh, coarse and far).
 void unpackChunk(ChunkCells &c) {
     if (c.packed.empty()) return;
     const std::vector<Mesh *> meshes = chunkMeshes(c);
-    for (size_t i = 0; i < meshes.size(); i++) unpackMesh(c.packed[i], *meshes[i]);
+    for (size_t i = 0; i < meshes.size(); i++) {
+        const bool cellMesh = i < 3 * c.cells.size() && i % 3 == 0;
+        if (cellMesh && parksFullMesh(c.cells[i / 3])) c.cells[i / 3].parked = std::move(c.packed[i]);
+        else unpackMesh(c.packed[i], *meshes[i]);
+    }
     c.packed.clear();
 }
 
@@ -441,10 +451,25 @@ void keepFirstTriangles(Mesh &m, int triangles) {
     m.vertexCount = vertices;
 }
 
-// A cell's meshes go up, a vegetation cell's through the layers vegLayersOnGpu names.
+// The mesh's GPU copy unloaded; it keeps its counts.
+void unloadKeepingCounts(Mesh &m) {
+    Mesh counts = {};
+    counts.vertexCount = m.vertexCount;
+    counts.triangleCount = m.triangleCount;
+    UnloadMesh(m);
+    m = counts;
+}
+
+// A cell's meshes go up, a vegetation cell's through the layers vegLayersOnGpu names; a full
+// mesh that may be parked waits packed instead, for the first frame that draws it.
 void uploadCell(DrawCell &d) {
+    const bool parked = parksFullMesh(d);
+    if (parked && !hasPackedCopy(d)) {
+        std::vector<unsigned char> scratch;
+        d.parked = packMesh(d.mesh, scratch);
+    }
     Mesh *meshes[3] = {&d.mesh, &d.coarse, &d.far};
-    for (int k = 0; k < 3; k++) {
+    for (int k = parked ? 1 : 0; k < 3; k++) {
         if (d.kind == CELL_VEG && meshes[k]->vertexCount > 0)
             keepFirstTriangles(*meshes[k], d.layerEnd[k][vegLayersOnGpu - 1]);
         uploadAndRelease(*meshes[k]);
@@ -454,7 +479,7 @@ void uploadCell(DrawCell &d) {
 void uploadChunkCells(ChunkCells &c) {
     for (DrawCell &d : c.cells) {
         uploadCell(d);
-        drawCells.push_back(d);
+        drawCells.push_back(std::move(d));
     }
     uploadAndRelease(c.nearGround);
     nearGround.push_back(c.nearGround);
@@ -477,7 +502,7 @@ void replaceVegCells(std::vector<std::vector<DrawCell>> &fresh) {
     for (size_t i = 0; i < chunkCellsEnd.size() && i < fresh.size(); i++) {
         for (size_t k = begin; k < chunkCellsEnd[i]; k++) {
             if (drawCells[k].kind == CELL_VEG) releaseCell(drawCells[k]);
-            else cells.push_back(drawCells[k]);
+            else cells.push_back(std::move(drawCells[k]));
         }
         for (DrawCell &d : fresh[i]) {
             uploadCell(d);
@@ -696,6 +721,27 @@ void keepVegLayers(int layers) {
     limitVegLayers(layers);
     replaceVegCells(byChunk);
     MemReleaseFreed();
+}
+
+void parkFullCity(bool parked) {
+    if (parked == fullCityParked) return;
+    fullCityParked = parked;
+    if (parked) return;  // the cells on the GPU have no packed copies to go back to: they stay
+    for (DrawCell &d : drawCells) {
+        fitCityCell(d, true);
+        d.parked = {};
+    }
+}
+
+void fitCityCell(DrawCell &d, bool needed) {
+    if (!hasPackedCopy(d)) return;
+    const bool up = d.mesh.vaoId != 0;
+    if (needed && !up) {
+        unpackMesh(d.parked, d.mesh);
+        uploadAndRelease(d.mesh);
+    } else if (!needed && up) {
+        unloadKeepingCounts(d.mesh);
+    }
 }
 
 void keepFullGround(bool needed) {

@@ -17,6 +17,13 @@ inline constexpr float NEAR_GROUND_TOLERANCE = 0.5f;  // m the near ground may l
 // triangles each) are whole cells per chunk, drawn at every distance.
 enum CellKind { CELL_CITY_PLAIN, CELL_CITY_TEX, CELL_VEG, CELL_CITY_FORMS, CELL_SKIRT };
 
+// A mesh's processor arrays squeezed while its chunk waits for the window's thread: each vertex
+// array through meshoptimizer's lossless vertex codec (about half the bytes), the indices as they are.
+struct PackedMesh {
+    std::vector<unsigned char> arrays[4];  // positions, normals, uv, colours; empty where the mesh has none
+    std::vector<unsigned short> indices;
+};
+
 struct DrawCell {
     Mesh mesh;       // indexed; the cell's triangles in the order the world build made them (none in a forms cell)
     Mesh coarse;     // for beyond the detail range: a simplified copy (vegetation), the coarse forms (a forms
@@ -28,13 +35,9 @@ struct DrawCell {
     // Vegetation: its layers lie one after another in each mesh; the triangles of mesh, coarse and
     // far through each layer, so that a draw of that many shows the layers up to it. 0 for the city.
     int layerEnd[3][VEG_LAYERS];
-};
-
-// A mesh's processor arrays squeezed while its chunk waits for the window's thread: each vertex
-// array through meshoptimizer's lossless vertex codec (about half the bytes), the indices as they are.
-struct PackedMesh {
-    std::vector<unsigned char> arrays[4];  // positions, normals, uv, colours; empty where the mesh has none
-    std::vector<unsigned short> indices;
+    // A full plain city mesh that may leave the GPU (parkFullCity): its arrays, packed. While it is
+    // off the GPU, mesh keeps its counts and has no vaoId. Empty for every other cell.
+    PackedMesh parked;
 };
 
 //
@@ -95,6 +98,13 @@ void limitVegLayers(int layers);
 // Brings every vegetation cell on the GPU up to `layers`, by cutting the vegetation again (built
 // anew where the cut freed it): a pause of a fraction of a second, when a quality asks for more.
 void keepVegLayers(int layers);
+// Whether the city squares' full plain meshes may wait on the processor, packed, while no frame
+// draws them (a quality that draws them only near the camera), from the next upload on; false,
+// the default, brings every parked one up for good and drops its packed copy.
+void parkFullCity(bool parked);
+// A city cell's full mesh brought up from its packed copy (kept) if `needed` and parked, or back to
+// its packed copy if not needed and it has one; other cells are left alone.
+void fitCityCell(DrawCell &d, bool needed);
 // Whether the chunks' full grounds are on the GPU where a near copy could stand in for them, from
 // now on and for the chunks uploadDrawCells brings: a quality that draws the near copies and casts
 // no shadows does not need them (a ninth of the world's vertex memory); they are made again from

@@ -61,6 +61,10 @@ constexpr float PEOPLE_RANGE[3] = {400, 650, PEOPLE_DRAW_RANGE};
 constexpr float CITY_REACH[3] = {0.8f, 0.9f, 1};
 // Per quality: whether the ground within the detail range is drawn from its near copy.
 constexpr bool NEAR_GROUND_UP_CLOSE[3] = {true, false, false};
+// Per quality: whether a city square's full meshes leave the GPU while it is out of the detail
+// range and the shadow map's square; at 2 the range takes in most of the city.
+constexpr bool FULL_CITY_PARKED[3] = {true, true, false};
+constexpr float CITY_PARK_MARGIN = 300;  // m past both before a full mesh leaves the GPU
 
 void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -87,7 +91,7 @@ constexpr int FLUSH_TRIANGLES = 20000;
 int trianglesSinceFlush = 0;
 
 void drawIfFilled(const Mesh &m, const Material &mat, Matrix t) {
-    if (m.vertexCount <= 0) return;
+    if (m.vertexCount <= 0 || m.vaoId == 0) return;
     DrawMesh(m, mat, t);
     trianglesSinceFlush += m.triangleCount;
     if (trianglesSinceFlush >= FLUSH_TRIANGLES) {
@@ -522,6 +526,21 @@ int shadowMapSize(int quality, bool shadows) {
     return quality == 1 ? 1024 : 2048;
 }
 
+bool fullCityParked(int quality) { return FULL_CITY_PARKED[std::clamp(quality, 0, 2)]; }
+
+void fitFullCity(bool mapped, Vector3 shadowCentre) {
+    parkFullCity(fullCityParked(S.quality));
+    if (!fullCityParked(S.quality)) return;
+    const float range = DETAIL_RANGE[std::clamp(S.quality, 0, 2)];
+    for (DrawCell &d : drawCells) {
+        if (d.kind != CELL_CITY_PLAIN) continue;
+        float past = cellDistance(d, cam.position) - range;
+        if (mapped) past = std::min(past, cellDistance(d, shadowCentre) - SHADOW_SPAN);
+        if (past <= 0) fitCityCell(d, true);
+        else if (past > CITY_PARK_MARGIN) fitCityCell(d, false);
+    }
+}
+
 bool fullGroundDrawn(int quality, bool shadows) {
     return shadowMapSize(quality, shadows) > 0 || !NEAR_GROUND_UP_CLOSE[std::clamp(quality, 0, 2)];
 }
@@ -572,12 +591,13 @@ void shadowPass(float time, bool outsideFlight) {
     keepVegLayers(vegLayersAt(S.quality));
     if (res > 0 && shadowRes != res) makeShadowMap(res);
     const bool mapped = res > 0 && shadowReady;
+    const Vector3 centre = mapped ? snapToTexels(shadowCentre(outsideFlight), res) : Vector3{};
+    fitFullCity(mapped, centre);
     useLitProgram(litFeatures(S.quality, mapped, lightsOn()));
     shadowsOff();
     shadowMapped = false;
     if (!mapped) return;
 
-    const Vector3 centre = snapToTexels(shadowCentre(outsideFlight), res);
     Camera3D light = {};
     light.position = Vector3Add(centre, Vector3Scale(E.sunDir, 1500));
     light.target = centre;
