@@ -105,7 +105,7 @@ static void buildEverything() {
     finishWorldBuild();
     limitVegLayers(vegLayersAt(S.quality));
     keepFullGround(fullGroundDrawn(S.quality, S.shadows));
-    parkFullCity(fullCityParked(S.quality));
+    parkCellCopies(cellCopiesParked(S.quality));
     uploadDrawCells(true);
     loadFonts();  // after the cells: the cut that runs ahead of their uploads holds their memory
     joinWorldBuild();

@@ -53,7 +53,7 @@ constexpr int CUT_THREADS = 4;
 bool fullGroundOnGpu = true;  // the full grounds where near copies exist (keepFullGround)
 // Per uploaded chunk, the end of its cells in drawCells (its city cells, then its vegetation's).
 std::vector<size_t> chunkCellsEnd;
-bool fullCityParked = false;  // parkFullCity
+bool copiesParked = false;  // parkCellCopies
 
 template <typename T> T *allocArray(size_t count) { return static_cast<T *>(MemAlloc(unsigned(count * sizeof(T)))); }
 
@@ -339,17 +339,30 @@ void packChunk(ChunkCells &c) {
     for (Mesh *m : chunkMeshes(c)) c.packed.push_back(packMesh(*m, scratch));
 }
 
-bool parksFullMesh(const DrawCell &d) { return fullCityParked && d.kind == CELL_CITY_PLAIN; }
+Mesh &cellCopy(DrawCell &d, int copy) { return copy == 0 ? d.mesh : copy == 1 ? d.coarse : d.far; }
 
-bool hasPackedCopy(const DrawCell &d) { return !d.parked.arrays[0].empty(); }
+// The full and coarse meshes of the city's and the vegetation's cells may be parked; the far copies,
+// drawn over most of the valley, and the facade blocks stay up.
+bool parksCopy(DrawCell &d, int copy) {
+    const bool parkable = d.kind == CELL_CITY_PLAIN || d.kind == CELL_CITY_FORMS || d.kind == CELL_VEG;
+    return copiesParked && parkable && copy < 2 && cellCopy(d, copy).vertexCount > 0;
+}
 
-// A parked cell's full mesh stays packed (chunkMeshes lists each cell's mesh, coarse and far).
+bool hasPackedCopy(const DrawCell &d, int copy) { return copy < 2 && !d.parked[copy].arrays[0].empty(); }
+
+// The vegetation layers the GPU gets end before the copy's last triangle (uploadCell).
+bool cutToLayers(DrawCell &d, int copy) {
+    return d.kind == CELL_VEG && d.layerEnd[copy][vegLayersOnGpu - 1] < cellCopy(d, copy).triangleCount;
+}
+
+// A copy that will be parked as it is stays packed (chunkMeshes lists each cell's mesh, coarse, far).
 void unpackChunk(ChunkCells &c) {
     if (c.packed.empty()) return;
     const std::vector<Mesh *> meshes = chunkMeshes(c);
     for (size_t i = 0; i < meshes.size(); i++) {
-        const bool cellMesh = i < 3 * c.cells.size() && i % 3 == 0;
-        if (cellMesh && parksFullMesh(c.cells[i / 3])) c.cells[i / 3].parked = std::move(c.packed[i]);
+        DrawCell *d = i < 3 * c.cells.size() ? &c.cells[i / 3] : nullptr;
+        const int copy = int(i % 3);
+        if (d && parksCopy(*d, copy) && !cutToLayers(*d, copy)) d->parked[copy] = std::move(c.packed[i]);
         else unpackMesh(c.packed[i], *meshes[i]);
     }
     c.packed.clear();
@@ -460,19 +473,16 @@ void unloadKeepingCounts(Mesh &m) {
     m = counts;
 }
 
-// A cell's meshes go up, a vegetation cell's through the layers vegLayersOnGpu names; a full
-// mesh that may be parked waits packed instead, for the first frame that draws it.
+// A cell's meshes go up, a vegetation cell's through the layers vegLayersOnGpu names; a copy that
+// may be parked waits packed instead, for the first frame that draws it.
 void uploadCell(DrawCell &d) {
-    const bool parked = parksFullMesh(d);
-    if (parked && !hasPackedCopy(d)) {
-        std::vector<unsigned char> scratch;
-        d.parked = packMesh(d.mesh, scratch);
-    }
-    Mesh *meshes[3] = {&d.mesh, &d.coarse, &d.far};
-    for (int k = parked ? 1 : 0; k < 3; k++) {
-        if (d.kind == CELL_VEG && meshes[k]->vertexCount > 0)
-            keepFirstTriangles(*meshes[k], d.layerEnd[k][vegLayersOnGpu - 1]);
-        uploadAndRelease(*meshes[k]);
+    std::vector<unsigned char> scratch;
+    for (int k = 0; k < 3; k++) {
+        Mesh &m = cellCopy(d, k);
+        if (hasPackedCopy(d, k)) continue;  // parked as the cut left it
+        if (d.kind == CELL_VEG && m.vertexCount > 0) keepFirstTriangles(m, d.layerEnd[k][vegLayersOnGpu - 1]);
+        if (parksCopy(d, k)) d.parked[k] = packMesh(m, scratch);
+        else uploadAndRelease(m);
     }
 }
 
@@ -723,24 +733,26 @@ void keepVegLayers(int layers) {
     MemReleaseFreed();
 }
 
-void parkFullCity(bool parked) {
-    if (parked == fullCityParked) return;
-    fullCityParked = parked;
-    if (parked) return;  // the cells on the GPU have no packed copies to go back to: they stay
-    for (DrawCell &d : drawCells) {
-        fitCityCell(d, true);
-        d.parked = {};
-    }
+void parkCellCopies(bool parked) {
+    if (parked == copiesParked) return;
+    copiesParked = parked;
+    if (parked) return;  // the copies on the GPU have no packed arrays to go back to: they stay
+    for (DrawCell &d : drawCells)
+        for (int k = 0; k < 2; k++) {
+            fitCellCopy(d, k, true);
+            d.parked[k] = {};
+        }
 }
 
-void fitCityCell(DrawCell &d, bool needed) {
-    if (!hasPackedCopy(d)) return;
-    const bool up = d.mesh.vaoId != 0;
+void fitCellCopy(DrawCell &d, int copy, bool needed) {
+    if (!hasPackedCopy(d, copy)) return;
+    Mesh &m = cellCopy(d, copy);
+    const bool up = m.vaoId != 0;
     if (needed && !up) {
-        unpackMesh(d.parked, d.mesh);
-        uploadAndRelease(d.mesh);
+        unpackMesh(d.parked[copy], m);
+        uploadAndRelease(m);
     } else if (!needed && up) {
-        unloadKeepingCounts(d.mesh);
+        unloadKeepingCounts(m);
     }
 }
 

@@ -35,9 +35,9 @@ struct DrawCell {
     // Vegetation: its layers lie one after another in each mesh; the triangles of mesh, coarse and
     // far through each layer, so that a draw of that many shows the layers up to it. 0 for the city.
     int layerEnd[3][VEG_LAYERS];
-    // A full plain city mesh that may leave the GPU (parkFullCity): its arrays, packed. While it is
-    // off the GPU, mesh keeps its counts and has no vaoId. Empty for every other cell.
-    PackedMesh parked;
+    // The arrays of mesh and coarse, packed, where they may leave the GPU (parkCellCopies); one off
+    // the GPU keeps its counts and has no vaoId. Empty where a copy stays up for good.
+    PackedMesh parked[2];
 };
 
 //
@@ -98,13 +98,13 @@ void limitVegLayers(int layers);
 // Brings every vegetation cell on the GPU up to `layers`, by cutting the vegetation again (built
 // anew where the cut freed it): a pause of a fraction of a second, when a quality asks for more.
 void keepVegLayers(int layers);
-// Whether the city squares' full plain meshes may wait on the processor, packed, while no frame
-// draws them (a quality that draws them only near the camera), from the next upload on; false,
-// the default, brings every parked one up for good and drops its packed copy.
-void parkFullCity(bool parked);
-// A city cell's full mesh brought up from its packed copy (kept) if `needed` and parked, or back to
-// its packed copy if not needed and it has one; other cells are left alone.
-void fitCityCell(DrawCell &d, bool needed);
+// Whether the city and vegetation cells' full and coarse meshes may wait on the processor, packed,
+// while no frame draws them (a quality whose ranges are short draws few of them), from the next
+// upload on; false, the default, brings every parked one up for good and drops the packed copies.
+void parkCellCopies(bool parked);
+// Copy `copy` (0 the full mesh, 1 the coarse one) of a cell brought up from its packed copy (kept)
+// if `needed` and parked, or back to its packed copy if not needed; a copy without one is left alone.
+void fitCellCopy(DrawCell &d, int copy, bool needed);
 // Whether the chunks' full grounds are on the GPU where a near copy could stand in for them, from
 // now on and for the chunks uploadDrawCells brings: a quality that draws the near copies and casts
 // no shadows does not need them (a ninth of the world's vertex memory); they are made again from

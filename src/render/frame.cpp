@@ -61,10 +61,10 @@ constexpr float PEOPLE_RANGE[3] = {400, 650, PEOPLE_DRAW_RANGE};
 constexpr float CITY_REACH[3] = {0.8f, 0.9f, 1};
 // Per quality: whether the ground within the detail range is drawn from its near copy.
 constexpr bool NEAR_GROUND_UP_CLOSE[3] = {true, false, false};
-// Per quality: whether a city square's full meshes leave the GPU while it is out of the detail
-// range and the shadow map's square; at 2 the range takes in most of the city.
-constexpr bool FULL_CITY_PARKED[3] = {true, true, false};
-constexpr float CITY_PARK_MARGIN = 300;  // m past both before a full mesh leaves the GPU
+// Per quality: whether the cells' full and coarse meshes leave the GPU while no frame draws them;
+// at 2 the detail range takes in most of the city and every copy stays up.
+constexpr bool COPIES_PARKED[3] = {true, true, false};
+constexpr float PARK_MARGIN = 300;  // m a copy's distance must pass its ranges by before it leaves the GPU
 
 void setVec3(Shader s, int loc, Vector3 v) { SetShaderValue(s, loc, &v, SHADER_UNIFORM_VEC3); }
 void setFloat(Shader s, int loc, float f) { SetShaderValue(s, loc, &f, SHADER_UNIFORM_FLOAT); }
@@ -278,15 +278,39 @@ const std::vector<const Chunk *> &visibleChunks(const ViewCone &view) {
     return shownChunks;
 }
 
+const Mesh &cellCopy(const DrawCell &d, int copy) { return copy == 0 ? d.mesh : copy == 1 ? d.coarse : d.far; }
+
+// The mesh of a cell the scene draws (0 full, 1 coarse, 2 far; -1 none) where copyAtDistance
+// names `copy`: a city square's full plain meshes within the detail range, its forms cells'
+// coarse or far copy beyond; the facade blocks whole at every distance; vegetation from the copy
+// named where there is one, else the next finer one.
+int meshDrawn(const DrawCell &d, int copy) {
+    switch (d.kind) {
+        case CELL_CITY_TEX: return 0;
+        case CELL_CITY_PLAIN: return copy == 0 ? 0 : -1;
+        case CELL_CITY_FORMS: return copy == 0 ? -1 : copy;
+        default:
+            if (copy == 2 && d.far.vertexCount > 0) return 2;
+            if (copy >= 1 && d.coarse.vertexCount > 0) return 1;
+            return 0;
+    }
+}
+
+// Whether the scene draws mesh k of the cell from any distance in [nearest, farthest]: the copy
+// copyAtDistance names only grows with the distance.
+bool drawnWithin(const DrawCell &d, int k, float nearest, float farthest) {
+    for (int copy = copyAtDistance(nearest, S.quality); copy <= copyAtDistance(farthest, S.quality); copy++)
+        if (meshDrawn(d, copy) == k) return true;
+    return false;
+}
+
 // A vegetation cell's layers up to the quality's top within 0.7 of the view distance, layer 0
-// alone beyond, from the copy copyAtDistance names where there is one, else the next finer one.
+// alone beyond.
 Mesh cellMesh(const DrawCell &d) {
     const float distance = cellDistance(d, cam.position);
     const int top = distance < 0.7f * E.fogFar ? topVegLayer() : 0;
-    const int copy = copyAtDistance(distance, S.quality);
-    if (d.far.vertexCount > 0 && copy == 2) return firstTriangles(d.far, d.layerEnd[2][top]);
-    if (d.coarse.vertexCount > 0 && copy >= 1) return firstTriangles(d.coarse, d.layerEnd[1][top]);
-    return firstTriangles(d.mesh, d.layerEnd[0][top]);
+    const int k = meshDrawn(d, copyAtDistance(distance, S.quality));
+    return firstTriangles(cellCopy(d, k), d.layerEnd[k][top]);
 }
 
 // The chunk's full ground within the detail range (its near copy at the low qualities), its coarse
@@ -323,13 +347,9 @@ bool cityShown(const DrawCell &d, const ViewCone &view) {
     return d.kind != CELL_VEG && cellShown(d, view, CITY_REACH[std::clamp(S.quality, 0, 2)]);
 }
 
-// A city square's full plain mesh within the detail range, beyond it its forms cells' coarse or
-// far copy; the facade blocks whole at every distance.
 Mesh cityCellMesh(const DrawCell &d) {
-    if (d.kind == CELL_CITY_TEX) return d.mesh;
-    const int copy = copyAtDistance(cellDistance(d, cam.position), S.quality);
-    if (d.kind != CELL_CITY_FORMS) return copy == 0 ? d.mesh : Mesh{};
-    return copy == 2 ? d.far : copy == 1 ? d.coarse : Mesh{};
+    const int k = meshDrawn(d, copyAtDistance(cellDistance(d, cam.position), S.quality));
+    return k < 0 ? Mesh{} : cellCopy(d, k);
 }
 
 // The cells `shown` passes, drawn from the copies `meshOf` picks. Trees and the city are closed
@@ -526,18 +546,22 @@ int shadowMapSize(int quality, bool shadows) {
     return quality == 1 ? 1024 : 2048;
 }
 
-bool fullCityParked(int quality) { return FULL_CITY_PARKED[std::clamp(quality, 0, 2)]; }
+bool cellCopiesParked(int quality) { return COPIES_PARKED[std::clamp(quality, 0, 2)]; }
 
-void fitFullCity(bool mapped, Vector3 shadowCentre) {
-    parkFullCity(fullCityParked(S.quality));
-    if (!fullCityParked(S.quality)) return;
-    const float range = DETAIL_RANGE[std::clamp(S.quality, 0, 2)];
+void fitCellCopies(bool mapped, Vector3 shadowCentre) {
+    parkCellCopies(cellCopiesParked(S.quality));
+    if (!cellCopiesParked(S.quality)) return;
     for (DrawCell &d : drawCells) {
-        if (d.kind != CELL_CITY_PLAIN) continue;
-        float past = cellDistance(d, cam.position) - range;
-        if (mapped) past = std::min(past, cellDistance(d, shadowCentre) - SHADOW_SPAN);
-        if (past <= 0) fitCityCell(d, true);
-        else if (past > CITY_PARK_MARGIN) fitCityCell(d, false);
+        const float distance = cellDistance(d, cam.position);
+        const float toShadow = mapped ? cellDistance(d, shadowCentre) : std::numeric_limits<float>::infinity();
+        for (int k = 0; k < 2; k++) {
+            // The shadow pass draws every cell's full mesh in its square.
+            const bool shadowNow = k == 0 && toShadow <= SHADOW_SPAN;
+            const bool shadowSoon = k == 0 && toShadow <= SHADOW_SPAN + PARK_MARGIN;
+            if (shadowNow || drawnWithin(d, k, distance, distance)) fitCellCopy(d, k, true);
+            else if (!shadowSoon && !drawnWithin(d, k, distance - PARK_MARGIN, distance + PARK_MARGIN))
+                fitCellCopy(d, k, false);
+        }
     }
 }
 
@@ -592,7 +616,7 @@ void shadowPass(float time, bool outsideFlight) {
     if (res > 0 && shadowRes != res) makeShadowMap(res);
     const bool mapped = res > 0 && shadowReady;
     const Vector3 centre = mapped ? snapToTexels(shadowCentre(outsideFlight), res) : Vector3{};
-    fitFullCity(mapped, centre);
+    fitCellCopies(mapped, centre);
     useLitProgram(litFeatures(S.quality, mapped, lightsOn()));
     shadowsOff();
     shadowMapped = false;

@@ -29,12 +29,12 @@ int shadowMapSize(int quality, bool shadows);
 // Whether frames at this quality and shadows setting draw the chunks' full grounds where a near
 // copy exists (its shadow pass does, or it draws the full ground up close).
 bool fullGroundDrawn(int quality, bool shadows);
-// Whether this quality keeps a city square's full meshes on the GPU only while a frame draws them.
-bool fullCityParked(int quality);
-// Brings the full city meshes a frame from cam draws to the GPU (those within the quality's detail
-// range, and with a shadow map those in its square around shadowCentre), and parks those a margin
-// past both, as the quality asks (parkFullCity). The shadow pass calls it first.
-void fitFullCity(bool mapped, Vector3 shadowCentre);
+// Whether this quality keeps the cells' full and coarse meshes on the GPU only while frames draw them.
+bool cellCopiesParked(int quality);
+// Brings the cells' full and coarse meshes a frame from cam draws to the GPU (by their distance,
+// and with a shadow map the full ones in its square around shadowCentre), and parks those a margin
+// away from being drawn, as the quality asks (parkCellCopies). The shadow pass calls it first.
+void fitCellCopies(bool mapped, Vector3 shadowCentre);
 // Up vector of the light camera looking along -sunDir: z when the sun stands (nearly) overhead.
 Vector3 lightUp(Vector3 sunDir);
 // Centre of the shadow map snapped to the map's texel grid (SHADOW_SPAN / res metres).

@@ -50,7 +50,7 @@ protected:
         SetConfigFlags(FLAG_WINDOW_HIDDEN);
         InitWindow(RW, RH, "frame valley");
         buildWorld();
-        parkFullCity(false);  // the frames here draw without the shadow pass, which fits them
+        parkCellCopies(false);  // the frames here draw without the shadow pass, which fits them
         buildDrawCells(false);
         buildTextures();
         loadShaders();
@@ -190,42 +190,51 @@ TEST_F(FrameValley, CityRoadsShowFromEverySideAndNotOnTheMountain) {
         [](const Pose &p) { return renderWithoutCity(p); });
 }
 
-// At quality 0 a city square's full meshes leave the GPU while no frame draws them: over the city
-// the picture is the one with all of them up, also once the camera has been away and back.
-TEST_F(FrameValley, TheCityLooksTheSameWithItsUndrawnFullMeshesOffTheGpu) {
+// At quality 0 the cells' full and coarse meshes leave the GPU while no frame draws them: over the
+// city the picture is the one with all of them up, also once the camera has been away and back.
+TEST_F(FrameValley, TheValleyLooksTheSameWithItsUndrawnCopiesOffTheGpu) {
     const Pose over = {{600, 300, 1000}, {0, 40, 3300}};
     const Pose runway = {{0, 60, -900}, {0, 20, 0}};
     const std::vector<unsigned char> allUp = render(over).rgba;
     unloadDrawCells();
-    parkFullCity(true);
+    parkCellCopies(true);
     buildDrawCells(false);
     const auto fitTo = [](const Pose &p) {
         cam.position = p.eye;
-        fitFullCity(false, {});
+        fitCellCopies(false, {});
     };
+    // Full city meshes on the GPU, of all; full and coarse copies of any kind on the GPU, of all.
     const auto onGpu = [] {
-        int up = 0, cells = 0;
-        for (const DrawCell &d : drawCells)
+        int city = 0, cityCells = 0, copies = 0, all = 0;
+        for (const DrawCell &d : drawCells) {
             if (d.kind == CELL_CITY_PLAIN) {
-                up += d.mesh.vaoId != 0;
-                cells++;
+                city += d.mesh.vaoId != 0;
+                cityCells++;
             }
-        return std::pair{up, cells};
+            for (const Mesh *m : {&d.mesh, &d.coarse})
+                if (m->vertexCount > 0) {
+                    copies += m->vaoId != 0;
+                    all++;
+                }
+        }
+        return std::tuple{city, cityCells, copies, all};
     };
-    EXPECT_EQ(onGpu().first, 0) << "uploaded parked";
+    EXPECT_EQ(std::get<0>(onGpu()), 0) << "uploaded parked";
     fitTo(over);
-    const auto [up, cells] = onGpu();
-    EXPECT_GT(up, 0);
-    EXPECT_LT(up, cells / 4);
+    const auto [city, cityCells, copies, all] = onGpu();
+    EXPECT_GT(city, 0);
+    EXPECT_LT(city, cityCells / 4);
+    EXPECT_LT(copies, all / 4);
     EXPECT_TRUE(render(over).rgba == allUp) << "the same picture";
     fitTo(runway);
-    EXPECT_EQ(onGpu().first, 0) << "the city is 1.5 km from the runway's end";
+    EXPECT_EQ(std::get<0>(onGpu()), 0) << "the city is 1.5 km from the runway's end";
     fitTo(over);
-    EXPECT_EQ(onGpu().first, up);
+    EXPECT_EQ(std::get<0>(onGpu()), city);
+    EXPECT_LT(std::get<2>(onGpu()), all / 4) << "those still up near the runway are within the margin";
     EXPECT_TRUE(render(over).rgba == allUp) << "the same picture, once back";
-    parkFullCity(false);
-    EXPECT_EQ(onGpu().first, cells) << "a quality that draws them far has them all up";
-    for (const DrawCell &d : drawCells) EXPECT_TRUE(d.parked.arrays[0].empty());
+    parkCellCopies(false);
+    EXPECT_EQ(std::get<2>(onGpu()), all) << "a quality that draws them far has them all up";
+    for (const DrawCell &d : drawCells) EXPECT_TRUE(d.parked[0].arrays[0].empty() && d.parked[1].arrays[0].empty());
 }
 
 // The water lies in the city and on the fields; at both ends of the valley, where the river bed
