@@ -289,13 +289,16 @@ int runGame(int argc, char **argv) {
     parseCommandLine(argc, argv);
     applyTestOverrides();
     chunkMeshesOnGpu = false;  // only the draw cells cut from them are drawn
-    // A first start may lower the quality once the window tells the renderer, never raise it.
-    worldVegLayers = vegLayersAt(S.quality);
+    // A first start's quality comes from the renderer: the vegetation waits for the window.
+    const bool firstStart = !hadSettings && !g_testMode;
+    if (firstStart) holdVegLayers();
+    else settleVegLayers(vegLayersAt(S.quality));
     beginDrawCellCut();
     MemMapLargeBlocks(true);                      // the build's arrays, freed as the cells are cut, leave no holes
     startWorldBuild([] { cutDrawCells(true); });  // on worker threads while the window opens
     openWindow();
-    if (!hadSettings && !g_testMode) chooseFirstStartGraphics();
+    if (firstStart) chooseFirstStartGraphics();
+    settleVegLayers(vegLayersAt(S.quality));
     showLoadingFrame();
     startAudio();
     buildEverything();

@@ -206,6 +206,19 @@ struct PartsBuilt {
     std::condition_variable cv;
 };
 PartsBuilt partsBuilt;
+// Set by holdVegLayers, cleared by settleVegLayers.
+struct VegLayersHeld {
+    bool held = false;  // under m
+    std::mutex m;
+    std::condition_variable cv;
+};
+VegLayersHeld vegHold;
+
+int awaitVegLayers() {
+    std::unique_lock<std::mutex> lock(vegHold.m);
+    vegHold.cv.wait(lock, [] { return !vegHold.held; });
+    return worldVegLayers;
+}
 
 // Every mesh the world build makes outside the chunks, in one list for the release and the upload.
 std::vector<Mesh *> singleMeshes() {
@@ -264,7 +277,7 @@ void buildAllParts() {
     staticCaps.clear();
     terrainChunks.assign(size_t(CHUNKS_PER_SIDE * CHUNKS_PER_SIDE), Chunk{});
     std::thread ground = startBuildThread(buildChunkGround);
-    std::thread plants = startBuildThread([] { buildVegetation(worldVegLayers); });
+    std::thread plants = startBuildThread([] { buildVegetation(awaitVegLayers()); });
     buildObjectsAndCity();
     plants.join();
     ground.join();
@@ -313,6 +326,20 @@ void finishWorldBuild() {
 
 void joinWorldBuild() {
     if (worldThread.joinable()) worldThread.join();
+}
+
+void holdVegLayers() {
+    std::lock_guard<std::mutex> lock(vegHold.m);
+    vegHold.held = true;
+}
+
+void settleVegLayers(int layers) {
+    {
+        std::lock_guard<std::mutex> lock(vegHold.m);
+        worldVegLayers = layers;
+        vegHold.held = false;
+    }
+    vegHold.cv.notify_all();
 }
 
 void buildWorld() {

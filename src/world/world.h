@@ -85,5 +85,11 @@ void buildSkirt();
 void buildRiver();
 void buildSharedMeshes();
 
+// For a caller that learns the vegetation's layers only once the build runs (a first start's
+// quality comes from the renderer): after holdVegLayers, the build's vegetation waits until
+// settleVegLayers gives worldVegLayers; settleVegLayers without a hold only sets it.
+void holdVegLayers();
+void settleVegLayers(int layers);
+
 // z of the water's end towards -z (dir -1) or +z (dir 1), m; from the height field alone.
 float riverWaterEnd(int dir);

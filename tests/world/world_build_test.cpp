@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "raymath.h"
 #include "world/ferris.h"
@@ -121,6 +123,27 @@ TEST_F(WorldBuild, AVegetationOfFewerLayersFillsThemAsAFullOne) {
                 else EXPECT_EQ(v.vertexCount, 0) << "chunk " << i << " layer " << l;
             }
     }
+    buildWorld();
+    EXPECT_EQ(worldDigest(), RECORDED_DIGEST);
+}
+
+// A first start learns its quality from the renderer, once the build runs: a held vegetation
+// waits for the layers it is given, not the ones set when the build started.
+TEST_F(WorldBuild, AHeldVegetationFillsTheLayersSettledLater) {
+    holdVegLayers();
+    std::thread settle([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        settleVegLayers(1);
+    });
+    buildWorld();
+    settle.join();
+    int filled = 0;
+    for (const Chunk &c : terrainChunks) {
+        EXPECT_EQ(c.veg[1].vertexCount + c.veg[2].vertexCount, 0);
+        filled += c.veg[0].vertexCount > 0;
+    }
+    EXPECT_GT(filled, 16);
+    settleVegLayers(VEG_LAYERS);
     buildWorld();
     EXPECT_EQ(worldDigest(), RECORDED_DIGEST);
 }

@@ -338,7 +338,7 @@ TEST_F(WorldCells, FewerVegetationLayersOnTheGpuAndRaisedToTheSameCells) {
         allLayers += d.layerEnd[0][VEG_LAYERS - 1];
     }
     chunkMeshesOnGpu = false;
-    worldVegLayers = 1;
+    settleVegLayers(1);
     buildWorld();
     for (const Chunk &c : terrainChunks) EXPECT_EQ(c.veg[1].vertexCount + c.veg[2].vertexCount, 0);
     limitVegLayers(1);
@@ -353,7 +353,7 @@ TEST_F(WorldCells, FewerVegetationLayersOnTheGpuAndRaisedToTheSameCells) {
     EXPECT_EQ(firstLayer, fullFirstLayer);
     EXPECT_LT(firstLayer, allLayers / 2);
     keepVegLayers(VEG_LAYERS);
-    worldVegLayers = VEG_LAYERS;
+    settleVegLayers(VEG_LAYERS);
     EXPECT_EQ(vegLayersOnGpu, VEG_LAYERS);
     EXPECT_EQ(cellShapes(), all);
     for (const Chunk &c : terrainChunks)
