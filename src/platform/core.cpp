@@ -150,7 +150,7 @@ bool openWindowWithContext(int width, int height, const char *title) {
     return tryWindow(width, height, title);
 }
 
-// Under X11 the window and its context come up through EGL in a third of GLX's time (Mesa);
+// Under X11 the window and its context come up through EGL in about half of GLX's time (Mesa);
 // without a working EGL the video subsystem starts again on GLX. SDL_VIDEO_X11_FORCE_EGL in the
 // environment overrides both. Other video drivers ignore the hint.
 const char *const X11_FORCE_EGL[] = {"1", "0"};

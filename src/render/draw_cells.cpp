@@ -516,7 +516,7 @@ void replaceVegCells(std::vector<std::vector<DrawCell>> &fresh) {
         }
         for (DrawCell &d : fresh[i]) {
             uploadCell(d);
-            cells.push_back(d);
+            cells.push_back(std::move(d));
         }
         begin = chunkCellsEnd[i];
         chunkCellsEnd[i] = cells.size();

@@ -549,7 +549,6 @@ int shadowMapSize(int quality, bool shadows) {
 bool cellCopiesParked(int quality) { return COPIES_PARKED[std::clamp(quality, 0, 2)]; }
 
 void fitCellCopies(bool mapped, Vector3 shadowCentre) {
-    parkCellCopies(cellCopiesParked(S.quality));
     if (!cellCopiesParked(S.quality)) return;
     for (DrawCell &d : drawCells) {
         const float distance = cellDistance(d, cam.position);
@@ -612,6 +611,7 @@ bool chunkVisible(const Chunk &c, Vector3 camPos, Vector3 viewDir, float halfAng
 void shadowPass(float time, bool outsideFlight) {
     const int res = shadowMapSize(S.quality, S.shadows);
     keepFullGround(fullGroundDrawn(S.quality, S.shadows));
+    parkCellCopies(cellCopiesParked(S.quality));  // before a re-cut vegetation is uploaded
     keepVegLayers(vegLayersAt(S.quality));
     if (res > 0 && shadowRes != res) makeShadowMap(res);
     const bool mapped = res > 0 && shadowReady;

@@ -33,7 +33,8 @@ bool fullGroundDrawn(int quality, bool shadows);
 bool cellCopiesParked(int quality);
 // Brings the cells' full and coarse meshes a frame from cam draws to the GPU (by their distance,
 // and with a shadow map the full ones in its square around shadowCentre), and parks those a margin
-// away from being drawn, as the quality asks (parkCellCopies). The shadow pass calls it first.
+// away from being drawn, where the quality parks them (cellCopiesParked, parkCellCopies). The
+// shadow pass calls both before it draws.
 void fitCellCopies(bool mapped, Vector3 shadowCentre);
 // Up vector of the light camera looking along -sunDir: z when the sun stands (nearly) overhead.
 Vector3 lightUp(Vector3 sunDir);
