@@ -12,8 +12,10 @@
 
 using namespace testsupport;
 
-// The X11 id of the game's window (input_xwindow.cpp: X11 and raylib headers cannot meet).
+// The X11 id of the game's window, and a keysym bound to a spare key of its server
+// (input_xwindow.cpp: X11 and raylib headers cannot meet).
 unsigned long currentXWindow();
+bool bindSpareKey(unsigned long keysym);
 
 namespace {
 
@@ -83,8 +85,10 @@ TEST_F(XInput, KeyPressIsSeenOneFrameAndHeldWhileDown) {
 }
 
 TEST_F(XInput, TypedTextArrivesAsCodePoints) {
-    // xdotool types a character missing from the keymap through a keycode it binds only for a
-    // moment, so the window must be reading events while xdotool runs.
+    // A Russian layout's key: bound for good, not for the moment xdotool would bind it.
+    constexpr unsigned long CYRILLIC_ZHE = 0x6d6;
+    ASSERT_TRUE(bindSpareKey(CYRILLIC_ZHE));
+    pump(5);
     x.xdotoolInBackground("type --delay 100 'ab\xD0\xB6'");  // "ab" and Cyrillic zhe
     std::vector<int> chars;
     until([&] {
