@@ -9,6 +9,8 @@
 # which unlike the frame rate hardly moves with the machine's other load. Start-up: process start to the first menu frame, one frame, exit. cpu_ms: processor
 # time of all the game's threads (llvmpipe's included) per frame, less the start-up's: the work a
 # frame costs over all threads (spinning rasteriser threads included).
+# With GALLIUM_NOOP=1 (the game's own processor time, no rasterising) the rss column means nothing:
+# Mesa's no-op driver never retires the batch's buffers, and the resident memory grows by the frame.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
