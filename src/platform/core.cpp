@@ -127,51 +127,29 @@ Uint32 sdlWindowFlags(unsigned int flags) {
     return f;
 }
 
-// The window and its context with the attributes set; nothing is left open where either fails.
-bool tryWindow(int width, int height, const char *title) {
+// Opens the window with a 3.3 core context; a refused multisample request is retried without.
+bool openWindow(int width, int height, const char *title) {
+    const bool msaa = W.flags & FLAG_MSAA_4X_HINT;
+    setGlAttributes(msaa);
     plat::window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     sdlWindowFlags(W.flags));
     if (plat::window) W.context = SDL_GL_CreateContext(plat::window);
-    if (plat::window && W.context) return true;
-    if (plat::window) SDL_DestroyWindow(plat::window);
-    plat::window = nullptr;
-    return false;
-}
-
-// A 3.3 core context; a refused multisample request is retried without.
-bool openWindowWithContext(int width, int height, const char *title) {
-    const bool msaa = W.flags & FLAG_MSAA_4X_HINT;
-    setGlAttributes(msaa);
-    if (tryWindow(width, height, title)) return true;
-    if (!msaa) return false;
-    TraceLog(LOG_WARNING, "WINDOW: 4x multisampling unavailable, opening without it");
-    setGlAttributes(false);
-    W.flags &= ~FLAG_MSAA_4X_HINT;
-    return tryWindow(width, height, title);
-}
-
-// Under X11 the window and its context come up through EGL in about half of GLX's time (Mesa);
-// without a working EGL the video subsystem starts again on GLX. SDL_VIDEO_X11_FORCE_EGL in the
-// environment overrides both. Other video drivers ignore the hint.
-const char *const X11_FORCE_EGL[] = {"1", "0"};
-
-bool openWindow(int width, int height, const char *title) {
-    const unsigned int flags = W.flags;
-    for (const char *egl : X11_FORCE_EGL) {
-        W.flags = flags;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            TraceLog(LOG_WARNING, "WINDOW: Failed to initialize SDL video: %s", SDL_GetError());
-            return false;
-        }
-        if (openWindowWithContext(width, height, title)) return true;
-        TraceLog(LOG_WARNING, "WINDOW: Failed to initialize window and OpenGL context: %s", SDL_GetError());
-        const char *driver = SDL_GetCurrentVideoDriver();
-        const bool x11 = driver && SDL_strcmp(driver, "x11") == 0;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (!x11) break;
+    if (!W.context && msaa) {
+        TraceLog(LOG_WARNING, "WINDOW: 4x multisampling unavailable, opening without it");
+        if (plat::window) SDL_DestroyWindow(plat::window);
+        setGlAttributes(false);
+        W.flags &= ~FLAG_MSAA_4X_HINT;
+        plat::window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        sdlWindowFlags(W.flags));
+        if (plat::window) W.context = SDL_GL_CreateContext(plat::window);
     }
-    return false;
+    if (!plat::window || !W.context) {
+        TraceLog(LOG_WARNING, "WINDOW: Failed to initialize window and OpenGL context: %s", SDL_GetError());
+        if (plat::window) SDL_DestroyWindow(plat::window);
+        plat::window = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void applySwapInterval() {
@@ -282,7 +260,14 @@ void plat::onWindowSize(int width, int height) {
 //----------------------------------------------------------------------------------
 void InitWindow(int width, int height, const char *title) {
     if (W.ready) return;
-    if (!openWindow(width, height, title ? title : "")) return;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        TraceLog(LOG_WARNING, "WINDOW: Failed to initialize SDL video: %s", SDL_GetError());
+        return;
+    }
+    if (!openWindow(width, height, title ? title : "")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
     SDL_GL_MakeCurrent(plat::window, W.context);
     applySwapInterval();
     readSizes();

@@ -4,11 +4,6 @@
 
 #include <SDL.h>
 
-#ifdef __linux__
-#include <dlfcn.h>
-#endif
-
-#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -167,44 +162,6 @@ TEST_F(Window, TimeCountsFromInitWindow) {
     SDL_Delay(30);
     EXPECT_GE(GetTime() - t0, 0.029);
 }
-
-#ifdef __linux__
-// Whether the calling thread has a current context of the GL interface (EGL or GLX) whose
-// library and "get current context" entry are named; read through the loader, so that neither
-// interface's headers meet the game's.
-bool currentContextOf(const char *library, const char *getCurrent) {
-    void *lib = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
-    if (!lib) return false;
-    auto current = reinterpret_cast<void *(*)()>(dlsym(lib, getCurrent));
-    const bool has = current && current() != nullptr;
-    dlclose(lib);
-    return has;
-}
-
-// Under X11 the window's context is EGL's; where EGL cannot be loaded the window opens on GLX.
-TEST(Flags, WindowOpensThroughEglUnderX11AndThroughGlxWithoutIt) {
-    if (!std::getenv("DISPLAY") || std::getenv("SDL_VIDEO_X11_FORCE_EGL"))
-        GTEST_SKIP() << "needs X11, no forced choice";
-    SetTraceLogLevel(LOG_ERROR);
-    SetConfigFlags(FLAG_MSAA_4X_HINT);
-    InitWindow(64, 48, "egl");
-    ASSERT_TRUE(IsWindowReady());
-    EXPECT_TRUE(currentContextOf("libEGL.so.1", "eglGetCurrentContext"));
-    EXPECT_TRUE(IsWindowState(FLAG_MSAA_4X_HINT));
-    CloseWindow();
-    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
-    SetConfigFlags(FLAG_MSAA_4X_HINT);
-    InitWindow(64, 48, "glx");
-    unsetenv("SDL_VIDEO_EGL_DRIVER");
-    ASSERT_TRUE(IsWindowReady());
-    EXPECT_TRUE(currentContextOf("libGL.so.1", "glXGetCurrentContext"));
-    EXPECT_TRUE(IsWindowState(FLAG_MSAA_4X_HINT)) << "the multisampling asked for on the first try";
-    BeginDrawing();
-    ClearBackground(Color{0, 0, 255, 255});
-    EndDrawing();
-    CloseWindow();
-}
-#endif
 
 TEST(Flags, MultisampleAndVsyncHintsStillOpenAWindow) {
     chooseVideoDriver();
