@@ -310,7 +310,7 @@ Mesh cellMesh(const DrawCell &d) {
     const float distance = cellDistance(d, cam.position);
     const int top = distance < 0.7f * E.fogFar ? topVegLayer() : 0;
     const int k = meshDrawn(d, copyAtDistance(distance, S.quality));
-    return firstTriangles(cellCopy(d, k), d.layerEnd[k][top]);
+    return k < 0 ? Mesh{} : firstTriangles(cellCopy(d, k), d.layerEnd[k][top]);
 }
 
 // The chunk's full ground within the detail range (its near copy at the low qualities), its coarse
