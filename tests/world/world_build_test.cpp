@@ -102,7 +102,6 @@ TEST_F(WorldBuild, MatchesTheRecordedValley) {
     EXPECT_EQ(d, RECORDED_DIGEST);
 }
 
-// Meshes made on the build's threads are uploaded once it is joined: one left out would be invisible.
 // A build of the first layers only (a quality that draws fewer) fills them as a full build does,
 // plant for plant: the plants left out still take their random draws.
 TEST_F(WorldBuild, AVegetationOfFewerLayersFillsThemAsAFullOne) {
@@ -148,6 +147,7 @@ TEST_F(WorldBuild, AHeldVegetationFillsTheLayersSettledLater) {
     EXPECT_EQ(worldDigest(), RECORDED_DIGEST);
 }
 
+// Meshes made on the build's threads are uploaded once it is joined: one left out would be invisible.
 TEST_F(WorldBuild, EveryMeshIsOnTheGpuOnceTheBuildIsFinished) {
     std::vector<std::pair<const char *, const Mesh *>> meshes = {
         {"skirt", &skirtMesh},   {"river", &riverMesh},       {"static", &staticMesh},
