@@ -297,8 +297,10 @@ int runGame(int argc, char **argv) {
     MemMapLargeBlocks(true);                      // the build's arrays, freed as the cells are cut, leave no holes
     startWorldBuild([] { cutDrawCells(true); });  // on worker threads while the window opens
     openWindow();
-    if (firstStart) chooseFirstStartGraphics();
-    settleVegLayers(vegLayersAt(S.quality));
+    if (firstStart) {
+        chooseFirstStartGraphics();
+        settleVegLayers(vegLayersAt(S.quality));
+    }
     showLoadingFrame();
     startAudio();
     buildEverything();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "raymath.h"
 #include "world/build_threads.h"
@@ -339,11 +340,9 @@ void packChunk(ChunkCells &c) {
     for (Mesh *m : chunkMeshes(c)) c.packed.push_back(packMesh(*m, scratch));
 }
 
-Mesh &cellCopy(DrawCell &d, int copy) { return copy == 0 ? d.mesh : copy == 1 ? d.coarse : d.far; }
-
 // The full and coarse meshes of the city's and the vegetation's cells may be parked; the far copies,
 // drawn over most of the valley, and the facade blocks stay up.
-bool parksCopy(DrawCell &d, int copy) {
+bool parksCopy(const DrawCell &d, int copy) {
     const bool parkable = d.kind == CELL_CITY_PLAIN || d.kind == CELL_CITY_FORMS || d.kind == CELL_VEG;
     return copiesParked && parkable && copy < 2 && cellCopy(d, copy).vertexCount > 0;
 }
@@ -351,7 +350,7 @@ bool parksCopy(DrawCell &d, int copy) {
 bool hasPackedCopy(const DrawCell &d, int copy) { return copy < 2 && !d.parked[copy].arrays[0].empty(); }
 
 // The vegetation layers the GPU gets end before the copy's last triangle (uploadCell).
-bool cutToLayers(DrawCell &d, int copy) {
+bool cutToLayers(const DrawCell &d, int copy) {
     return d.kind == CELL_VEG && d.layerEnd[copy][vegLayersOnGpu - 1] < cellCopy(d, copy).triangleCount;
 }
 
@@ -541,6 +540,10 @@ PackedMesh packMesh(Mesh &m, std::vector<unsigned char> &scratch) {
     freeProcessorArrays(m);
     return p;
 }
+
+const Mesh &cellCopy(const DrawCell &d, int copy) { return copy == 0 ? d.mesh : copy == 1 ? d.coarse : d.far; }
+
+Mesh &cellCopy(DrawCell &d, int copy) { return const_cast<Mesh &>(cellCopy(std::as_const(d), copy)); }
 
 void unpackMesh(const PackedMesh &p, Mesh &m) {
     const size_t n = size_t(m.vertexCount);

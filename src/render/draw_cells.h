@@ -52,6 +52,9 @@ extern int vegLayersOnGpu;                // vegetation layers each cell has on 
 extern const float DETAIL_RANGE[3];       // m per quality: full meshes within, coarse ones beyond
 extern const float FAR_RANGE[3];          // m per quality: the far copies beyond
 
+// A cell's mesh by copy: 0 the full one, 1 coarse, 2 far.
+Mesh &cellCopy(DrawCell &d, int copy);
+const Mesh &cellCopy(const DrawCell &d, int copy);
 // Cell index (0..15) of each triangle of a non-indexed mesh, by its centroid within the chunk
 // whose lower corner is (x0, z0); points outside the chunk go to its nearest cell.
 std::vector<int> cellOfTriangles(const Mesh &m, float x0, float z0);

@@ -278,8 +278,6 @@ const std::vector<const Chunk *> &visibleChunks(const ViewCone &view) {
     return shownChunks;
 }
 
-const Mesh &cellCopy(const DrawCell &d, int copy) { return copy == 0 ? d.mesh : copy == 1 ? d.coarse : d.far; }
-
 // The mesh of a cell the scene draws (0 full, 1 coarse, 2 far; -1 none) where copyAtDistance
 // names `copy`: a city square's full plain meshes within the detail range, its forms cells'
 // coarse or far copy beyond; the facade blocks whole at every distance; vegetation from the copy
